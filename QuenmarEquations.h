@@ -1,0 +1,8 @@
+// QuenmarEquations: numeric equation solvers. Include this one header for the whole library.
+#pragma once
+
+#include "platform/DebugOutput.h"
+
+#include "equation/CalcEquation.h"
+#include "equation/CalcEquationErFenFa.h"
+#include "equation/CalcEquationXuanQueFa.h"

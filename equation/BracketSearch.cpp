@@ -1,0 +1,64 @@
+// Outward search, alternating sides, for a grid zero or a sign change against f(start).
+#include "equation/BracketSearch.h"
+#include "equation/CalcEquation.h"
+
+namespace quenmar::equation {
+
+namespace {
+
+Bracket AroundGridRoot(double x, double step) {
+    Bracket b;
+    b.first_end = x - step * 0.5;
+    b.second_end = x + step * 0.5;
+    return b;
+}
+
+} // namespace
+
+int FindBracket(CalcEquation& equation, double start, double step, int count, Bracket& out) {
+    // The flag is never cleared here, so once it is raised no later test can succeed and the
+    // search may stop at once.
+    const double f_start = equation.CalcFunValue(start);
+    if (!equation.NoError()) {
+        return 0;
+    }
+    if (CalcEquation::DoubleIsZero(f_start)) {
+        out = AroundGridRoot(start, step);
+        return 1;
+    }
+    // A 64-bit counter, so that a count of INT_MAX ends without overflow.
+    for (long long k = 1; k <= count; ++k) {
+        const double d = static_cast<double>(k) * step;
+
+        const double x_plus = start + d;
+        const double f_plus = equation.CalcFunValue(x_plus);
+        if (!equation.NoError()) {
+            return 0;
+        }
+        if (CalcEquation::DoubleIsZero(f_plus)) {
+            out = AroundGridRoot(x_plus, step);
+            return 1;
+        }
+        if (f_plus * f_start < 0) {
+            out = Bracket{start, x_plus, f_start, true};
+            return 1;
+        }
+
+        const double x_minus = start - d;
+        const double f_minus = equation.CalcFunValue(x_minus);
+        if (!equation.NoError()) {
+            return 0;
+        }
+        if (CalcEquation::DoubleIsZero(f_minus)) {
+            out = AroundGridRoot(x_minus, step);
+            return 1;
+        }
+        if (f_minus * f_start < 0) {
+            out = Bracket{x_minus, start, f_minus, true};
+            return 1;
+        }
+    }
+    return 0;
+}
+
+} // namespace quenmar::equation

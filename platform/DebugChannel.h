@@ -1,0 +1,19 @@
+// Library-internal: how the solvers write their diagnostic messages.
+#pragma once
+
+#include <cstdarg>
+#include <string>
+
+namespace quenmar::platform {
+
+/// Writes one message, as one piece, to the installed sink.
+void WriteDebugOutput(const wchar_t* text);
+
+/// Formats with wide printf rules and writes the result as one message.
+void WriteDebugOutputFormat(const wchar_t* format, ...);
+
+/// Wide printf-style formatting whose result is never cut short, on any C runtime.
+std::wstring FormatWide(const wchar_t* format, ...);
+std::wstring FormatWideV(const wchar_t* format, std::va_list args);
+
+} // namespace quenmar::platform
