@@ -25,8 +25,8 @@ void* Allocate(std::size_t size) {
     return p;
 }
 
-// The largest single request made while constructing a solver for n unknowns; the constructor
-// must throw std::length_error or std::bad_alloc exactly when `throws` is set.
+// The largest single request made while constructing a solver for n unknowns; `threw` tells
+// whether the constructor left by std::length_error or std::bad_alloc.
 std::size_t LargestRequestConstructing(unsigned n, bool& threw) {
     g_largest_request = 0;
     threw = false;

@@ -1,5 +1,5 @@
+#include "DenseCompare.h"
 #include "DenseEventLog.h"
-#include "support/Bits.h"
 #include "support/MessageCapture.h"
 
 #include <QuenmarEquations.h>
@@ -47,9 +47,7 @@ DenseEvent Step(int step, int count) {
     if (std::isnan(expected) ? std::isnan(actual) : SameBits(actual, expected)) {
         return ::testing::AssertionSuccess();
     }
-    return ::testing::AssertionFailure()
-           << actual << " (bits " << std::hex << BitsOf(actual) << "), expected " << expected
-           << " (bits " << BitsOf(expected) << ")";
+    return ::testing::AssertionFailure() << Describe(actual) << ", expected " << Describe(expected);
 }
 
 std::vector<std::wstring> Texts(std::initializer_list<const wchar_t*> texts) {
