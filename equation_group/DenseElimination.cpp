@@ -1,4 +1,4 @@
-// Temporary: the kernel the dense solver runs.
+// The kernel the dense solver runs.
 #include "equation_group/DenseElimination.h"
 
 namespace quenmar::equation_group {

@@ -8,7 +8,17 @@
 
 #include <cstddef>
 #include <cstring>
+#include <sstream>
+#include <string>
 #include <vector>
+
+/// A double with its bit pattern in hexadecimal, for failure messages.
+inline std::string Describe(double value) {
+    std::ostringstream out;
+    out.precision(17);
+    out << value << " (bits 0x" << std::hex << BitsOf(value) << ")";
+    return out.str();
+}
 
 inline ::testing::AssertionResult SameMatrix(const std::vector<double>& actual,
                                              const DenseReference& expected) {
@@ -26,7 +36,6 @@ inline ::testing::AssertionResult SameMatrix(const std::vector<double>& actual,
         ++p;
     }
     return ::testing::AssertionFailure()
-           << "first difference at A[" << p / stride << "][" << p % stride << "]: " << actual[p]
-           << " (bits " << std::hex << BitsOf(actual[p]) << "), expected " << expected.a[p]
-           << " (bits " << BitsOf(expected.a[p]) << ")";
+           << "first difference at A[" << p / stride << "][" << p % stride
+           << "]: " << Describe(actual[p]) << ", expected " << Describe(expected.a[p]);
 }
