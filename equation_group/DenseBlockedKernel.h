@@ -57,9 +57,10 @@ private:
     using Vec = typename Ops::Vec;
     static constexpr std::size_t kB = kDenseBlockSize;
     static constexpr std::size_t kLanes = 4;
-    static constexpr std::size_t kTile = 8; // columns of a full register tile
+    static constexpr std::size_t kT = kDenseTileRows;
+    static constexpr std::size_t kTile = 12; // columns of a full register tile
     // Columns of the packed pivot rows one pass over the rows reuses (a multiple of kTile).
-    static constexpr std::size_t kPanel = 256;
+    static constexpr std::size_t kPanel = 240;
     static constexpr double kPivotReplacement = 1e-13;
 
     static bool IsZero(double x) { return x < 1e-16 && x > -1e-16; } // |x| < 1e-16, NaN not
@@ -104,12 +105,12 @@ private:
         }
     }
 
-    // The trailing columns i1..n are cut into chunks of kTile columns, then one of 4 if at least 4
-    // remain, then single columns; the packed pivot rows of the chunk that starts at offset `cs`
-    // lie at pivot_tails + cs * nb, step after step, `width` values each.
+    // The trailing columns i1..n are cut into chunks of kTile columns, then one of 8 and one of 4
+    // as far as they fill, then single columns; the packed pivot rows of the chunk that starts at
+    // offset `cs` lie at pivot_tails + cs * nb, step after step, w values each.
     static std::size_t ChunkWidth(std::size_t cs, std::size_t width) {
         const std::size_t left = width - cs;
-        return left >= kTile ? kTile : left >= kLanes ? kLanes : 1;
+        return left >= kTile ? kTile : left >= 8 ? 8 : left >= kLanes ? kLanes : 1;
     }
 
     // Step 2: the block's rows right of the block, saving each pivot row at its own step.
@@ -144,7 +145,7 @@ private:
         }
     }
 
-    // row[l] -= factor * pivot[l] for l < w (w = 8, 4 or 1).
+    // row[l] -= factor * pivot[l] for l < w (w = 1 or a multiple of 4).
     static void UpdateRun(double* row, double factor, const double* pivot, std::size_t w) {
         if (w == 1) {
             const double product = factor * pivot[0];
@@ -209,17 +210,28 @@ private:
                 for (std::size_t c = 0; c < nb; ++c) {
                     row[i0 + c] = lanes[(1 + c) * kLanes + q];
                 }
-                double* const row_factors = s_.row_factors + rows[q] * kB;
-                double* const row_masks = s_.row_masks + rows[q] * kB;
-                for (std::size_t t = 0; t < nb; ++t) {
-                    row_factors[t] = factors[t * kLanes + q];
-                    row_masks[t] = masks[t * kLanes + q];
-                }
                 if ((every >> q) & 1) {
-                    s_.full_rows[full_count++] = static_cast<unsigned>(rows[q]);
+                    Record(s_.full_factors, nullptr, full_count++, factors, masks, q, nb);
+                    s_.full_rows[full_count - 1] = static_cast<unsigned>(rows[q]);
                 } else if ((some >> q) & 1) {
-                    s_.mixed_rows[mixed_count++] = static_cast<unsigned>(rows[q]);
+                    Record(s_.mixed_factors, s_.mixed_masks, mixed_count++, factors, masks, q, nb);
+                    s_.mixed_rows[mixed_count - 1] = static_cast<unsigned>(rows[q]);
                 }
+            }
+        }
+    }
+
+    // Stores lane q's factors (and masks) as row `position` of the sorted rows: tile by tile,
+    // step after step, so that a tile finds the factors of its rows side by side.
+    static void Record(double* tile_factors, double* tile_masks, std::size_t position,
+                       const double* factors, const double* masks, std::size_t q, std::size_t nb) {
+        const std::size_t base = position / kT * (kB * kT) + position % kT;
+        for (std::size_t t = 0; t < nb; ++t) {
+            tile_factors[base + t * kT] = factors[t * kLanes + q];
+        }
+        if (tile_masks != nullptr) {
+            for (std::size_t t = 0; t < nb; ++t) {
+                tile_masks[base + t * kT] = masks[t * kLanes + q];
             }
         }
     }
@@ -236,48 +248,57 @@ private:
         const std::size_t width = n_ + 1 - i1;
         for (std::size_t p0 = 0; p0 < width; p0 += kPanel) {
             const std::size_t p1 = width - p0 > kPanel ? p0 + kPanel : width;
-            UpdateRows<false>(s_.full_rows, full_count, i1, nb, p0, p1, width);
-            UpdateRows<true>(s_.mixed_rows, mixed_count, i1, nb, p0, p1, width);
+            UpdateRows<false>(s_.full_rows, full_count, s_.full_factors, nullptr, i1, nb, p0, p1,
+                              width);
+            UpdateRows<true>(s_.mixed_rows, mixed_count, s_.mixed_factors, s_.mixed_masks, i1, nb,
+                             p0, p1, width);
         }
     }
 
     template <bool Masked>
-    void UpdateRows(const unsigned* rows, std::size_t count, std::size_t i1, std::size_t nb,
-                    std::size_t p0, std::size_t p1, std::size_t width) {
-        std::size_t g = 0;
-        for (; g + 4 <= count; g += 4) {
-            UpdateGroup<4, Masked>(rows + g, i1, nb, p0, p1, width);
-        }
-        switch (count - g) {
-        case 3:
-            UpdateGroup<3, Masked>(rows + g, i1, nb, p0, p1, width);
-            break;
-        case 2:
-            UpdateGroup<2, Masked>(rows + g, i1, nb, p0, p1, width);
-            break;
-        case 1:
-            UpdateGroup<1, Masked>(rows + g, i1, nb, p0, p1, width);
-            break;
-        default:
-            break;
+    void UpdateRows(const unsigned* rows, std::size_t count, const double* factors,
+                    const double* masks, std::size_t i1, std::size_t nb, std::size_t p0,
+                    std::size_t p1, std::size_t width) {
+        for (std::size_t g = 0; g < count; g += kT) {
+            const std::size_t offset = g * kB;
+            const double* const tile_masks = Masked ? masks + offset : nullptr;
+            UpdateGroupOf<static_cast<int>(kT), Masked>(count - g, rows + g, factors + offset,
+                                                        tile_masks, i1, nb, p0, p1, width);
         }
     }
 
+    // A group of R rows, or of fewer where fewer are left.
     template <int R, bool Masked>
-    void UpdateGroup(const unsigned* rows, std::size_t i1, std::size_t nb, std::size_t p0,
-                     std::size_t p1, std::size_t width) {
+    void UpdateGroupOf(std::size_t left, const unsigned* rows, const double* factors,
+                       const double* masks, std::size_t i1, std::size_t nb, std::size_t p0,
+                       std::size_t p1, std::size_t width) {
+        if constexpr (R > 1) {
+            if (left < static_cast<std::size_t>(R)) {
+                UpdateGroupOf<R - 1, Masked>(left, rows, factors, masks, i1, nb, p0, p1, width);
+                return;
+            }
+        }
+        UpdateGroup<R, Masked>(rows, factors, masks, i1, nb, p0, p1, width);
+    }
+
+    template <int R, bool Masked>
+    void UpdateGroup(const unsigned* rows, const double* factors, const double* masks,
+                     std::size_t i1, std::size_t nb, std::size_t p0, std::size_t p1,
+                     std::size_t width) {
         double* destination[R];
-        const double* factors[R];
-        const double* masks[R];
         for (int r = 0; r < R; ++r) {
             destination[r] = Row(rows[r]) + i1;
-            factors[r] = s_.row_factors + std::size_t(rows[r]) * kB;
-            masks[r] = s_.row_masks + std::size_t(rows[r]) * kB;
         }
         for (std::size_t cs = p0; cs < p1;) {
             const std::size_t w = ChunkWidth(cs, width);
             const double* const packed = s_.pivot_tails + cs * nb;
             if (w == kTile) {
+                if constexpr (R == static_cast<int>(kT) && !Masked) {
+                    FullTile(destination, cs, packed, factors, nb);
+                } else {
+                    Tile<R, 3, Masked>(destination, cs, packed, factors, masks, nb);
+                }
+            } else if (w == 8) {
                 Tile<R, 2, Masked>(destination, cs, packed, factors, masks, nb);
             } else if (w == kLanes) {
                 Tile<R, 1, Masked>(destination, cs, packed, factors, masks, nb);
@@ -288,10 +309,53 @@ private:
         }
     }
 
-    // R rows x V vectors of the destination stay in registers through the block's steps.
+    // The tile almost all of the work runs in: 4 rows x 12 columns, every row updated at every
+    // step. Written out, so that the compiler keeps the twelve sums in registers.
+    static void FullTile(double* const* destination, std::size_t cs, const double* packed,
+                         const double* factors, std::size_t nb) {
+        static_assert(kT == 4 && kTile == 3 * kLanes, "the tile is written for 4 x 12");
+        double* const d0 = destination[0] + cs;
+        double* const d1 = destination[1] + cs;
+        double* const d2 = destination[2] + cs;
+        double* const d3 = destination[3] + cs;
+        Vec a00 = Ops::Load(d0), a01 = Ops::Load(d0 + 4), a02 = Ops::Load(d0 + 8);
+        Vec a10 = Ops::Load(d1), a11 = Ops::Load(d1 + 4), a12 = Ops::Load(d1 + 8);
+        Vec a20 = Ops::Load(d2), a21 = Ops::Load(d2 + 4), a22 = Ops::Load(d2 + 8);
+        Vec a30 = Ops::Load(d3), a31 = Ops::Load(d3 + 4), a32 = Ops::Load(d3 + 8);
+        for (std::size_t t = 0; t < nb; ++t) {
+            const double* const pivot = packed + t * kTile;
+            const Vec p0 = Ops::Load(pivot);
+            const Vec p1 = Ops::Load(pivot + 4);
+            const Vec p2 = Ops::Load(pivot + 8);
+            const double* const f = factors + t * kT;
+            Vec g = Ops::Broadcast(f);
+            a00 = Ops::Sub(a00, Ops::Mul(g, p0));
+            a01 = Ops::Sub(a01, Ops::Mul(g, p1));
+            a02 = Ops::Sub(a02, Ops::Mul(g, p2));
+            g = Ops::Broadcast(f + 1);
+            a10 = Ops::Sub(a10, Ops::Mul(g, p0));
+            a11 = Ops::Sub(a11, Ops::Mul(g, p1));
+            a12 = Ops::Sub(a12, Ops::Mul(g, p2));
+            g = Ops::Broadcast(f + 2);
+            a20 = Ops::Sub(a20, Ops::Mul(g, p0));
+            a21 = Ops::Sub(a21, Ops::Mul(g, p1));
+            a22 = Ops::Sub(a22, Ops::Mul(g, p2));
+            g = Ops::Broadcast(f + 3);
+            a30 = Ops::Sub(a30, Ops::Mul(g, p0));
+            a31 = Ops::Sub(a31, Ops::Mul(g, p1));
+            a32 = Ops::Sub(a32, Ops::Mul(g, p2));
+        }
+        Ops::Store(d0, a00), Ops::Store(d0 + 4, a01), Ops::Store(d0 + 8, a02);
+        Ops::Store(d1, a10), Ops::Store(d1 + 4, a11), Ops::Store(d1 + 8, a12);
+        Ops::Store(d2, a20), Ops::Store(d2 + 4, a21), Ops::Store(d2 + 8, a22);
+        Ops::Store(d3, a30), Ops::Store(d3 + 4, a31), Ops::Store(d3 + 8, a32);
+    }
+
+    // R rows x V vectors of the destination stay in registers through the block's steps; the
+    // factors (and masks) of step t are at factors[t * kT + r].
     template <int R, int V, bool Masked>
     static void Tile(double* const* destination, std::size_t cs, const double* packed,
-                     const double* const* factors, const double* const* masks, std::size_t nb) {
+                     const double* factors, const double* masks, std::size_t nb) {
         Vec acc[R][V];
         for (int r = 0; r < R; ++r) {
             for (int v = 0; v < V; ++v) {
@@ -304,9 +368,9 @@ private:
                 pivot[v] = Ops::Load(packed + t * (V * kLanes) + v * kLanes);
             }
             for (int r = 0; r < R; ++r) {
-                const Vec f = Ops::Broadcast(factors[r] + t);
+                const Vec f = Ops::Broadcast(factors + t * kT + r);
                 if (Masked) {
-                    const Vec active = Ops::Broadcast(masks[r] + t);
+                    const Vec active = Ops::Broadcast(masks + t * kT + r);
                     for (int v = 0; v < V; ++v) {
                         const Vec updated = Ops::Sub(acc[r][v], Ops::Mul(f, pivot[v]));
                         acc[r][v] = Ops::Select(active, updated, acc[r][v]);
@@ -328,14 +392,14 @@ private:
     // One column; a stored mask reads as nonzero (1.0 or all bits set) where the row is updated.
     template <int R, bool Masked>
     static void Single(double* const* destination, std::size_t cs, const double* packed,
-                       const double* const* factors, const double* const* masks, std::size_t nb) {
+                       const double* factors, const double* masks, std::size_t nb) {
         for (int r = 0; r < R; ++r) {
             double x = destination[r][cs];
             for (std::size_t t = 0; t < nb; ++t) {
-                if (Masked && !(masks[r][t] != 0.0)) {
+                if (Masked && !(masks[t * kT + r] != 0.0)) {
                     continue;
                 }
-                const double product = factors[r][t] * packed[t];
+                const double product = factors[t * kT + r] * packed[t];
                 x = x - product;
             }
             destination[r][cs] = x;

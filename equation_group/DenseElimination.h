@@ -12,7 +12,8 @@ using DenseProgressCallback = void (*)(int step, int count);
 /// (i, n) after each step i. Does not fill the solution column.
 void EliminateDensePlain(double* a, unsigned n, DenseProgressCallback progress);
 
-/// The elimination the solver uses; for now the plain one.
+/// The elimination the solver uses: EliminateDenseBlocked() with the fastest instruction set the
+/// processor runs, or the plain form for small n; the same results, messages and calls.
 void EliminateDense(double* a, unsigned n, DenseProgressCallback progress);
 
 } // namespace quenmar::equation_group

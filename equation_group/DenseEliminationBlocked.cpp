@@ -29,8 +29,9 @@ public:
         scratch_.pivot_heads = take(b * (b + 1));
         scratch_.block_factors = take(b * b);
         scratch_.pivot_tails = take(b * count);
-        scratch_.row_factors = take((count + 1) * b);
-        scratch_.row_masks = take((count + 1) * b);
+        scratch_.full_factors = take((count + kDenseTileRows) * b);
+        scratch_.mixed_factors = take((count + kDenseTileRows) * b);
+        scratch_.mixed_masks = take((count + kDenseTileRows) * b);
         scratch_.replaced = bytes_.data();
         scratch_.block_active = bytes_.data() + b;
         scratch_.full_rows = rows_.data();
@@ -46,7 +47,7 @@ public:
 private:
     static std::size_t Doubles(std::size_t n) {
         const std::size_t b = kDenseBlockSize;
-        return b + b + b * (b + 1) + b * b + b * n + 2 * (n + 1) * b;
+        return b + b + b * (b + 1) + b * b + b * n + 3 * (n + kDenseTileRows) * b;
     }
 
     std::vector<double> doubles_;

@@ -11,6 +11,9 @@ namespace quenmar::equation_group {
 /// Pivots handled per block: the saved pivot rows of one block are reused by every other row.
 constexpr std::size_t kDenseBlockSize = 32;
 
+/// Rows of a register tile.
+constexpr std::size_t kDenseTileRows = 4;
+
 /// Which code runs the blocked elimination.
 enum class DenseInstructionSet {
     kPortable, ///< standard C++ only; runs anywhere
@@ -46,10 +49,12 @@ struct DenseBlockedScratch {
     double* block_factors;       ///< B * B: factors of the pivot rows at the block's steps
     unsigned char* block_active; ///< B * B: whether the pivot row was updated at that step
     double* pivot_tails;         ///< B * n: the pivot rows' other columns, packed
-    double* row_factors;         ///< (n + 1) * B: factor of each row at each step
-    double* row_masks;           ///< (n + 1) * B: whether the row was updated at each step
     unsigned* full_rows;         ///< n: rows updated at every step of the block
     unsigned* mixed_rows;        ///< n: rows updated at some steps of the block only
+    double* full_factors;        ///< (n + T) * B, T = kDenseTileRows: the factors of full_rows,
+                                 ///< tile by tile, step after step, row after row
+    double* mixed_factors;       ///< (n + T) * B: the same for mixed_rows
+    double* mixed_masks;         ///< (n + T) * B: whether each of mixed_rows is updated
 };
 
 /// The blocked elimination in standard C++; `scratch` sized for n.

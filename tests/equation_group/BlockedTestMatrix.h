@@ -4,6 +4,7 @@
 #pragma once
 
 #include "DenseReference.h"
+#include "support/Bits.h"
 
 #include <cmath>
 #include <cstddef>
@@ -20,15 +21,6 @@ public:
         kDependent, ///< small integers, some rows multiples or sums of earlier ones: zero pivots
         kSpecials,  ///< sparse with dependent rows, NaN and infinities in the blocks
     };
-
-    /// The NaN the processor makes itself (inf - inf). Which operand's NaN a product of two NaNs
-    /// passes on is the compiler's choice (GCC orders the operands of factor * pivot differently
-    /// at -O0 and -O2), so the systems hold no NaN of other bits: any NaN a solve makes then has
-    /// these bits, whatever the order.
-    static double GeneratedNaN() {
-        volatile double infinity = std::numeric_limits<double>::infinity();
-        return infinity - infinity;
-    }
 
     /// Row 0 and the solution column are filled too: an elimination must leave them alone.
     static DenseReference Make(unsigned n, Profile profile, std::uint64_t seed) {

@@ -11,6 +11,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <ostream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -25,6 +27,10 @@ struct PathCase {
     void (*eliminate)(double*, unsigned, DenseProgressCallback);
     bool needs_avx2;
 };
+
+void PrintTo(const PathCase& path, std::ostream* out) {
+    *out << path.name;
+}
 
 void BlockedPortable(double* a, unsigned n, DenseProgressCallback progress) {
     quenmar::equation_group::EliminateDenseBlocked(a, n, progress, DenseInstructionSet::kPortable);
