@@ -15,9 +15,9 @@
 //    pivot row are saved, packed for the register tiles, as they stood at the row's own step.
 // 3. Every other row, four at a time in the vector lanes, runs the block's steps on the block's
 //    columns and column 0, which yields its factor (a true division) and whether it is skipped at
-//    each step.
+//    each step; the rows are then sorted into those updated at every step and the others.
 // 4. Those rows' columns right of the block receive the block's updates in register tiles of
-//    4 rows x 8 columns, one step after another, multiply then subtract; a skipped step leaves
+//    4 rows x 12 columns, one step after another, multiply then subtract; a skipped step leaves
 //    the element untouched (not a product with a factor of 0: -0 - 0 * x gives +0, 0 * inf NaN).
 // 5. The zero-pivot messages and progress calls of the block are made, in the plain order.
 #pragma once
@@ -33,8 +33,9 @@ namespace quenmar::equation_group {
 /// Ops provides a 4-lane vector of doubles `Vec` and static Load, Store (unaligned), Broadcast
 /// (from memory), Mul, Sub, Div, NotZero (the lanes where the zero test fails, as a mask that
 /// Select and Bits take and that may be stored and broadcast like a double), Select(mask, yes,
-/// no) and Bits (bit q set where lane q of the mask is set).
-template <class Ops> class DenseBlockedKernel {
+/// no), Bits (bit q set where lane q of the mask is set), Transpose (of four vectors as the rows
+/// of a 4 x 4 matrix) and Prefetch (a hint, with no effect on any value).
+template <class Ops, std::size_t Block = kDenseBlockSize> class DenseBlockedKernel {
 public:
     DenseBlockedKernel(double* a, unsigned n, DenseProgressCallback progress,
                        const DenseBlockedScratch& scratch)
@@ -55,7 +56,8 @@ public:
 
 private:
     using Vec = typename Ops::Vec;
-    static constexpr std::size_t kB = kDenseBlockSize;
+    static_assert(Block >= 1 && Block <= kDenseBlockSize, "the scratch holds blocks up to this");
+    static constexpr std::size_t kB = Block;
     static constexpr std::size_t kLanes = 4;
     static constexpr std::size_t kT = kDenseTileRows;
     static constexpr std::size_t kTile = 12; // columns of a full register tile
@@ -163,83 +165,222 @@ private:
         return k + 1 < i0 ? k + 1 : k + 1 + nb;
     }
 
-    // Step 3: the block's steps on column 0 and the block's columns of every other row, four rows
-    // at a time; records each row's factors and skips and sorts the rows by them.
+    // Step 3: the block's steps on column 0 and the block's columns of every other row. Eight
+    // rows at a time, two vectors of four lanes, so that the two chains of divisions overlap;
+    // records each row's factors and skips and sorts the rows by them.
     void ComputeRowFactors(std::size_t i0, std::size_t i1, std::size_t& full_count,
                            std::size_t& mixed_count) {
         const std::size_t nb = i1 - i0;
         const std::size_t others = n_ - nb;
-        // Lane q of position c holds column i0 + c - 1 (c >= 1) or column 0 (c = 0) of row q.
-        double lanes[(kB + 1) * kLanes];
-        double factors[kB * kLanes];
-        double masks[kB * kLanes];
-        for (std::size_t k = 0; k < others; k += kLanes) {
-            const std::size_t count = others - k < kLanes ? others - k : kLanes;
-            std::size_t rows[kLanes] = {};
-            for (std::size_t q = 0; q < kLanes; ++q) {
-                rows[q] = q < count ? OtherRow(k + q, i0, nb) : 0;
-                const double* const row = Row(rows[q]);
-                lanes[q] = q < count ? row[0] : 0.0;
-                for (std::size_t c = 0; c < nb; ++c) {
-                    lanes[(1 + c) * kLanes + q] = q < count ? row[i0 + c] : 0.0;
-                }
+        for (std::size_t k = 0; k < others; k += kPassRows) {
+            PrefetchHeads(k + 2 * kPassRows, others, i0, i1);
+            const std::size_t count = others - k < kPassRows ? others - k : kPassRows;
+            Pass pass;
+            for (std::size_t q = 0; q < kPassRows; ++q) {
+                pass.number[q] = q < count ? OtherRow(k + q, i0, nb) : 0;
+                // A missing row reads zeros, so that it is skipped at every step.
+                pass.row[q] = q < count ? Row(pass.number[q]) : s_.zero_row;
             }
-            int every = (1 << count) - 1;
-            int some = 0;
-            for (std::size_t t = 0; t < nb; ++t) {
-                const Vec x = Ops::Load(lanes + (1 + t) * kLanes);
-                const Vec active = Ops::NotZero(x);
-                const Vec f = Ops::Div(x, Ops::Broadcast(s_.pivots + t));
-                Ops::Store(factors + t * kLanes, f);
-                Ops::Store(masks + t * kLanes, active);
-                const int bits = Ops::Bits(active);
-                every &= bits;
-                some |= bits;
+            std::size_t cb = 0;
+            for (; cb + kLanes <= nb; cb += kLanes) {
+                StepColumns<kLanes>(pass, i0, cb);
+            }
+            switch (nb - cb) {
+            case 3:
+                StepColumns<3>(pass, i0, cb);
+                break;
+            case 2:
+                StepColumns<2>(pass, i0, cb);
+                break;
+            case 1:
+                StepColumns<1>(pass, i0, cb);
+                break;
+            default:
+                break;
+            }
+            StepConstantTerms(pass, nb);
+            for (std::size_t g = 0; g < kPass; ++g) {
+                Sort(pass, g, count, nb, full_count, mixed_count);
+            }
+        }
+    }
+
+    static constexpr std::size_t kPass = 2;                  // vectors of rows a pass holds
+    static constexpr std::size_t kPassRows = kPass * kLanes; // rows a pass of step 3 handles
+
+    struct Pass {
+        std::size_t number[kPassRows];
+        double* row[kPassRows];
+        double factors[kPass][kB * kLanes]; // step t of lane q at [t * kLanes + q]
+        double masks[kPass][kB * kLanes];
+        int bits[kPass][kB];
+    };
+
+    // The rows a later pass will read, which are far apart in memory.
+    void PrefetchHeads(std::size_t k, std::size_t others, std::size_t i0, std::size_t i1) const {
+        for (std::size_t q = k; q < k + kPassRows && q < others; ++q) {
+            const double* const row = Row(OtherRow(q, i0, i1 - i0));
+            Ops::Prefetch(row);
+            for (std::size_t c = i0; c < i1; c += 8) {
+                Ops::Prefetch(row + c);
+            }
+            Ops::Prefetch(row + i1 - 1);
+        }
+    }
+
+    // The block's columns cb..cb+W-1 (W <= 4) of the pass's rows, in registers: first the steps
+    // before them, whose factors are known, then their own steps, which make the factors.
+    template <std::size_t W> void StepColumns(Pass& pass, std::size_t i0, std::size_t cb) {
+        constexpr std::size_t w = W;
+        Vec x[kPass][kLanes];
+        for (std::size_t g = 0; g < kPass; ++g) {
+            LoadColumns(pass.row + g * kLanes, i0 + cb, w, x[g]);
+        }
+        for (std::size_t t = 0; t < cb; ++t) {
+            const double* const head = s_.pivot_heads + t * (kB + 1) + 1 + cb;
+            for (std::size_t g = 0; g < kPass; ++g) {
+                const int bits = pass.bits[g][t];
                 if (bits == 0) {
                     continue;
                 }
-                const double* const head = s_.pivot_heads + t * (kB + 1);
-                StepLanes(lanes, f, active, head, 0);
-                for (std::size_t c = t; c < nb; ++c) {
-                    StepLanes(lanes, f, active, head, 1 + c);
+                const Vec f = Ops::Load(pass.factors[g] + t * kLanes);
+                const Vec active = Ops::Load(pass.masks[g] + t * kLanes);
+                for (std::size_t c = 0; c < w; ++c) {
+                    x[g][c] = Step(x[g][c], f, active, bits, head + c);
                 }
             }
-            for (std::size_t q = 0; q < count; ++q) {
-                double* const row = Row(rows[q]);
-                row[0] = lanes[q];
-                for (std::size_t c = 0; c < nb; ++c) {
-                    row[i0 + c] = lanes[(1 + c) * kLanes + q];
+        }
+        for (std::size_t j = 0; j < w; ++j) {
+            const std::size_t t = cb + j;
+            const double* const head = s_.pivot_heads + t * (kB + 1) + 1 + cb;
+            for (std::size_t g = 0; g < kPass; ++g) {
+                const Vec active = Ops::NotZero(x[g][j]);
+                const Vec f = Ops::Div(x[g][j], Ops::Broadcast(s_.pivots + t));
+                const int bits = Ops::Bits(active);
+                Ops::Store(pass.factors[g] + t * kLanes, f);
+                Ops::Store(pass.masks[g] + t * kLanes, active);
+                pass.bits[g][t] = bits;
+                if (bits == 0) {
+                    continue;
                 }
-                if ((every >> q) & 1) {
-                    Record(s_.full_factors, nullptr, full_count++, factors, masks, q, nb);
-                    s_.full_rows[full_count - 1] = static_cast<unsigned>(rows[q]);
-                } else if ((some >> q) & 1) {
-                    Record(s_.mixed_factors, s_.mixed_masks, mixed_count++, factors, masks, q, nb);
-                    s_.mixed_rows[mixed_count - 1] = static_cast<unsigned>(rows[q]);
+                for (std::size_t c = j; c < w; ++c) {
+                    x[g][c] = Step(x[g][c], f, active, bits, head + c);
                 }
+            }
+        }
+        for (std::size_t g = 0; g < kPass; ++g) {
+            StoreColumns(pass.row + g * kLanes, i0 + cb, w, x[g]);
+        }
+    }
+
+    // Column 0 receives every step of the block.
+    void StepConstantTerms(Pass& pass, std::size_t nb) {
+        for (std::size_t g = 0; g < kPass; ++g) {
+            double* const* const row = pass.row + g * kLanes;
+            const double values[kLanes] = {row[0][0], row[1][0], row[2][0], row[3][0]};
+            Vec x = Ops::Load(values);
+            for (std::size_t t = 0; t < nb; ++t) {
+                const int bits = pass.bits[g][t];
+                if (bits != 0) {
+                    x = Step(x, Ops::Load(pass.factors[g] + t * kLanes),
+                             Ops::Load(pass.masks[g] + t * kLanes), bits,
+                             s_.pivot_heads + t * (kB + 1));
+                }
+            }
+            double result[kLanes];
+            Ops::Store(result, x);
+            for (std::size_t q = 0; q < kLanes; ++q) {
+                row[q][0] = result[q];
             }
         }
     }
 
-    // Stores lane q's factors (and masks) as row `position` of the sorted rows: tile by tile,
-    // step after step, so that a tile finds the factors of its rows side by side.
+    // x - f * pivot in the lanes where the row is updated at this step.
+    static Vec Step(Vec x, Vec f, Vec active, int bits, const double* pivot) {
+        const Vec updated = Ops::Sub(x, Ops::Mul(f, Ops::Broadcast(pivot)));
+        return bits == (1 << kLanes) - 1 ? updated : Ops::Select(active, updated, x);
+    }
+
+    // Lane q of x[c] = row[q][column + c], c < w.
+    static void LoadColumns(double* const* row, std::size_t column, std::size_t w, Vec* x) {
+        if (w == kLanes) {
+            for (std::size_t q = 0; q < kLanes; ++q) {
+                x[q] = Ops::Load(row[q] + column);
+            }
+            Ops::Transpose(x[0], x[1], x[2], x[3]);
+            return;
+        }
+        for (std::size_t c = 0; c < w; ++c) {
+            const double values[kLanes] = {row[0][column + c], row[1][column + c],
+                                           row[2][column + c], row[3][column + c]};
+            x[c] = Ops::Load(values);
+        }
+    }
+
+    static void StoreColumns(double* const* row, std::size_t column, std::size_t w, Vec* x) {
+        if (w == kLanes) {
+            Ops::Transpose(x[0], x[1], x[2], x[3]);
+            for (std::size_t q = 0; q < kLanes; ++q) {
+                Ops::Store(row[q] + column, x[q]);
+            }
+            return;
+        }
+        for (std::size_t c = 0; c < w; ++c) {
+            double values[kLanes];
+            Ops::Store(values, x[c]);
+            for (std::size_t q = 0; q < kLanes; ++q) {
+                row[q][column + c] = values[q];
+            }
+        }
+    }
+
+    // Appends the real rows of vector g of the pass to the full or the mixed rows, with their
+    // factors (and masks) stored tile by tile, step after step, so that a tile finds those of
+    // its rows side by side. Rows skipped at every step need nothing more.
+    void Sort(const Pass& pass, std::size_t g, std::size_t count, std::size_t nb,
+              std::size_t& full_count, std::size_t& mixed_count) const {
+        int every = (1 << kLanes) - 1;
+        int some = 0;
+        for (std::size_t t = 0; t < nb; ++t) {
+            every &= pass.bits[g][t];
+            some |= pass.bits[g][t];
+        }
+        const std::size_t first = g * kLanes;
+        if (every == (1 << kLanes) - 1 && full_count % kT == 0 && count >= first + kLanes) {
+            // Four full rows that start a tile: the factors are already in the tile's order.
+            static_assert(kT == kLanes, "a pass's vector of rows fills one tile");
+            double* const target = s_.full_factors + full_count * kB;
+            for (std::size_t i = 0; i < nb * kLanes; ++i) {
+                target[i] = pass.factors[g][i];
+            }
+            for (std::size_t q = 0; q < kLanes; ++q) {
+                s_.full_rows[full_count++] = static_cast<unsigned>(pass.number[first + q]);
+            }
+            return;
+        }
+        for (std::size_t q = 0; q < kLanes && first + q < count; ++q) {
+            const unsigned number = static_cast<unsigned>(pass.number[first + q]);
+            if ((every >> q) & 1) {
+                Record(s_.full_factors, nullptr, full_count, pass, g, q, nb);
+                s_.full_rows[full_count++] = number;
+            } else if ((some >> q) & 1) {
+                Record(s_.mixed_factors, s_.mixed_masks, mixed_count, pass, g, q, nb);
+                s_.mixed_rows[mixed_count++] = number;
+            }
+        }
+    }
+
     static void Record(double* tile_factors, double* tile_masks, std::size_t position,
-                       const double* factors, const double* masks, std::size_t q, std::size_t nb) {
+                       const Pass& pass, std::size_t g, std::size_t q, std::size_t nb) {
         const std::size_t base = position / kT * (kB * kT) + position % kT;
         for (std::size_t t = 0; t < nb; ++t) {
-            tile_factors[base + t * kT] = factors[t * kLanes + q];
+            tile_factors[base + t * kT] = pass.factors[g][t * kLanes + q];
         }
         if (tile_masks != nullptr) {
             for (std::size_t t = 0; t < nb; ++t) {
-                tile_masks[base + t * kT] = masks[t * kLanes + q];
+                tile_masks[base + t * kT] = pass.masks[g][t * kLanes + q];
             }
         }
-    }
-
-    static void StepLanes(double* lanes, Vec f, Vec active, const double* head, std::size_t c) {
-        const Vec old = Ops::Load(lanes + c * kLanes);
-        const Vec updated = Ops::Sub(old, Ops::Mul(f, Ops::Broadcast(head + c)));
-        Ops::Store(lanes + c * kLanes, Ops::Select(active, updated, old));
     }
 
     // Step 4: the columns right of the block of the rows sorted in step 3, panel by panel.
@@ -262,35 +403,47 @@ private:
         for (std::size_t g = 0; g < count; g += kT) {
             const std::size_t offset = g * kB;
             const double* const tile_masks = Masked ? masks + offset : nullptr;
-            UpdateGroupOf<static_cast<int>(kT), Masked>(count - g, rows + g, factors + offset,
-                                                        tile_masks, i1, nb, p0, p1, width);
+            const std::size_t next = g + kT < count ? g + kT : count;
+            const std::size_t next_count = count - next < kT ? count - next : kT;
+            UpdateGroupOf<static_cast<int>(kT), Masked>(count - g, rows + g, rows + next,
+                                                        next_count, factors + offset, tile_masks,
+                                                        i1, nb, p0, p1, width);
         }
     }
 
     // A group of R rows, or of fewer where fewer are left.
     template <int R, bool Masked>
-    void UpdateGroupOf(std::size_t left, const unsigned* rows, const double* factors,
-                       const double* masks, std::size_t i1, std::size_t nb, std::size_t p0,
-                       std::size_t p1, std::size_t width) {
+    void UpdateGroupOf(std::size_t left, const unsigned* rows, const unsigned* next,
+                       std::size_t next_count, const double* factors, const double* masks,
+                       std::size_t i1, std::size_t nb, std::size_t p0, std::size_t p1,
+                       std::size_t width) {
         if constexpr (R > 1) {
             if (left < static_cast<std::size_t>(R)) {
-                UpdateGroupOf<R - 1, Masked>(left, rows, factors, masks, i1, nb, p0, p1, width);
+                UpdateGroupOf<R - 1, Masked>(left, rows, next, next_count, factors, masks, i1, nb,
+                                             p0, p1, width);
                 return;
             }
         }
-        UpdateGroup<R, Masked>(rows, factors, masks, i1, nb, p0, p1, width);
+        UpdateGroup<R, Masked>(rows, next, next_count, factors, masks, i1, nb, p0, p1, width);
     }
 
+    // Also fetches, chunk by chunk, the part of the panel that the next group of rows will need:
+    // rows far apart defeat the processor's own prefetching at the start of each.
     template <int R, bool Masked>
-    void UpdateGroup(const unsigned* rows, const double* factors, const double* masks,
-                     std::size_t i1, std::size_t nb, std::size_t p0, std::size_t p1,
-                     std::size_t width) {
+    void UpdateGroup(const unsigned* rows, const unsigned* next, std::size_t next_count,
+                     const double* factors, const double* masks, std::size_t i1, std::size_t nb,
+                     std::size_t p0, std::size_t p1, std::size_t width) {
         double* destination[R];
         for (int r = 0; r < R; ++r) {
             destination[r] = Row(rows[r]) + i1;
         }
         for (std::size_t cs = p0; cs < p1;) {
             const std::size_t w = ChunkWidth(cs, width);
+            for (std::size_t r = 0; r < next_count; ++r) {
+                const double* const ahead = Row(next[r]) + i1 + cs;
+                Ops::Prefetch(ahead);
+                Ops::Prefetch(ahead + w - 1);
+            }
             const double* const packed = s_.pivot_tails + cs * nb;
             if (w == kTile) {
                 if constexpr (R == static_cast<int>(kT) && !Masked) {

@@ -7,14 +7,18 @@ namespace quenmar::equation_group {
 
 namespace {
 
-// Below this many unknowns the plain form wins (see bench/dense).
-constexpr unsigned kBlockedFrom = 48;
+// Up to this many unknowns the blocks do not pay (see bench/dense).
+constexpr unsigned kSmall = kDenseLanesMaximum;
 
 } // namespace
 
 void EliminateDense(double* a, unsigned n, DenseProgressCallback progress) {
-    if (n < kBlockedFrom) {
-        EliminateDensePlain(a, n, progress);
+    if (n <= kSmall) {
+        if (DenseAvx2Available()) {
+            EliminateDenseLanesAvx2(a, n, progress);
+        } else {
+            EliminateDensePlain(a, n, progress);
+        }
         return;
     }
     EliminateDenseBlocked(a, n, progress,

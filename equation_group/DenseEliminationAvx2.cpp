@@ -30,6 +30,19 @@ struct Avx2Ops {
     }
     static Vec Select(Vec mask, Vec yes, Vec no) { return _mm256_blendv_pd(no, yes, mask); }
     static int Bits(Vec mask) { return _mm256_movemask_pd(mask); }
+    static void Transpose(Vec& a, Vec& b, Vec& c, Vec& d) {
+        const Vec ab_even = _mm256_unpacklo_pd(a, b); // a0 b0 a2 b2
+        const Vec ab_odd = _mm256_unpackhi_pd(a, b);  // a1 b1 a3 b3
+        const Vec cd_even = _mm256_unpacklo_pd(c, d);
+        const Vec cd_odd = _mm256_unpackhi_pd(c, d);
+        a = _mm256_permute2f128_pd(ab_even, cd_even, 0x20);
+        b = _mm256_permute2f128_pd(ab_odd, cd_odd, 0x20);
+        c = _mm256_permute2f128_pd(ab_even, cd_even, 0x31);
+        d = _mm256_permute2f128_pd(ab_odd, cd_odd, 0x31);
+    }
+    static void Prefetch(const double* p) {
+        _mm_prefetch(reinterpret_cast<const char*>(p), _MM_HINT_T0);
+    }
 };
 
 } // namespace
@@ -39,8 +52,18 @@ bool DenseAvx2KernelBuilt() {
 }
 
 void EliminateDenseBlockedAvx2(double* a, unsigned n, DenseProgressCallback progress,
-                               const DenseBlockedScratch& scratch) {
-    DenseBlockedKernel<Avx2Ops>(a, n, progress, scratch).Run();
+                               const DenseBlockedScratch& scratch, std::size_t block) {
+    switch (block) {
+    case 8:
+        DenseBlockedKernel<Avx2Ops, 8>(a, n, progress, scratch).Run();
+        break;
+    case 16:
+        DenseBlockedKernel<Avx2Ops, 16>(a, n, progress, scratch).Run();
+        break;
+    default:
+        DenseBlockedKernel<Avx2Ops, 32>(a, n, progress, scratch).Run();
+        break;
+    }
 }
 
 double DenseAvx2MultiplySubtract(double a, double b, double c) {
@@ -62,8 +85,8 @@ bool DenseAvx2KernelBuilt() {
 }
 
 void EliminateDenseBlockedAvx2(double* a, unsigned n, DenseProgressCallback progress,
-                               const DenseBlockedScratch& scratch) {
-    EliminateDenseBlockedPortable(a, n, progress, scratch);
+                               const DenseBlockedScratch& scratch, std::size_t block) {
+    EliminateDenseBlockedPortable(a, n, progress, scratch, block);
 }
 
 double DenseAvx2MultiplySubtract(double a, double b, double c) {

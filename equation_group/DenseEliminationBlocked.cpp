@@ -32,6 +32,7 @@ public:
         scratch_.full_factors = take((count + kDenseTileRows) * b);
         scratch_.mixed_factors = take((count + kDenseTileRows) * b);
         scratch_.mixed_masks = take((count + kDenseTileRows) * b);
+        scratch_.zero_row = take(count + 2);
         scratch_.replaced = bytes_.data();
         scratch_.block_active = bytes_.data() + b;
         scratch_.full_rows = rows_.data();
@@ -47,7 +48,7 @@ public:
 private:
     static std::size_t Doubles(std::size_t n) {
         const std::size_t b = kDenseBlockSize;
-        return b + b + b * (b + 1) + b * b + b * n + 3 * (n + kDenseTileRows) * b;
+        return b + b + b * (b + 1) + b * b + b * n + 3 * (n + kDenseTileRows) * b + n + 2;
     }
 
     std::vector<double> doubles_;
@@ -58,12 +59,19 @@ private:
 
 } // namespace
 
+std::size_t DenseBlockFor(unsigned n) {
+    return n < 150 ? 8 : n < 600 ? 16 : 32;
+}
+
 bool DenseAvx2Available() {
     return DenseAvx2KernelBuilt() && platform::CpuSupportsAvx2();
 }
 
 void EliminateDenseBlocked(double* a, unsigned n, DenseProgressCallback progress,
-                           DenseInstructionSet set) {
+                           DenseInstructionSet set, std::size_t block) {
+    if (block == 0) {
+        block = DenseBlockFor(n);
+    }
     std::optional<DenseBlockedWorkspace> workspace;
     try {
         workspace.emplace(n);
@@ -74,9 +82,9 @@ void EliminateDenseBlocked(double* a, unsigned n, DenseProgressCallback progress
     }
     const DenseBlockedScratch& scratch = workspace->Scratch();
     if (set == DenseInstructionSet::kAvx2 && DenseAvx2Available()) {
-        EliminateDenseBlockedAvx2(a, n, progress, scratch);
+        EliminateDenseBlockedAvx2(a, n, progress, scratch, block);
     } else {
-        EliminateDenseBlockedPortable(a, n, progress, scratch);
+        EliminateDenseBlockedPortable(a, n, progress, scratch, block);
     }
 }
 

@@ -8,8 +8,13 @@
 
 namespace quenmar::equation_group {
 
-/// Pivots handled per block: the saved pivot rows of one block are reused by every other row.
+/// The most pivots a block holds; the kernels are built for blocks of 8, 16 and 32 pivots.
+/// The saved pivot rows of a block are reused by every other row: larger blocks move less data,
+/// smaller ones spend less on each block's own rows.
 constexpr std::size_t kDenseBlockSize = 32;
+
+/// \returns the pivots per block that serve n unknowns best (see bench/dense).
+std::size_t DenseBlockFor(unsigned n);
 
 /// Rows of a register tile.
 constexpr std::size_t kDenseTileRows = 4;
@@ -29,10 +34,11 @@ bool DenseAvx2Available();
 /// the matrix, the zero-pivot messages and the progress calls come out identical; the messages
 /// and calls of a block are made when the block is done, in the plain order.
 /// \param set the code to run; kAvx2 falls back to kPortable where DenseAvx2Available() is false.
-/// \note Needs working storage of about 3 * kDenseBlockSize * n doubles; where that cannot be
+/// \param block pivots per block, 8, 16 or 32; 0 for DenseBlockFor(n).
+/// \note Needs working storage of about 4 * kDenseBlockSize * n doubles; where that cannot be
 ///       had, it runs the plain form instead.
 void EliminateDenseBlocked(double* a, unsigned n, DenseProgressCallback progress,
-                           DenseInstructionSet set);
+                           DenseInstructionSet set, std::size_t block = 0);
 
 /// Writes the message for the zero pivot `value` found at step `step`.
 void WriteDensePivotMessage(std::size_t step, double value);
@@ -55,20 +61,29 @@ struct DenseBlockedScratch {
                                  ///< tile by tile, step after step, row after row
     double* mixed_factors;       ///< (n + T) * B: the same for mixed_rows
     double* mixed_masks;         ///< (n + T) * B: whether each of mixed_rows is updated
+    double* zero_row;            ///< n + 2 zeros, read in place of a row that does not exist
 };
 
-/// The blocked elimination in standard C++; `scratch` sized for n.
+/// The blocked elimination in standard C++; `scratch` sized for n; block 8, 16 or 32.
 void EliminateDenseBlockedPortable(double* a, unsigned n, DenseProgressCallback progress,
-                                   const DenseBlockedScratch& scratch);
+                                   const DenseBlockedScratch& scratch, std::size_t block);
 
 /// \returns whether the library was built with its AVX2 kernel (an x86 target whose compiler
 ///          takes the flag).
 bool DenseAvx2KernelBuilt();
 
-/// The blocked elimination with AVX2; `scratch` sized for n.
+/// The blocked elimination with AVX2; `scratch` sized for n; block 8, 16 or 32.
 /// \warning Only where DenseAvx2Available().
 void EliminateDenseBlockedAvx2(double* a, unsigned n, DenseProgressCallback progress,
-                               const DenseBlockedScratch& scratch);
+                               const DenseBlockedScratch& scratch, std::size_t block);
+
+/// The largest n EliminateDenseLanesAvx2() takes.
+constexpr unsigned kDenseLanesMaximum = 32;
+
+/// \brief The plain elimination for small systems with AVX2, the rows in the vector lanes: the
+///        same results, messages and progress calls, made when the plain form makes them.
+/// \warning Only where DenseAvx2Available(), and for n <= kDenseLanesMaximum.
+void EliminateDenseLanesAvx2(double* a, unsigned n, DenseProgressCallback progress);
 
 /// \brief c - a * b computed by the AVX2 kernel's own vector operations.
 ///

@@ -62,13 +62,35 @@ struct PortableOps {
         }
         return bits;
     }
+    static void Transpose(Vec& a, Vec& b, Vec& c, Vec& d) {
+        Vec* const rows[4] = {&a, &b, &c, &d};
+        for (int i = 0; i < 4; ++i) {
+            for (int j = i + 1; j < 4; ++j) {
+                const double lower = rows[j]->lane[i];
+                rows[j]->lane[i] = rows[i]->lane[j];
+                rows[i]->lane[j] = lower;
+            }
+        }
+    }
+    // Standard C++ has no way to ask for memory ahead of use.
+    static void Prefetch(const double*) {}
 };
 
 } // namespace
 
 void EliminateDenseBlockedPortable(double* a, unsigned n, DenseProgressCallback progress,
-                                   const DenseBlockedScratch& scratch) {
-    DenseBlockedKernel<PortableOps>(a, n, progress, scratch).Run();
+                                   const DenseBlockedScratch& scratch, std::size_t block) {
+    switch (block) {
+    case 8:
+        DenseBlockedKernel<PortableOps, 8>(a, n, progress, scratch).Run();
+        break;
+    case 16:
+        DenseBlockedKernel<PortableOps, 16>(a, n, progress, scratch).Run();
+        break;
+    default:
+        DenseBlockedKernel<PortableOps, 32>(a, n, progress, scratch).Run();
+        break;
+    }
 }
 
 } // namespace quenmar::equation_group

@@ -2,8 +2,8 @@
 // Eigen's PartialPivLU, on the same systems; and the multiply-subtract peak of this processor.
 //
 // Every solver gets a fresh copy of the system for each solve; the copying is not timed. Small
-// systems are solved in batches between two clock readings, and the time of one solve is
-// reported.
+// systems are solved in batches between two clock readings: an iteration is a batch, and the
+// counter solve_time gives the time of one solve.
 #include "BenchSystem.h"
 #include "EigenSolve.h"
 #include "MultiplySubtractPeak.h"
@@ -52,9 +52,12 @@ void TimeSolves(benchmark::State& state, std::size_t bytes, Make make, Solve sol
         }
         const auto stop = std::chrono::steady_clock::now();
         benchmark::ClobberMemory();
-        state.SetIterationTime(std::chrono::duration<double>(stop - start).count() /
-                               static_cast<double>(batch));
+        state.SetIterationTime(std::chrono::duration<double>(stop - start).count());
     }
+    // Seconds per solve, in the reports as "solve_time".
+    state.counters["solve_time"] = benchmark::Counter(
+        static_cast<double>(batch),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 const BenchSystem& System(unsigned n) {
@@ -109,6 +112,9 @@ void BlockedPortable(double* a, unsigned n) {
 }
 void BlockedAvx2(double* a, unsigned n) {
     quenmar::equation_group::EliminateDenseBlocked(a, n, nullptr, DenseInstructionSet::kAvx2);
+}
+void LanesAvx2(double* a, unsigned n) {
+    quenmar::equation_group::EliminateDenseLanesAvx2(a, n, nullptr);
 }
 
 struct LapackCopy {
@@ -177,6 +183,7 @@ BENCHMARK(BM_Kernel<BlockedPortable>)->Name("BM_BlockedPortable")->Apply([](auto
     Sizes(b, 2000);
 });
 BENCHMARK(BM_Kernel<BlockedAvx2>)->Name("BM_BlockedAvx2")->Apply([](auto* b) { Sizes(b, 4000); });
+BENCHMARK(BM_Kernel<LanesAvx2>)->Name("BM_LanesAvx2")->Apply([](auto* b) { Sizes(b, 32); });
 BENCHMARK(BM_Dgesv)->Apply([](auto* b) { Sizes(b, 4000); });
 BENCHMARK(BM_EigenPartialPivLU)->Apply([](auto* b) { Sizes(b, 4000); });
 BENCHMARK(BM_Peak<MultiplySubtractRounds, kMultiplySubtractUpdatesPerRound>)
