@@ -60,7 +60,7 @@ private:
 } // namespace
 
 std::size_t DenseBlockFor(unsigned n) {
-    return n < 150 ? 8 : n < 600 ? 16 : 32;
+    return n < 180 ? 8 : n < 800 ? 16 : 32;
 }
 
 bool DenseAvx2Available() {

@@ -85,10 +85,14 @@ constexpr unsigned kDenseLanesMaximum = 32;
 /// \warning Only where DenseAvx2Available(), and for n <= kDenseLanesMaximum.
 void EliminateDenseLanesAvx2(double* a, unsigned n, DenseProgressCallback progress);
 
-/// \brief c - a * b computed by the AVX2 kernel's own vector operations.
+/// \brief c - a * b computed by the AVX2 blocked kernel's own vector operations.
 ///
 /// Lets a test prove that the kernel's unit multiplies and subtracts with two roundings.
 /// \warning Only where DenseAvx2Available().
 double DenseAvx2MultiplySubtract(double a, double b, double c);
+
+/// c - a * b computed by EliminateDenseLanesAvx2()'s own update, for the same test.
+/// \warning Only where DenseAvx2Available().
+double DenseLanesMultiplySubtract(double a, double b, double c);
 
 } // namespace quenmar::equation_group

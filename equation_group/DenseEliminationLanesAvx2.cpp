@@ -251,6 +251,13 @@ void EliminateDenseLanesAvx2(double* a, unsigned n, DenseProgressCallback progre
     TurnOut(m, count, groups, a);
 }
 
+double DenseLanesMultiplySubtract(double a, double b, double c) {
+    // As the kernel computes an update, every lane selected.
+    const __m256d zero = _mm256_setzero_pd();
+    const __m256d all = _mm256_cmp_pd(zero, zero, _CMP_EQ_OQ);
+    return _mm256_cvtsd_f64(Update(_mm256_set1_pd(c), _mm256_set1_pd(a), all, _mm256_set1_pd(b)));
+}
+
 } // namespace quenmar::equation_group
 
 #else
@@ -260,6 +267,11 @@ namespace quenmar::equation_group {
 // Built without AVX2: never called (DenseAvx2Available() is false).
 void EliminateDenseLanesAvx2(double* a, unsigned n, DenseProgressCallback progress) {
     EliminateDensePlain(a, n, progress);
+}
+
+double DenseLanesMultiplySubtract(double a, double b, double c) {
+    const double product = a * b;
+    return c - product;
 }
 
 } // namespace quenmar::equation_group
