@@ -1,5 +1,5 @@
-// The kernel the dense solver runs: the blocked one, except for systems so small that the plain
-// form is faster.
+// The kernel the dense solver runs: the fastest one this processor has for the system's size
+// (see bench/dense); every one gives the plain form's results, messages and progress calls.
 #include "equation_group/DenseElimination.h"
 #include "equation_group/DenseEliminationBlocked.h"
 
@@ -7,23 +7,25 @@ namespace quenmar::equation_group {
 
 namespace {
 
-// Up to this many unknowns the blocks do not pay (see bench/dense).
-constexpr unsigned kSmall = kDenseLanesMaximum;
+// Without AVX2, blocks pay from about this many unknowns on.
+constexpr unsigned kPortableBlockedFrom = 128;
 
 } // namespace
 
 void EliminateDense(double* a, unsigned n, DenseProgressCallback progress) {
-    if (n <= kSmall) {
-        if (DenseAvx2Available()) {
+    if (DenseAvx2Available()) {
+        if (n <= kDenseLanesMaximum) {
             EliminateDenseLanesAvx2(a, n, progress);
         } else {
-            EliminateDensePlain(a, n, progress);
+            EliminateDenseBlocked(a, n, progress, DenseInstructionSet::kAvx2);
         }
         return;
     }
-    EliminateDenseBlocked(a, n, progress,
-                          DenseAvx2Available() ? DenseInstructionSet::kAvx2
-                                               : DenseInstructionSet::kPortable);
+    if (n < kPortableBlockedFrom) {
+        EliminateDensePlain(a, n, progress);
+    } else {
+        EliminateDenseBlocked(a, n, progress, DenseInstructionSet::kPortable);
+    }
 }
 
 } // namespace quenmar::equation_group

@@ -10,7 +10,6 @@
 #include "PlainLoop.h"
 
 #include "equation_group/CCalcEquGroupYueDangXiaoQuFa2.h"
-#include "equation_group/DenseElimination.h"
 #include "equation_group/DenseEliminationBlocked.h"
 
 #include <benchmark/benchmark.h>
@@ -104,17 +103,8 @@ template <void (*Eliminate)(double*, unsigned)> void BM_Kernel(benchmark::State&
 void PlainO2(double* a, unsigned n) {
     EliminatePlainLoopO2(a, n);
 }
-void LibraryPlain(double* a, unsigned n) {
-    quenmar::equation_group::EliminateDensePlain(a, n, nullptr);
-}
 void BlockedPortable(double* a, unsigned n) {
     quenmar::equation_group::EliminateDenseBlocked(a, n, nullptr, DenseInstructionSet::kPortable);
-}
-void BlockedAvx2(double* a, unsigned n) {
-    quenmar::equation_group::EliminateDenseBlocked(a, n, nullptr, DenseInstructionSet::kAvx2);
-}
-void LanesAvx2(double* a, unsigned n) {
-    quenmar::equation_group::EliminateDenseLanesAvx2(a, n, nullptr);
 }
 
 struct LapackCopy {
@@ -176,14 +166,9 @@ void Sizes(benchmark::internal::Benchmark* b, int largest) {
 
 BENCHMARK(BM_Library)->Apply([](auto* b) { Sizes(b, 4000); });
 BENCHMARK(BM_Kernel<PlainO2>)->Name("BM_PlainLoopO2")->Apply([](auto* b) { Sizes(b, 4000); });
-BENCHMARK(BM_Kernel<LibraryPlain>)->Name("BM_LibraryPlainKernel")->Apply([](auto* b) {
-    Sizes(b, 1000);
-});
 BENCHMARK(BM_Kernel<BlockedPortable>)->Name("BM_BlockedPortable")->Apply([](auto* b) {
     Sizes(b, 2000);
 });
-BENCHMARK(BM_Kernel<BlockedAvx2>)->Name("BM_BlockedAvx2")->Apply([](auto* b) { Sizes(b, 4000); });
-BENCHMARK(BM_Kernel<LanesAvx2>)->Name("BM_LanesAvx2")->Apply([](auto* b) { Sizes(b, 32); });
 BENCHMARK(BM_Dgesv)->Apply([](auto* b) { Sizes(b, 4000); });
 BENCHMARK(BM_EigenPartialPivLU)->Apply([](auto* b) { Sizes(b, 4000); });
 BENCHMARK(BM_Peak<MultiplySubtractRounds, kMultiplySubtractUpdatesPerRound>)
