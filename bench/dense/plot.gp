@@ -5,6 +5,7 @@ set title "Dense linear solve, one thread: time against n"
 set xlabel "n (unknowns)"
 set ylabel "time per solve (s)"
 set logscale xy
+set format y "%.0e"
 set grid
 set key top left
 plot data using 1:2 with linespoints title "library (CCalcEquGroupYueDangXiaoQuFa2::CalcValue)", \

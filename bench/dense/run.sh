@@ -2,7 +2,7 @@
 # Builds the dense benchmarks (the bench preset), runs them on one thread pinned to one core, and
 # writes docs/benchmarks-dense.md (the tables) and docs/benchmarks-dense.png (time against n).
 #
-#   bench/dense/run.sh            # about ten minutes; QUENMAR_BENCH_CPU picks the core (default 2)
+#   bench/dense/run.sh            # about five minutes; QUENMAR_BENCH_CPU picks the core (default 2)
 #
 # Needs libbenchmark-dev, libopenblas-dev, libeigen3-dev, gnuplot-nox and python3.
 set -euo pipefail
@@ -11,8 +11,9 @@ cd "$(dirname "$0")/../.."
 cmake --preset bench >/dev/null
 cmake --build --preset bench --target quenmar_bench_dense quenmar_bench_dense_cycle
 
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
+# The raw results stay in the build folder, for bench/dense/table.py to be run again.
+out=build/bench/dense-results
+mkdir -p "$out" docs
 
 # OpenBLAS is told the same in the program; Eigen is built without threads.
 export OPENBLAS_NUM_THREADS=1

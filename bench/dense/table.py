@@ -10,13 +10,13 @@ import sys
 SIZES = [8, 32, 100, 300, 1000, 2000, 4000]
 
 
-def medians(path):
-    """Benchmark name without the aggregate suffix -> its median run."""
+def medians(path, aggregate="median"):
+    """Benchmark name without the aggregate suffix -> its median (or other aggregate) run."""
     with open(path) as f:
         data = json.load(f)
     runs = {}
     for run in data["benchmarks"]:
-        if run.get("aggregate_name") == "median":
+        if run.get("aggregate_name") == aggregate:
             runs[run["run_name"]] = run
     return data["context"], runs
 
@@ -69,6 +69,8 @@ def main():
     family = re.search(r"CPU family:\s*(.*)", cpu)
     number = re.search(r"Model:\s*(\d+)", cpu)
     peak = solve["BM_MultiplySubtractPeak"]["updates_per_second"]
+    _, cv = medians(solve_path, "cv")
+    spread = max(run["real_time"] for name, run in cv.items() if name.startswith("BM_Library/"))
     fused = solve["BM_FusedMultiplySubtractPeak"]["updates_per_second"]
 
     rows = []
@@ -109,17 +111,21 @@ def main():
     machine = model.group(1).strip() if model else context.get("host_name", "?")
     if family and number:
         machine += f" (family {family.group(1).strip()}, model {number.group(1)})"
+        if family.group(1).strip() == "23" and number.group(1) == "49":
+            machine += ", that is Zen 2 (Rome), under KVM"
     lines = [
         "# Dense solver benchmarks",
         "",
         "Written by `bench/dense/run.sh` from one run; do not edit by hand. All times are medians",
-        "of three repetitions (five for the whole cycle), on one thread pinned to one core.",
+        "of three repetitions (five for the whole cycle), on one thread pinned to one core. The",
+        f"machine is shared with other work; the largest spread of a library time between its",
+        f"repetitions (coefficient of variation) was {100 * spread:.1f}%.",
         "",
         f"- Machine: {machine}, {context.get('num_cpus', '?')} CPUs, "
         f"{context.get('mhz_per_cpu', '?')} MHz nominal; load average at the start "
         f"{', '.join(f'{x:.2f}' for x in context.get('load_avg', []))}.",
-        f"- Run: {context.get('date', '?')}, library built {context.get('library_build_type', '?')}"
-        " by the `bench` preset (Release, -O3, no -march flags; the AVX2 units get -mavx2).",
+        f"- Run: {context.get('date', '?')}; the library built by the `bench` preset (Release, -O3,"
+        " no -march flags; its AVX2 units get -mavx2 and are chosen at run time).",
         "- OpenBLAS 0.3 (Debian) `dgesv` with one thread; Eigen 3.4 `PartialPivLU` built with",
         "  -march=native; the plain loop is the library's plain elimination compiled at -O2.",
         "- The library column is `CalcValue` of the solver (pre-check, elimination, solutions) on",
