@@ -1,0 +1,21 @@
+// The module's objects with a deliberate lifetime.
+#include "host/ModuleStatics.h"
+#include "host/ManualStatic.h"
+
+namespace {
+
+ManualStatic<AcApDataManager<CDocData>> g_docDataManager;
+
+} // namespace
+
+void ConstructModuleStatics() {
+    g_docDataManager.Construct();
+}
+
+void DestroyModuleStatics() {
+    g_docDataManager.Destroy();
+}
+
+AcApDataManager<CDocData>* DocDataManager() {
+    return g_docDataManager.get();
+}
