@@ -14,7 +14,7 @@ public:
     double CalcFunValue(double x) override { return x * x - 2.0; }
 };
 
-void Solve() {
+void SolveEquation() {
     SquareRootOfTwo equation;
     double x = 0.0;
     if (equation.ClacValue(x)) {
@@ -24,12 +24,42 @@ void Solve() {
     }
 }
 
+// The dense solver's progress callback: after each elimination step.
+void Progress(int step, int count) {
+    std::printf("   client: elimination step %d of %d\n", step, count);
+}
+
+//    2 x1 + x2 -   x3 =   8
+//   -3 x1 - x2 + 2 x3 = -11
+//   -2 x1 + x2 + 2 x3 =  -3      solved by x = (2, 3, -1)
+void SolveSystem() {
+    const double system[3][4] = {{8, 2, 1, -1}, {-11, -3, -1, 2}, {-3, -2, 1, 2}};
+    CCalcEquGroupYueDangXiaoQuFa2 solver(3);
+    for (unsigned int i = 1; i <= 3; ++i) {
+        for (unsigned int j = 0; j <= 3; ++j) {
+            solver.SetParam(i, j, system[i - 1][j]);
+        }
+    }
+    solver.SetEquGroupCallFun(&Progress);
+    if (!solver.CalcValue()) {
+        std::printf("   client: the dense solver failed\n");
+        return;
+    }
+    double x[3] = {};
+    for (unsigned int i = 1; i <= 3; ++i) {
+        solver.GetX(i, x[i - 1]);
+    }
+    std::printf("   client: 3 linear equations, dense Gauss-Jordan: x = (%.12g, %.12g, %.12g)\n",
+                x[0], x[1], x[2]);
+}
+
 } // namespace
 
 // The host's message codes 1 (init) and 2 (unload); the client answers 0 to every message.
 extern "C" std::int32_t acrxEntryPoint(std::int32_t code, void*) {
     if (code == 1) {
-        Solve();
+        SolveEquation();
+        SolveSystem();
     }
     return 0;
 }
