@@ -15,7 +15,3 @@ void ConstructModuleStatics() {
 void DestroyModuleStatics() {
     g_docDataManager.Destroy();
 }
-
-AcApDataManager<CDocData>* DocDataManager() {
-    return g_docDataManager.get();
-}

@@ -12,6 +12,3 @@ void ConstructModuleStatics();
 /// Static destruction: destroys the data manager, which removes itself from the host's document
 /// manager if there still is one.
 void DestroyModuleStatics();
-
-/// \returns the module's one data manager, nullptr outside the module's lifetime.
-AcApDataManager<CDocData>* DocDataManager();

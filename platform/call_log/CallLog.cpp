@@ -40,10 +40,6 @@ std::string Call::ToString() const {
     return text + ")";
 }
 
-bool Call::operator==(const Call& other) const {
-    return function == other.function && arguments == other.arguments;
-}
-
 CallLog& CallLog::Instance() {
     static NeverDestroyed<CallLog> log;
     return log.get();
@@ -89,13 +85,6 @@ std::string CallLog::Text(const wchar_t* text) {
         AppendUtf8(out, cp);
     }
     return out + "\"";
-}
-
-std::string CallLog::Text(const char* text) {
-    if (text == nullptr) {
-        return "null";
-    }
-    return "\"" + std::string(text) + "\"";
 }
 
 } // namespace quenmar::platform

@@ -16,8 +16,6 @@ struct QUENMAR_CALL_LOG_EXPORT Call {
 
     /// \returns "function(argument, argument)".
     std::string ToString() const;
-    bool operator==(const Call& other) const;
-    bool operator!=(const Call& other) const { return !(*this == other); }
 };
 
 /// \brief The process's one log of calls, in the order they were made.
@@ -42,8 +40,6 @@ public:
     static std::string Pointer(const void* address);
     /// \returns \p text quoted, as UTF-8; "null" for a null pointer.
     static std::string Text(const wchar_t* text);
-    /// \returns \p text quoted; "null" for a null pointer.
-    static std::string Text(const char* text);
 
 private:
     CallLog() = default;
