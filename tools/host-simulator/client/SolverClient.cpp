@@ -32,25 +32,30 @@ void Progress(int step, int count) {
 //    2 x1 + x2 -   x3 =   8
 //   -3 x1 - x2 + 2 x3 = -11
 //   -2 x1 + x2 + 2 x3 =  -3      solved by x = (2, 3, -1)
-void SolveSystem() {
+// Both linear solvers take the system the same way: column 0 is the constant term.
+template <typename Solver> void SolveSystem(Solver& solver, const char* method) {
     const double system[3][4] = {{8, 2, 1, -1}, {-11, -3, -1, 2}, {-3, -2, 1, 2}};
-    CCalcEquGroupYueDangXiaoQuFa2 solver(3);
     for (unsigned int i = 1; i <= 3; ++i) {
         for (unsigned int j = 0; j <= 3; ++j) {
             solver.SetParam(i, j, system[i - 1][j]);
         }
     }
-    solver.SetEquGroupCallFun(&Progress);
     if (!solver.CalcValue()) {
-        std::printf("   client: the dense solver failed\n");
+        std::printf("   client: the %s solver failed\n", method);
         return;
     }
     double x[3] = {};
     for (unsigned int i = 1; i <= 3; ++i) {
         solver.GetX(i, x[i - 1]);
     }
-    std::printf("   client: 3 linear equations, dense Gauss-Jordan: x = (%.12g, %.12g, %.12g)\n",
-                x[0], x[1], x[2]);
+    std::printf("   client: 3 linear equations, %s Gauss-Jordan: x = (%.12g, %.12g, %.12g)\n",
+                method, x[0], x[1], x[2]);
+}
+
+void SolveSystems() {
+    CCalcEquGroupYueDangXiaoQuFa2 dense(3);
+    dense.SetEquGroupCallFun(&Progress);
+    SolveSystem(dense, "dense");
 }
 
 } // namespace
@@ -59,7 +64,7 @@ void SolveSystem() {
 extern "C" std::int32_t acrxEntryPoint(std::int32_t code, void*) {
     if (code == 1) {
         SolveEquation();
-        SolveSystem();
+        SolveSystems();
     }
     return 0;
 }
