@@ -3,6 +3,7 @@
 #include "equation/CalcEquation.h"
 #include "equation_group/SparseRow.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
@@ -56,7 +57,11 @@ unsigned int SparseElimination::Run() {
             } else {
                 UpdateColumnByColumn(j, i, f);
             }
-            row.Set(0, ValueOrZero(row, 0) - pivot_constant * f);
+            if (double* constant = row.Find(0)) {
+                *constant = *constant - pivot_constant * f;
+            } else {
+                row.Insert(0, 0.0 - pivot_constant * f);
+            }
         }
     }
     return 0;
@@ -88,6 +93,13 @@ void SparseElimination::GatherPivotEntries(unsigned int i) {
             pivot_entries_.emplace_back(key, value);
         }
     });
+    // In these orders the lookups in an updated row run through its table in one direction.
+    std::sort(pivot_entries_.begin(), pivot_entries_.end());
+    pivot_entries_by_spread_ = pivot_entries_;
+    std::sort(pivot_entries_by_spread_.begin(), pivot_entries_by_spread_.end(),
+              [](const auto& a, const auto& b) {
+                  return SparseRow::Spread(a.first) < SparseRow::Spread(b.first);
+              });
 }
 
 void SparseElimination::NoteNewEntry(unsigned int j, int k) {
@@ -112,7 +124,7 @@ void SparseElimination::UpdateFollowingPattern(unsigned int j, unsigned int i, d
         }
         const double v = *slot - 0.0 * f;
         if (v == 0.0) {
-            row.Erase(k);
+            row.Remove(slot);
             continue;
         }
         *slot = v;
@@ -122,19 +134,20 @@ void SparseElimination::UpdateFollowingPattern(unsigned int j, unsigned int i, d
     }
     unusual.resize(kept);
 
-    for (const auto& [k, pivot_value] : pivot_entries_) {
+    const auto& pivot_entries = row.KeysAreSlots() ? pivot_entries_ : pivot_entries_by_spread_;
+    for (const auto& [k, pivot_value] : pivot_entries) {
         double* slot = row.Find(k);
         const double v = (slot != nullptr ? *slot : 0.0) - pivot_value * f;
         if (v == 0.0) {
             if (slot != nullptr) {
-                row.Erase(k);
+                row.Remove(slot);
             }
             continue;
         }
         if (slot != nullptr) {
             *slot = v;
         } else {
-            row.Set(k, v);
+            row.Insert(k, v);
             NoteNewEntry(j, k);
         }
         if (k > pivot_key && IsUnusual(v)) {

@@ -42,8 +42,9 @@ private:
     std::vector<std::vector<int>> unusual_keys_;
     // The last pivot that updated each row, so that a row listed twice is updated once.
     std::vector<unsigned int> updated_at_;
-    // The current pivot row's entries with keys in [i, n].
+    // The current pivot row's entries with keys in [i, n], by key and by SparseRow::Spread().
     std::vector<std::pair<int, double>> pivot_entries_;
+    std::vector<std::pair<int, double>> pivot_entries_by_spread_;
 };
 
 } // namespace quenmar::equation_group

@@ -1,7 +1,8 @@
-// The sparse row's hash table: linear probing, backward-shift removal, growth and shrinking.
+// The sparse row's hash table: Robin Hood insertion, backward-shift removal, resizing.
 #include "equation_group/SparseRow.h"
 
 #include <new>
+#include <utility>
 
 namespace quenmar::equation_group {
 
@@ -14,79 +15,47 @@ bool Overfull(std::uint32_t size, std::uint32_t capacity) {
     return std::uint64_t(size) * 4 > std::uint64_t(capacity) * 3;
 }
 
-std::uint32_t ShiftFor(std::uint32_t capacity) {
-    std::uint32_t shift = 32;
-    while (capacity > 1) {
-        capacity >>= 1;
-        --shift;
-    }
-    return shift;
+bool FitsIn(int key, std::uint32_t capacity) {
+    return static_cast<std::uint32_t>(key) < capacity;
 }
 
 } // namespace
 
-std::uint32_t SparseRow::Home(int key) const noexcept {
-#ifdef QUENMAR_SPARSE_ROW_FIBONACCI
-    return static_cast<std::uint32_t>(static_cast<std::uint32_t>(key) * 0x9E3779B9u) >> shift_;
-#else
-    const std::uint32_t k = static_cast<std::uint32_t>(key);
-    return (k ^ (k >> (32 - shift_))) & (capacity_ - 1);
-#endif
-}
-
-std::uint32_t SparseRow::Locate(int key) const noexcept {
-    const std::uint32_t mask = capacity_ - 1;
-    std::uint32_t slot = Home(key);
-    while (keys_[slot] != key) {
-        if (keys_[slot] == kFreeKey) {
-            return capacity_;
-        }
-        slot = (slot + 1) & mask;
-    }
-    return slot;
-}
-
-const double* SparseRow::Find(int key) const noexcept {
+void SparseRow::Insert(int key, double value) {
     if (key == kFreeKey) {
-        return has_marker_key_ ? &marker_key_value_ : nullptr;
-    }
-    if (capacity_ == 0) {
-        return nullptr;
-    }
-    const std::uint32_t slot = Locate(key);
-    return slot == capacity_ ? nullptr : &values_[slot];
-}
-
-double* SparseRow::Find(int key) noexcept {
-    return const_cast<double*>(static_cast<const SparseRow&>(*this).Find(key));
-}
-
-bool SparseRow::Set(int key, double value) {
-    if (key == kFreeKey) {
-        const bool added = !has_marker_key_;
         has_marker_key_ = true;
         marker_key_value_ = value;
-        return added;
+        return;
     }
-    if (capacity_ != 0) {
-        const std::uint32_t slot = Locate(key);
-        if (slot != capacity_) {
-            values_[slot] = value;
-            return false;
-        }
+    const bool grow = capacity_ == 0 || Overfull(size_ + 1, capacity_);
+    if (grow || (keys_are_slots_ && !FitsIn(key, capacity_))) {
+        const std::uint32_t capacity = capacity_ == 0 ? kMinCapacity
+                                       : grow         ? capacity_ * 2
+                                                      : capacity_;
+        Rehash(capacity, FitsIn(key, capacity));
     }
-    if (capacity_ == 0 || Overfull(size_ + 1, capacity_)) {
-        Rehash(capacity_ == 0 ? kMinCapacity : capacity_ * 2);
-    }
+    Place(key, value);
+    ++size_;
+}
+
+// Walks from the key's home and takes the first slot whose entry lies nearer its own home than
+// the newcomer would; the displaced entry walks on in its place.
+void SparseRow::Place(int key, double value) noexcept {
     const std::uint32_t mask = capacity_ - 1;
     std::uint32_t slot = Home(key);
-    while (keys_[slot] != kFreeKey) {
-        slot = (slot + 1) & mask;
+    for (std::uint32_t distance = 0;; ++distance, slot = (slot + 1) & mask) {
+        if (keys_[slot] == kFreeKey) {
+            keys_[slot] = key;
+            values_[slot] = value;
+            return;
+        }
+        const std::uint32_t resident = Distance(slot);
+        if (resident < distance) {
+            std::swap(keys_[slot], key);
+            std::swap(values_[slot], value);
+            distance = resident;
+        }
     }
-    keys_[slot] = key;
-    values_[slot] = value;
-    ++size_;
-    return true;
 }
 
 bool SparseRow::Erase(int key) noexcept {
@@ -96,24 +65,30 @@ bool SparseRow::Erase(int key) noexcept {
         marker_key_value_ = 0.0;
         return removed;
     }
-    if (capacity_ == 0) {
+    const std::uint32_t slot = Locate(key);
+    if (slot == kNowhere) {
         return false;
     }
-    std::uint32_t hole = Locate(key);
-    if (hole == capacity_) {
-        return false;
+    RemoveAt(slot);
+    return true;
+}
+
+void SparseRow::Remove(const double* found) noexcept {
+    if (found == &marker_key_value_) {
+        has_marker_key_ = false;
+        marker_key_value_ = 0.0;
+    } else {
+        RemoveAt(static_cast<std::uint32_t>(found - values_.get()));
     }
-    // Close the gap: an entry further along the cluster moves back into the hole unless its home
-    // lies cyclically after the hole, where a lookup would no longer pass the hole to reach it.
+}
+
+void SparseRow::RemoveAt(std::uint32_t hole) noexcept {
+    // Entries after the hole that are away from home move one slot back.
     const std::uint32_t mask = capacity_ - 1;
-    for (std::uint32_t next = (hole + 1) & mask; keys_[next] != kFreeKey;
-         next = (next + 1) & mask) {
-        const std::uint32_t home = Home(keys_[next]);
-        if (((next - home) & mask) >= ((next - hole) & mask)) {
-            keys_[hole] = keys_[next];
-            values_[hole] = values_[next];
-            hole = next;
-        }
+    for (std::uint32_t next = (hole + 1) & mask; keys_[next] != kFreeKey && Distance(next) != 0;
+         hole = next, next = (next + 1) & mask) {
+        keys_[hole] = keys_[next];
+        values_[hole] = values_[next];
     }
     keys_[hole] = kFreeKey;
     --size_;
@@ -121,28 +96,29 @@ bool SparseRow::Erase(int key) noexcept {
         keys_.reset();
         values_.reset();
         capacity_ = 0;
-        shift_ = 32;
+        bits_ = 0;
+        keys_are_slots_ = false;
     } else if (capacity_ > kMinCapacity && std::uint64_t(size_) * 8 < capacity_) {
         try {
-            Rehash(capacity_ / 2);
+            Rehash(capacity_ / 2, true);
         } catch (const std::bad_alloc&) {
             // The larger table stays valid; only its memory is not returned.
         }
     }
-    return true;
 }
 
 void SparseRow::Clear() noexcept {
     keys_.reset();
     values_.reset();
     capacity_ = 0;
-    shift_ = 32;
+    bits_ = 0;
     size_ = 0;
+    keys_are_slots_ = false;
     has_marker_key_ = false;
     marker_key_value_ = 0.0;
 }
 
-void SparseRow::Rehash(std::uint32_t capacity) {
+void SparseRow::Rehash(std::uint32_t capacity, bool keys_may_be_slots) {
     auto keys = std::make_unique<int[]>(capacity);
     auto values = std::make_unique<double[]>(capacity);
     for (std::uint32_t slot = 0; slot < capacity; ++slot) {
@@ -154,18 +130,18 @@ void SparseRow::Rehash(std::uint32_t capacity) {
     keys_ = std::move(keys);
     values_ = std::move(values);
     capacity_ = capacity;
-    shift_ = ShiftFor(capacity);
-    const std::uint32_t mask = capacity_ - 1;
+    bits_ = 0;
+    while ((std::uint32_t(1) << bits_) < capacity) {
+        ++bits_;
+    }
+    keys_are_slots_ = keys_may_be_slots;
+    for (std::uint32_t old = 0; old < old_capacity && keys_are_slots_; ++old) {
+        keys_are_slots_ = old_keys[old] == kFreeKey || FitsIn(old_keys[old], capacity);
+    }
     for (std::uint32_t old = 0; old < old_capacity; ++old) {
-        if (old_keys[old] == kFreeKey) {
-            continue;
+        if (old_keys[old] != kFreeKey) {
+            Place(old_keys[old], old_values[old]);
         }
-        std::uint32_t slot = Home(old_keys[old]);
-        while (keys_[slot] != kFreeKey) {
-            slot = (slot + 1) & mask;
-        }
-        keys_[slot] = old_keys[old];
-        values_[slot] = old_values[old];
     }
 }
 

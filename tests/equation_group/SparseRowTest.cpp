@@ -51,6 +51,12 @@ TEST(SparseRow, MatchesUnorderedMap) {
         // Few distinct keys: constant overwriting, removal and re-insertion.
         {"keys 0..15", [](std::mt19937_64& rng) { return static_cast<int>(rng() % 16); }},
         {"keys 0..999", [](std::mt19937_64& rng) { return static_cast<int>(rng() % 1000); }},
+        // Small keys index the table directly until a far or negative one arrives.
+        {"small keys, now and then a far one",
+         [](std::mt19937_64& rng) {
+             static const int kFar[] = {60000, -1, 1 << 20, 4096};
+             return rng() % 50 == 0 ? kFar[rng() % 4] : static_cast<int>(rng() % 200);
+         }},
         // Keys that share their low bits collide in every table size.
         {"multiples of 4096",
          [](std::mt19937_64& rng) { return static_cast<int>(rng() % 300) * 4096; }},
@@ -85,8 +91,13 @@ TEST(SparseRow, MatchesUnorderedMap) {
                         const bool added = row.Set(key, value);
                         ASSERT_EQ(added, expected.count(key) == 0) << "Set " << key;
                         expected[key] = value;
-                    } else if (choice < 9) {
+                    } else if (choice < 8) {
                         ASSERT_EQ(row.Erase(key), expected.erase(key) == 1) << "Erase " << key;
+                    } else if (choice < 9) {
+                        if (const double* found = row.Find(key)) {
+                            row.Remove(found);
+                            expected.erase(key);
+                        }
                     }
                     const double* found = row.Find(key);
                     const auto want = expected.find(key);
