@@ -23,7 +23,8 @@ namespace quenmar::equation_group {
 /// Memory follows the entries: an empty row holds no table, the table doubles when it would be
 /// more than three quarters full and halves when it falls below one eighth. Removal shifts the
 /// following entries back instead of leaving markers. Values are stored and returned bit for
-/// bit. Any pointer returned by Find() is invalidated by the next Set() or Erase().
+/// bit. Any pointer returned by Find() is invalidated by the next Set(), Insert(), Erase() or
+/// Remove().
 class SparseRow {
 public:
     SparseRow() noexcept = default;
