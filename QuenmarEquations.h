@@ -8,3 +8,4 @@
 #include "equation/CalcEquationXuanQueFa.h"
 
 #include "equation_group/CCalcEquGroupYueDangXiaoQuFa.h"
+#include "equation_group/CCalcEquGroupYueDangXiaoQuFa2.h"
