@@ -1,7 +1,10 @@
 // Construction, entry and solve of sparse systems: the library's solver against the plain column
 // loop on std::unordered_map rows with n buckets reserved.
 //
-//   cmake --workflow ... ; build/bench/bench/sparse/bench_sparse --benchmark_filter=library/
+//   cmake --preset bench && cmake --build --preset bench
+//   build/bench/bench/sparse/bench_sparse --benchmark_filter='^library/'
+//
+// The literal form takes minutes from n = 2000 on; docs/benchmarks-sparse.md has the results.
 #include "SparseSystems.h"
 #include "equation_group/SparseReference.h"
 
