@@ -4,7 +4,8 @@
 //   cmake --preset bench && cmake --build --preset bench
 //   build/bench/bench/sparse/bench_sparse --benchmark_filter='^library/'
 //
-// The literal form takes minutes from n = 2000 on; docs/benchmarks-sparse.md has the results.
+// The literal form takes tens of seconds from n = 2000 on and three minutes for the largest grid;
+// docs/benchmarks-sparse.md has the results.
 #include "SparseSystems.h"
 #include "equation_group/SparseReference.h"
 
