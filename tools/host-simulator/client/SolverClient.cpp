@@ -53,6 +53,8 @@ template <typename Solver> void SolveSystem(Solver& solver, const char* method) 
 }
 
 void SolveSystems() {
+    CCalcEquGroupYueDangXiaoQuFa sparse(3);
+    SolveSystem(sparse, "sparse");
     CCalcEquGroupYueDangXiaoQuFa2 dense(3);
     dense.SetEquGroupCallFun(&Progress);
     SolveSystem(dense, "dense");
