@@ -10,6 +10,7 @@ TRI_AUGMENTED = "examples/data/tridiagonal-augmented.mtx"
 DEPENDENT = "examples/data/dependent.mtx"
 
 DENSE_PIVOT_22 = "EQS:A22 value:0.000000   不能为零，方程组中有可能有等价方程,解方程失败!"
+SPARSE_PIVOT_22 = "EQS:A22 : value:0.000000   不能为零，方程组中有可能有等价方程,解方程失败!"
 NOT_SOLVED = "quenmar-solve: not solved\n"
 
 BISECT_SQRT2 = ["x^2 - 2", "--bisect", "--start", "0", "--step", "1", "--count", "10",
@@ -29,6 +30,10 @@ A linear system (examples/data/tridiagonal.mtx holds the same):
   3 x1 - 2 x2 = -1
   -2 x1 + 5 x2 - 2 x3 = 2
   -2 x2 + 3 x3 = 5
+Sparse solver:
+  x1 = 1
+  x2 = 2
+  x3 = 3
 Dense solver:
   x1 = 1
   x2 = 2
@@ -68,7 +73,7 @@ def json_case(name, args, status, expected):
 
 def linear_cases():
     cases = []
-    for solver in ("dense",):
+    for solver in ("dense", "sparse"):
         s = ["--solver", solver]
         cases += [
             solved("rhs-file-" + solver, ["linear", TRI, "--rhs", TRI_RHS] + s, "1\n2\n3\n"),
@@ -87,15 +92,23 @@ def linear_cases():
         ]
     cases += [
         solved("default-solver-is-dense", ["linear", DEPENDENT], "2\n0\n", DENSE_PIVOT_22 + "\n"),
-        # The dense solver replaces the zero pivot and goes on.
+        # The dense solver replaces the zero pivot and goes on; the sparse one stops.
         solved("dependent-dense", ["linear", DEPENDENT, "--solver", "dense"], "2\n0\n",
                DENSE_PIVOT_22 + "\n"),
+        not_solved("dependent-sparse", ["linear", DEPENDENT, "--solver", "sparse"],
+                   SPARSE_PIVOT_22 + "\n"),
         # x1 + 2 x2 = 3 and 2 x1 + 4 x2 = 7: no solution, yet the dense solver reports one.
         solved("contradictory-dense", ["linear", "a.mtx"], "-19999999999997\n10000000000000\n",
                DENSE_PIVOT_22 + "\n",
                files={"a.mtx": ARRAY + "2 3\n1\n2\n2\n4\n3\n7\n"}),
         not_solved("zero-diagonal-dense", ["linear", "a.mtx"],
                    "EQS:A22不能为零\nEQS:数据有问题\n", files={"a.mtx": ZERO_DIAGONAL}),
+        not_solved("zero-diagonal-sparse", ["linear", "a.mtx", "--solver", "sparse"],
+                   "EQS:Aii不能为零\nEQS:数据有问题\n", files={"a.mtx": ZERO_DIAGONAL}),
+        # The largest system the sparse solver takes is read and handed to it.
+        not_solved("at-sparse-limit", ["linear", "a.mtx", "--solver", "sparse"],
+                   "EQS:Aii不能为零\nEQS:数据有问题\n",
+                   files={"a.mtx": COORDINATE + "59999 60000 1\n59999 60000 1\n"}),
     ]
     return cases
 
@@ -160,9 +173,11 @@ def json_cases():
                   {"result": 1, "x": [1, 2, 3], "messages": []}),
         json_case("linear-solved-with-message", ["linear", DEPENDENT], 0,
                   {"result": 1, "x": [2, 0], "messages": [DENSE_PIVOT_22]}),
-        dict(json_case("linear-two-messages", ["linear", "a.mtx"], 1,
+        json_case("linear-failed", ["linear", DEPENDENT, "--solver", "sparse"], 1,
+                  {"result": 0, "x": None, "messages": [SPARSE_PIVOT_22]}),
+        dict(json_case("linear-two-messages", ["linear", "a.mtx", "--solver", "sparse"], 1,
                        {"result": 0, "x": None,
-                        "messages": ["EQS:A22不能为零", "EQS:数据有问题"]}),
+                        "messages": ["EQS:Aii不能为零", "EQS:数据有问题"]}),
              files={"a.mtx": ZERO_DIAGONAL}),
         dict(json_case("linear-huge-values", ["linear", "a.mtx"], 0,
                        {"result": 1, "x": [-19999999999997.0, 1e13],
@@ -255,6 +270,9 @@ def error_cases():
         bad_input("above-dense-limit", ["linear", "a.mtx"],
                   "a.mtx:2: 46340 unknowns; the dense solver takes at most 46339",
                   files={"a.mtx": COORDINATE + "46340 46341 0\n"}),
+        bad_input("above-sparse-limit", ["linear", "a.mtx", "--solver", "sparse"],
+                  "a.mtx:2: 60000 unknowns; the sparse solver takes at most 59999",
+                  files={"a.mtx": COORDINATE + "60000 60001 0\n"}),
         # Entries.
         bad_input("entry-fields", ["linear", "a.mtx"],
                   "a.mtx:4: malformed entry; expected 'row column value'",
@@ -355,7 +373,7 @@ def error_cases():
                                        "--iter", "5", "--eps", "1e-9"],
                   "--x1: '1e999' out of range"),
         bad_input("linear-solver-name", ["linear", TRI, "--solver", "lu"],
-                  "--solver: lu not in {dense} (see quenmar-solve --help)"),
+                  "--solver: lu not in {dense,sparse} (see quenmar-solve --help)"),
         bad_input("linear-no-file", ["linear"], "FILE is required (see quenmar-solve --help)"),
         bad_input("unknown-command", ["solve"],
                   "The following argument was not expected: solve (see quenmar-solve --help)"),
@@ -380,6 +398,9 @@ def progress_cases():
                     "\r[##########                    ]  33%  1/3"
                     "\r[####################          ]  66%  2/3"
                     "\r[##############################] 100%  3/3\n"), terminal=True),
+        # The sparse solver has no progress to report.
+        dict(solved("none-for-sparse", ["linear", TRI, "--rhs", TRI_RHS, "--solver", "sparse"],
+                    "1\n2\n3\n", ""), terminal=True),
     ]
 
 

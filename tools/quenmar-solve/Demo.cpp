@@ -41,8 +41,7 @@ std::string EquationText(unsigned row) {
 }
 
 bool SolveLinear(SolverKind kind) {
-    (void)kind;
-    std::printf("Dense solver:\n");
+    std::printf("%s solver:\n", kind == SolverKind::Dense ? "Dense" : "Sparse");
     const std::unique_ptr<LinearSolver> solver = LinearSolver::Create(kind, kUnknowns);
     for (unsigned i = 0; i < kUnknowns; ++i) {
         solver->Set(i + 1, 0, kRightHandSide[i]);
@@ -103,7 +102,8 @@ int RunDemo(const std::vector<std::string>& messages) {
     for (unsigned i = 0; i < kUnknowns; ++i) {
         std::printf("  %s\n", EquationText(i).c_str());
     }
-    bool as_shown = SolveLinear(SolverKind::Dense);
+    bool as_shown = SolveLinear(SolverKind::Sparse);
+    as_shown = SolveLinear(SolverKind::Dense) && as_shown;
 
     as_shown = ShowRoot("x^2 - 2 = 0 by bisection, searching outward from 0 for a sign change:",
                         Bisection("x^2 - 2", 0.0, 1.0, 10, 100, 1e-12), messages) == kExitSolved &&

@@ -1,4 +1,4 @@
-// quenmar-solve linear FILE [--solver dense] [--rhs FILE] [--json]
+// quenmar-solve linear FILE [--solver dense|sparse] [--rhs FILE] [--json]
 #pragma once
 
 #include "LinearSolver.h"

@@ -53,25 +53,28 @@ template <> int LibrarySolver<CCalcEquGroupYueDangXiaoQuFa2>::Calculate() {
     return result;
 }
 
+template <> int LibrarySolver<CCalcEquGroupYueDangXiaoQuFa>::Calculate() {
+    return solver_.CalcValue();
+}
+
 } // namespace
 
 const char* SolverName(SolverKind kind) {
-    (void)kind;
-    return "dense";
+    return kind == SolverKind::Dense ? "dense" : "sparse";
 }
 
 std::uint32_t LinearSolver::MaxUnknowns(SolverKind kind) {
-    (void)kind;
-    return 46339u;
+    return kind == SolverKind::Dense ? 46339u : 59999u;
 }
 
 std::uint64_t LinearSolver::StorageBytes(SolverKind kind, std::uint32_t n) {
-    (void)kind;
     const std::uint64_t size = n;
-    return (size + 1) * (size + 2) * sizeof(double);
+    return kind == SolverKind::Dense ? (size + 1) * (size + 2) * sizeof(double) : 0;
 }
 
 std::unique_ptr<LinearSolver> LinearSolver::Create(SolverKind kind, std::uint32_t n) {
-    (void)kind;
-    return std::make_unique<LibrarySolver<CCalcEquGroupYueDangXiaoQuFa2>>(n);
+    if (kind == SolverKind::Dense) {
+        return std::make_unique<LibrarySolver<CCalcEquGroupYueDangXiaoQuFa2>>(n);
+    }
+    return std::make_unique<LibrarySolver<CCalcEquGroupYueDangXiaoQuFa>>(n);
 }

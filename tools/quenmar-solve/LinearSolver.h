@@ -7,22 +7,22 @@
 #include <memory>
 #include <string>
 
-enum class SolverKind { Dense };
+enum class SolverKind { Dense, Sparse };
 
-/// "dense".
+/// "dense" or "sparse".
 const char* SolverName(SolverKind kind);
 
 /// \brief A linear system of n equations held by one of the library's solvers:
-/// CCalcEquGroupYueDangXiaoQuFa2 (dense).
+/// CCalcEquGroupYueDangXiaoQuFa2 (dense) or CCalcEquGroupYueDangXiaoQuFa (sparse).
 class LinearSolver {
 public:
     virtual ~LinearSolver() = default;
 
-    /// The largest number of unknowns the solver takes: 46339 dense.
+    /// The largest number of unknowns the solver takes: 46339 dense, 59999 sparse.
     static std::uint32_t MaxUnknowns(SolverKind kind);
 
     /// \brief The memory the solver's own storage takes for \p n unknowns before any entry is
-    /// set: the dense matrix.
+    /// set: the dense matrix; 0 for the sparse solver, whose memory grows with the entries.
     static std::uint64_t StorageBytes(SolverKind kind, std::uint32_t n);
 
     /// \brief A solver for \p n unknowns, 1 <= n <= MaxUnknowns(kind).

@@ -119,8 +119,8 @@ int Run(int argc, char** argv) {
                      "or n x (n + 1) with the right-hand side as its last column")
         ->type_name("FILE")
         ->required();
-    linear_command->add_option("--solver", solver_name, "dense (the default)")
-        ->check(CLI::IsMember({"dense"}));
+    linear_command->add_option("--solver", solver_name, "dense (the default) or sparse")
+        ->check(CLI::IsMember({"dense", "sparse"}));
     linear_command
         ->add_option("--rhs", linear.rhs_path, "Matrix Market file with the right-hand side, n x 1")
         ->type_name("FILE");
@@ -186,7 +186,7 @@ int Run(int argc, char** argv) {
     const MessageLog log;
     try {
         if (linear_command->parsed()) {
-            linear.solver = SolverKind::Dense;
+            linear.solver = solver_name == "sparse" ? SolverKind::Sparse : SolverKind::Dense;
             return RunLinear(linear, log.Messages());
         }
         if (root_command->parsed()) {
