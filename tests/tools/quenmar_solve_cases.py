@@ -203,6 +203,8 @@ def error_cases():
                   "cannot open 'nope.mtx': No such file or directory"),
         bad_input("missing-rhs-file", ["linear", TRI, "--rhs", "nope.mtx"],
                   "cannot open 'nope.mtx': No such file or directory"),
+        bad_input("empty-rhs-name", ["linear", TRI_AUGMENTED, "--rhs", ""],
+                  TRI_AUGMENTED + ":4: the matrix is 3 x 4; with --rhs it must be square"),
         bad_input("directory", ["linear", "examples"], "examples:1: cannot read: Is a directory"),
         bad_input("line-too-long", ["linear", "a.mtx"],
                   "a.mtx:2: line longer than 65536 characters",

@@ -80,13 +80,13 @@ std::vector<double> ReadRightHandSide(const std::string& path, const MatrixMarke
 
 int RunLinear(const LinearOptions& options, const std::vector<std::string>& messages) {
     MatrixMarketReader matrix(options.matrix_path);
-    const bool augmented = options.rhs_path.empty();
+    const bool augmented = !options.rhs_path.has_value();
     CheckSize(matrix, augmented, options.solver);
     const std::uint32_t n = matrix.Rows();
 
     std::vector<double> rhs;
     if (!augmented) {
-        rhs = ReadRightHandSide(options.rhs_path, matrix);
+        rhs = ReadRightHandSide(*options.rhs_path, matrix);
     }
 
     std::unique_ptr<LinearSolver> solver;

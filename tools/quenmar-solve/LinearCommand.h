@@ -3,13 +3,14 @@
 
 #include "LinearSolver.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
 struct LinearOptions {
     std::string matrix_path;
-    /// Empty: the right-hand side is the matrix's last column.
-    std::string rhs_path;
+    /// None: the right-hand side is the matrix's last column.
+    std::optional<std::string> rhs_path;
     SolverKind solver = SolverKind::Dense;
     bool json = false;
 };

@@ -111,6 +111,7 @@ int Run(int argc, char** argv) {
 
     LinearOptions linear;
     std::string solver_name = "dense";
+    std::string rhs_path;
     CLI::App* linear_command =
         app.add_subcommand("linear", "Solve n linear equations read from a Matrix Market file");
     linear_command
@@ -121,9 +122,10 @@ int Run(int argc, char** argv) {
         ->required();
     linear_command->add_option("--solver", solver_name, "dense (the default) or sparse")
         ->check(CLI::IsMember({"dense", "sparse"}));
-    linear_command
-        ->add_option("--rhs", linear.rhs_path, "Matrix Market file with the right-hand side, n x 1")
-        ->type_name("FILE");
+    CLI::Option* rhs =
+        linear_command
+            ->add_option("--rhs", rhs_path, "Matrix Market file with the right-hand side, n x 1")
+            ->type_name("FILE");
     linear_command->add_flag("--json", linear.json,
                              "Print {\"result\", \"x\", \"messages\"} as JSON");
 
@@ -169,7 +171,7 @@ int Run(int argc, char** argv) {
         ->required();
     root_command->add_flag("--json", root.json, "Print {\"result\", \"x\", \"messages\"} as JSON");
 
-    CLI::App* demo_command = app.add_subcommand("demo", "Run one built-in example of each kind");
+    app.add_subcommand("demo", "Run one built-in example of each kind");
 
     try {
         app.parse(argc, argv);
@@ -187,6 +189,9 @@ int Run(int argc, char** argv) {
     try {
         if (linear_command->parsed()) {
             linear.solver = solver_name == "sparse" ? SolverKind::Sparse : SolverKind::Dense;
+            if (rhs->count() != 0) {
+                linear.rhs_path = rhs_path;
+            }
             return RunLinear(linear, log.Messages());
         }
         if (root_command->parsed()) {
@@ -198,7 +203,6 @@ int Run(int argc, char** argv) {
                 bisect->count() != 0 ? RootOptions::Method::Bisection : RootOptions::Method::Secant;
             return RunRoot(ToRootOptions(root, root_arguments), log.Messages());
         }
-        (void)demo_command;
         return RunDemo(log.Messages());
     } catch (const InputError& e) {
         return Fail(e.what());
