@@ -1,0 +1,58 @@
+// Decoding shared by the single-equation harnesses: bounded counts and limits, so that one input
+// runs in milliseconds, and tolerances that include the degenerate ones.
+#pragma once
+
+#include "FuzzInput.h"
+
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+namespace solverinput {
+
+/// A count or limit in [lo, hi], now and then INT_MIN.
+inline int BoundedCount(FuzzInput& in, int lo, int hi) {
+    return in.Byte() < 248 ? in.Int(lo, hi) : INT_MIN;
+}
+
+inline double Tolerance(FuzzInput& in) {
+    static const double kTolerances[] = {1e-9,
+                                         1e-12,
+                                         0.0,
+                                         -0.0,
+                                         -1.0,
+                                         1e-3,
+                                         1.0,
+                                         1e-300,
+                                         std::numeric_limits<double>::infinity(),
+                                         std::numeric_limits<double>::quiet_NaN()};
+    const std::uint8_t selector = in.Byte();
+    constexpr unsigned kCount = sizeof kTolerances / sizeof kTolerances[0];
+    return selector < 200 ? kTolerances[selector % kCount] : in.Value();
+}
+
+inline std::uint64_t BitsOf(double x) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    return bits;
+}
+
+/// The points of \p points in the order of their first evaluation (by bits).
+inline std::vector<double> FirstVisits(const std::vector<double>& points) {
+    std::vector<double> visits;
+    for (double x : points) {
+        bool seen = false;
+        for (double v : visits) {
+            seen = seen || BitsOf(v) == BitsOf(x);
+        }
+        if (!seen) {
+            visits.push_back(x);
+        }
+    }
+    return visits;
+}
+
+} // namespace solverinput
