@@ -6,3 +6,5 @@
 #include "equation/CalcEquation.h"
 #include "equation/CalcEquationErFenFa.h"
 #include "equation/CalcEquationXuanQueFa.h"
+
+#include "equation_group/CCalcEquGroupYueDangXiaoQuFa2.h"

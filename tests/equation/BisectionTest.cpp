@@ -180,6 +180,18 @@ TEST(Bisection, HalvesAGridRootsIntervalWhenItsCentreIsNotCloseEnough) {
     EXPECT_EQ(std::count(solver.points.begin(), solver.points.end(), 0.5), 1);
 }
 
+TEST(Bisection, AZeroProductMovesTheFirstEnd) {
+    // The grid root 0 gives the interval -0.5 to 0.5; with a negative tolerance the halving goes
+    // on past the exact root, where f(mid) * f(a) is zero: a moves, so the midpoints climb.
+    MessageCapture capture;
+    ScriptedBisection solver([](double x) { return x; }, -1, 1, 5, 3, -1.0);
+    double x = kUntouched;
+    EXPECT_EQ(solver.ClacValue(x), 0);
+    const std::vector<double> last_midpoints(solver.points.end() - 2, solver.points.end());
+    EXPECT_EQ(last_midpoints, (std::vector<double>{0.25, 0.375}));
+    EXPECT_EQ(capture.Messages(), std::vector<std::wstring>{kLimitReached});
+}
+
 TEST(Bisection, RaisedFlagFailsEverySolveUntilReset) {
     MessageCapture capture;
     ScriptedBisection solver(Linear, 0, 1, 5, 50, 1e-9);

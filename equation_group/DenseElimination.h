@@ -1,0 +1,18 @@
+// Library-internal: the elimination kernel of the dense linear solver, kept in one place so that
+// a faster kernel can take its place.
+#pragma once
+
+namespace quenmar::equation_group {
+
+using DenseProgressCallback = void (*)(int step, int count);
+
+/// Steps 1..n of the elimination on the (n+1) x (n+2) row-major matrix `a` (n >= 1): a zero
+/// pivot (by CalcEquation::DoubleIsZero) writes the pivot message and becomes 1e-13, rows whose
+/// pivot-column element is zero are skipped whole, and `progress` (if not null) is called with
+/// (i, n) after each step i. Does not fill the solution column.
+void EliminateDensePlain(double* a, unsigned n, DenseProgressCallback progress);
+
+/// The elimination the solver uses; for now the plain one.
+void EliminateDense(double* a, unsigned n, DenseProgressCallback progress);
+
+} // namespace quenmar::equation_group

@@ -1,0 +1,41 @@
+// Bit-for-bit comparison of a dense matrix with the reference, naming the first difference.
+#pragma once
+
+#include "DenseReference.h"
+#include "support/Bits.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+
+/// A double with its bit pattern in hexadecimal, for failure messages.
+inline std::string Describe(double value) {
+    std::ostringstream out;
+    out.precision(17);
+    out << value << " (bits 0x" << std::hex << BitsOf(value) << ")";
+    return out.str();
+}
+
+inline ::testing::AssertionResult SameMatrix(const std::vector<double>& actual,
+                                             const DenseReference& expected) {
+    if (actual.size() == expected.a.size() &&
+        std::memcmp(actual.data(), expected.a.data(), actual.size() * sizeof(double)) == 0) {
+        return ::testing::AssertionSuccess();
+    }
+    if (actual.size() != expected.a.size()) {
+        return ::testing::AssertionFailure()
+               << "size " << actual.size() << ", expected " << expected.a.size();
+    }
+    const std::size_t stride = std::size_t(expected.n) + 2;
+    std::size_t p = 0;
+    while (SameBits(actual[p], expected.a[p])) {
+        ++p;
+    }
+    return ::testing::AssertionFailure()
+           << "first difference at A[" << p / stride << "][" << p % stride
+           << "]: " << Describe(actual[p]) << ", expected " << Describe(expected.a[p]);
+}
