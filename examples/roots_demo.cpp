@@ -4,6 +4,11 @@
 #include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <string>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace {
 
@@ -36,7 +41,16 @@ public:
 };
 
 void PrintMessage(const wchar_t* text) {
+#ifdef _WIN32
+    // The C runtime converts %ls to the ANSI code page, which lacks the Chinese characters in most
+    // locales and then prints nothing; the text is converted to UTF-8 here instead.
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    std::string utf8(size > 0 ? static_cast<std::size_t>(size) : 1, '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8.data(), size, nullptr, nullptr);
+    std::printf("  library says: %s\n", utf8.c_str());
+#else
     std::printf("  library says: %ls\n", text);
+#endif
 }
 
 void Report(const char* what, CalcEquation& equation) {
@@ -51,10 +65,15 @@ void Report(const char* what, CalcEquation& equation) {
 } // namespace
 
 int main() {
+#ifdef _WIN32
+    // PrintMessage writes UTF-8; a console shows it as such only when told so.
+    SetConsoleOutputCP(CP_UTF8);
+#else
     // The messages are Chinese; %ls needs a UTF-8 character type to print them.
     if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) {
         std::setlocale(LC_CTYPE, "");
     }
+#endif
     // Show the library's diagnostics on standard output, next to the results. Without a sink
     // they go to the platform's debug output (standard error on Linux).
     SetDebugOutputSink(&PrintMessage);

@@ -1,9 +1,13 @@
 # The shared library exports the solver classes, the sink API and the host entry points, and
 # nothing else of ours.
-execute_process(COMMAND "${NM}" -D -C --defined-only "${LIBRARY}"
-    OUTPUT_VARIABLE table RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-    message(FATAL_ERROR "nm failed on ${LIBRARY}")
+if(OBJDUMP)
+    include("${CMAKE_CURRENT_LIST_DIR}/PeExportTable.cmake")
+else()
+    execute_process(COMMAND "${NM}" -D -C --defined-only "${LIBRARY}"
+        OUTPUT_VARIABLE table RESULT_VARIABLE status)
+    if(NOT status EQUAL 0)
+        message(FATAL_ERROR "nm failed on ${LIBRARY}")
+    endif()
 endif()
 string(REPLACE "\n" ";" lines "${table}")
 set(allowed "^(typeinfo( name)? for |vtable for )?(CalcEquation|CCalcEquGroupYueDangXiaoQuFa)")
