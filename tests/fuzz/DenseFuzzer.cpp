@@ -261,11 +261,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             matrix_changed = true;
             break;
         default: {
+            // Most of the time the diagonal is mended, so that large systems get past the
+            // pre-check and into the elimination.
+            const bool mend_diagonal = in.Byte() % 4 != 0;
             const std::uint32_t seed = in.U32();
             const DenseReference system = RandomDenseSystem::Make(n, seed, false);
             for (unsigned i = 1; i <= n; ++i) {
                 for (unsigned j = 0; j <= n; ++j) {
-                    const double value = system.a[i * (std::size_t(n) + 2) + j];
+                    double value = system.a[i * (std::size_t(n) + 2) + j];
+                    if (mend_diagonal && i == j && DenseReference::IsZero(value)) {
+                        value = 1.0;
+                    }
                     FUZZ_CHECK_INT(slot.library->SetParam(i, j, value), 1);
                     slot.reference.A(i, j) = value;
                 }
