@@ -21,7 +21,7 @@ foreach(line IN LISTS lines)
     set(name "${CMAKE_MATCH_1}")
     # Weak instantiations of standard-library templates keep the default visibility that the
     # standard headers give them; they are not ours.
-    if(name MATCHES "^([a-z ]+ )?std::")
+    if(name MATCHES "^([a-z*& ]+ )?std::")
         continue()
     endif()
     if(name MATCHES "${allowed}")
