@@ -74,7 +74,7 @@ void DecodeInjections(FuzzInput& in, ScriptedPolynomial& f, const Parameters& p)
             (visits.empty() || where >= 240) ? in.Value() : visits[where % visits.size()];
         const auto effect =
             static_cast<ScriptedPolynomial::Effect>(in.Byte() % ScriptedPolynomial::kEffectCount);
-        f.at_points.push_back({ScriptedPolynomial::BitsOf(point), effect});
+        f.at_points.push_back({point, effect});
     }
 }
 
@@ -120,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const int result = library->ClacValue(library_x);
             FUZZ_TRACE("  result %d, x = %.17g\n", result, library_x);
             FUZZ_CHECK_INT(result, reference.ClacValue(reference_x));
-            FUZZ_CHECK_BITS(library_x, reference_x);
+            FUZZ_CHECK_VALUE(library_x, reference_x);
             break;
         }
         case 1:
@@ -137,8 +137,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_CHECK_INT(
                 library->CalcYouGenQuJian(from, by, count, library_ends[0], library_ends[1]),
                 reference.CalcYouGenQuJian(from, by, count, reference_ends[0], reference_ends[1]));
-            FUZZ_CHECK_BITS(library_ends[0], reference_ends[0]);
-            FUZZ_CHECK_BITS(library_ends[1], reference_ends[1]);
+            FUZZ_CHECK_VALUE(library_ends[0], reference_ends[0]);
+            FUZZ_CHECK_VALUE(library_ends[1], reference_ends[1]);
             break;
         }
         case 3:

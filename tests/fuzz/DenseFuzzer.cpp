@@ -151,11 +151,11 @@ void CheckMatrix(Slot& slot) {
         for (unsigned j = 0; j <= n; ++j) {
             double value = 0.0;
             FUZZ_CHECK_INT(slot.library->GetParam(i, j, value), 1);
-            FUZZ_CHECK_BITS(value, slot.reference.A(i, j));
+            FUZZ_CHECK_VALUE(value, slot.reference.A(i, j));
         }
         double x = 0.0;
         FUZZ_CHECK_INT(slot.library->GetX(i, x), 1);
-        FUZZ_CHECK_BITS(x, slot.reference.A(i, n + 1));
+        FUZZ_CHECK_VALUE(x, slot.reference.A(i, n + 1));
     }
     FUZZ_CHECK(EventLog::Store().empty());
 }
@@ -202,7 +202,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             double value = untouched;
             const std::wstring rejected = linearmessages::IndexCheck(i, j, n);
             FUZZ_CHECK_INT(slot.library->GetParam(i, j, value), rejected.empty() ? 1 : 0);
-            FUZZ_CHECK_BITS(value, rejected.empty() ? slot.reference.A(i, j) : untouched);
+            FUZZ_CHECK_VALUE(value, rejected.empty() ? slot.reference.A(i, j) : untouched);
             if (!rejected.empty()) {
                 expected.push_back(DenseEvent::Message(rejected));
             }
@@ -214,7 +214,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             double x = untouched;
             const std::wstring rejected = linearmessages::RowCheck(i, n);
             FUZZ_CHECK_INT(slot.library->GetX(i, x), rejected.empty() ? 1 : 0);
-            FUZZ_CHECK_BITS(x, rejected.empty() ? slot.reference.A(i, n + 1) : untouched);
+            FUZZ_CHECK_VALUE(x, rejected.empty() ? slot.reference.A(i, n + 1) : untouched);
             if (!rejected.empty()) {
                 expected.push_back(DenseEvent::Message(rejected));
             }

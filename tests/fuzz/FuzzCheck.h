@@ -29,6 +29,23 @@ inline std::uint64_t Bits(double value) {
     return bits;
 }
 
+/// Identical bits, or both NaN. IEEE 754 leaves the sign and payload of a NaN result open where
+/// two NaNs meet in one operation, and compilers order the operands of a commutative operation as
+/// they please, so the NaN that comes out of arithmetic differs between builds of the same code.
+inline bool SameValue(double a, double b) {
+    return Bits(a) == Bits(b) || (a != a && b != b);
+}
+
+inline void CheckValue(double library, double reference, const char* what, const char* file,
+                       int line) {
+    if (!SameValue(library, reference)) {
+        std::fprintf(stderr,
+                     "library %.17g (0x%016" PRIx64 "), reference %.17g (0x%016" PRIx64 ")\n",
+                     library, Bits(library), reference, Bits(reference));
+        Fail(what, file, line);
+    }
+}
+
 inline void CheckBits(double library, double reference, const char* what, const char* file,
                       int line) {
     if (Bits(library) != Bits(reference)) {
@@ -86,7 +103,7 @@ inline void CheckSequence(const std::vector<double>& library, const std::vector<
                           const char* what, const char* file, int line) {
     bool same = library.size() == reference.size();
     for (std::size_t i = 0; same && i < library.size(); ++i) {
-        same = Bits(library[i]) == Bits(reference[i]);
+        same = SameValue(library[i], reference[i]);
     }
     if (!same) {
         std::fprintf(stderr, "library %zu values, reference %zu values\n", library.size(),
@@ -115,6 +132,8 @@ inline void CheckSequence(const std::vector<double>& library, const std::vector<
     } while (false)
 #define FUZZ_CHECK_BITS(library, reference)                                                        \
     ::fuzzcheck::CheckBits((library), (reference), #library " vs " #reference, __FILE__, __LINE__)
+#define FUZZ_CHECK_VALUE(library, reference)                                                       \
+    ::fuzzcheck::CheckValue((library), (reference), #library " vs " #reference, __FILE__, __LINE__)
 #define FUZZ_CHECK_INT(library, reference)                                                         \
     ::fuzzcheck::CheckInt((library), (reference), #library " vs " #reference, __FILE__, __LINE__)
 #define FUZZ_CHECK_MESSAGES(library, reference)                                                    \

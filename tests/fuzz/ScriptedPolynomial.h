@@ -1,13 +1,13 @@
 // The f of the single-equation harnesses: a polynomial from the input bytes, with NaN, an
-// infinity or a raised error flag injected at chosen points (by the bits of x) or at chosen
+// infinity or a raised error flag injected at chosen points (by the value of x) or at chosen
 // evaluations (by the call's number within one solve).
 #pragma once
 
+#include "FuzzCheck.h"
 #include "FuzzInput.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -36,7 +36,7 @@ public:
         }
         Result result{value, false};
         for (const PointEffect& p : at_points) {
-            if (p.bits == BitsOf(x)) {
+            if (fuzzcheck::SameValue(p.point, x)) {
                 Apply(p.effect, result);
             }
         }
@@ -57,14 +57,8 @@ public:
         return false;
     }
 
-    static std::uint64_t BitsOf(double x) {
-        std::uint64_t bits;
-        std::memcpy(&bits, &x, sizeof bits);
-        return bits;
-    }
-
     struct PointEffect {
-        std::uint64_t bits;
+        double point; // all NaNs are one point
         Effect effect;
     };
     struct CallEffect {

@@ -97,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const int result = library->ClacValue(library_x);
             FUZZ_TRACE("  result %d, x = %.17g\n", result, library_x);
             FUZZ_CHECK_INT(result, reference.ClacValue(reference_x));
-            FUZZ_CHECK_BITS(library_x, reference_x);
+            FUZZ_CHECK_VALUE(library_x, reference_x);
             break;
         }
         case 1: {

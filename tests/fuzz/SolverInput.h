@@ -2,12 +2,12 @@
 // runs in milliseconds, and tolerances that include the degenerate ones.
 #pragma once
 
+#include "FuzzCheck.h"
 #include "FuzzInput.h"
 
 #include <climits>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -34,19 +34,13 @@ inline double Tolerance(FuzzInput& in) {
     return selector < 200 ? kTolerances[selector % kCount] : in.Value();
 }
 
-inline std::uint64_t BitsOf(double x) {
-    std::uint64_t bits;
-    std::memcpy(&bits, &x, sizeof bits);
-    return bits;
-}
-
-/// The points of \p points in the order of their first evaluation (by bits).
+/// The points of \p points in the order of their first evaluation (by bits; all NaNs are one).
 inline std::vector<double> FirstVisits(const std::vector<double>& points) {
     std::vector<double> visits;
     for (double x : points) {
         bool seen = false;
         for (double v : visits) {
-            seen = seen || BitsOf(v) == BitsOf(x);
+            seen = seen || fuzzcheck::SameValue(v, x);
         }
         if (!seen) {
             visits.push_back(x);
