@@ -1,33 +1,12 @@
 // The process's log of calls into the host platform's stand-ins.
 #include "platform/call_log/CallLog.h"
+#include "platform/Utf8.h"
 #include "platform/call_log/NeverDestroyed.h"
 
 #include <cstdint>
 #include <cstdio>
 
 namespace quenmar::platform {
-
-namespace {
-
-void AppendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
-} // namespace
 
 std::string Call::ToString() const {
     std::string text = function + "(";
@@ -70,21 +49,7 @@ std::string CallLog::Text(const wchar_t* text) {
     if (text == nullptr) {
         return "null";
     }
-    std::string out = "\"";
-    for (const wchar_t* p = text; *p != L'\0'; ++p) {
-        char32_t cp = static_cast<char32_t>(*p);
-        // wchar_t is UTF-16 on Windows.
-        if (sizeof(wchar_t) == 2 && cp >= 0xD800 && cp < 0xDC00 && p[1] >= 0xDC00 &&
-            p[1] < 0xE000) {
-            cp = 0x10000 + ((cp - 0xD800) << 10) + (static_cast<char32_t>(p[1]) - 0xDC00);
-            ++p;
-        }
-        if (cp > 0x10FFFF || (cp >= 0xD800 && cp < 0xE000)) {
-            cp = 0xFFFD;
-        }
-        AppendUtf8(out, cp);
-    }
-    return out + "\"";
+    return "\"" + WideToUtf8(text) + "\"";
 }
 
 } // namespace quenmar::platform

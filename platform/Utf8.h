@@ -1,7 +1,12 @@
-// Wide string to UTF-8, independent of the locale.
-#include "Utf8.h"
+// Wide text to UTF-8, independent of the C library's locale.
+#pragma once
 
-void AppendUtf8(std::string& out, char32_t cp) {
+#include <string>
+
+namespace quenmar::platform {
+
+/// Appends the UTF-8 form of the code point \p cp, which must be a Unicode scalar value.
+inline void AppendUtf8(std::string& out, char32_t cp) {
     if (cp < 0x80) {
         out += static_cast<char>(cp);
     } else if (cp < 0x800) {
@@ -19,7 +24,11 @@ void AppendUtf8(std::string& out, char32_t cp) {
     }
 }
 
-std::string WideToUtf8(const wchar_t* text) {
+/// \brief Converts a NUL-terminated wide string to UTF-8.
+///
+/// wchar_t holds UTF-32 on Linux and UTF-16 on Windows; both are read, and a lone surrogate or a
+/// value beyond U+10FFFF becomes U+FFFD.
+inline std::string WideToUtf8(const wchar_t* text) {
     std::string out;
     for (const wchar_t* p = text; *p != L'\0'; ++p) {
         char32_t cp = static_cast<char32_t>(*p);
@@ -35,3 +44,5 @@ std::string WideToUtf8(const wchar_t* text) {
     }
     return out;
 }
+
+} // namespace quenmar::platform

@@ -1,11 +1,13 @@
-// The library's wide messages as quenmar-solve writes them: UTF-8.
-#include "Utf8.h"
+// Wide text as the default sink, the call log and quenmar-solve write it: UTF-8.
+#include "platform/Utf8.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace {
+
+using quenmar::platform::WideToUtf8;
 
 TEST(WideToUtf8, ConvertsEveryLengthOfSequence) {
     struct Case {
