@@ -53,7 +53,16 @@ std::vector<DbxClassEntry*> ClassTable();
 
 } // namespace quenmar::platform::framework
 
+// A slot of table \p name: a pointer object placed in the section of that name. The section
+// names are the eight characters a PE section header holds.
+#if defined(_MSC_VER)
+#pragma section("ARXCOMMA", read, write)
+#pragma section("ADSSYMBO", read, write)
+#pragma section("DBXCUSTO", read, write)
+#define QUENMAR_TABLE_SLOT(name) __declspec(allocate(#name))
+#else
 #define QUENMAR_TABLE_SLOT(name) __attribute__((section(#name), used))
+#endif
 
 /// Enters a command in the module's command table.
 #define QUENMAR_ARX_COMMAND(id, group, globalName, localName, localNameId, flags, function)        \

@@ -2,6 +2,18 @@
 // system's own headers provide them instead.
 #pragma once
 
+#if defined(_WIN32)
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#else
+
 /// Opaque: what a module instance handle points to.
 struct ModuleInstance;
 /// A loaded module, identified by the address at which it is mapped.
@@ -18,3 +30,5 @@ constexpr DWORD DLL_PROCESS_DETACH = 0;
 constexpr DWORD DLL_PROCESS_ATTACH = 1;
 constexpr DWORD DLL_THREAD_ATTACH = 2;
 constexpr DWORD DLL_THREAD_DETACH = 3;
+
+#endif

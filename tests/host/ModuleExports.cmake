@@ -1,9 +1,24 @@
 cmake_minimum_required(VERSION 3.25)
 # The module exports exactly what the plain library exports, plus acrxEntryPoint and
 # acrxGetApiVersion: nothing of the stand-ins it links, nothing of the framework compiled into it.
-# A symbol counts as exported when the loader can bind it from outside: defined, global or weak,
-# and of default or protected visibility.
+# In an ELF file a symbol counts as exported when the loader can bind it from outside: defined,
+# global or weak, and of default or protected visibility. A PE file (OBJDUMP given instead of
+# READELF) exports the names of its export table.
 function(exported_names file out)
+    if(OBJDUMP)
+        set(LIBRARY "${file}")
+        include("${CMAKE_CURRENT_LIST_DIR}/../package/PeExportTable.cmake")
+        set(names "")
+        foreach(name IN LISTS mangled)
+            if(NOT name MATCHES "^_Z(T[VIS]|GV)?N?[rVKRO]*(St|9__gnu_cxx)")
+                list(APPEND names "${name}")
+            endif()
+        endforeach()
+        list(REMOVE_DUPLICATES names)
+        list(SORT names)
+        set(${out} "${names}" PARENT_SCOPE)
+        return()
+    endif()
     execute_process(COMMAND "${READELF}" --dyn-syms --wide "${file}"
         OUTPUT_VARIABLE table RESULT_VARIABLE status)
     if(NOT status EQUAL 0)
@@ -42,7 +57,7 @@ endfunction()
 exported_names("${LIBRARY}" library)
 exported_names("${MODULE}" module)
 
-if(NOT "_ZTV12CalcEquation" IN_LIST library)
+if(NOT "_ZTI12CalcEquation" IN_LIST library)
     message(FATAL_ERROR "the library exports no solver class:\n${library}")
 endif()
 set(expected ${library} acrxEntryPoint acrxGetApiVersion)

@@ -1,9 +1,20 @@
-# Compiles the module's resource script with windres and checks what the compiled resources
-# carry: the version block's texts (UTF-16) and translation, and the manifest (as written).
-execute_process(COMMAND "${WINDRES}" "${SCRIPT}" -O res -o "${OUTPUT}"
-    RESULT_VARIABLE status ERROR_VARIABLE errors)
-if(NOT status EQUAL 0)
-    message(FATAL_ERROR "windres cannot compile ${SCRIPT}:\n${errors}")
+# Checks what the module's resources carry: the version block's texts (UTF-16) and translation,
+# and the manifest (as written). Either compiles the resource script SCRIPT with WINDRES, or,
+# given OBJCOPY and MODULE, reads the resource section of the built module file; OUTPUT is where
+# the resources are written.
+if(SCRIPT)
+    execute_process(COMMAND "${WINDRES}" "${SCRIPT}" -O res -o "${OUTPUT}"
+        RESULT_VARIABLE status ERROR_VARIABLE errors)
+    if(NOT status EQUAL 0)
+        message(FATAL_ERROR "windres cannot compile ${SCRIPT}:\n${errors}")
+    endif()
+else()
+    file(REMOVE "${OUTPUT}")
+    execute_process(COMMAND "${OBJCOPY}" -O binary --only-section=.rsrc "${MODULE}" "${OUTPUT}"
+        RESULT_VARIABLE status ERROR_VARIABLE errors)
+    if(NOT status EQUAL 0 OR NOT EXISTS "${OUTPUT}")
+        message(FATAL_ERROR "objcopy cannot read the resource section of ${MODULE}:\n${errors}")
+    endif()
 endif()
 file(READ "${OUTPUT}" content HEX)
 

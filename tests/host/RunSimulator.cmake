@@ -1,7 +1,8 @@
 # Runs the host simulator and checks its exit status and output. REQUIRE and FORBID are lists of
-# regular expressions that the output must and must not match.
+# regular expressions that the output must and must not match. EMULATOR, when set, runs it (Wine
+# for the Windows build).
 separate_arguments(arguments UNIX_COMMAND "${ARGS}")
-execute_process(COMMAND "${SIMULATOR}" ${arguments}
+execute_process(COMMAND ${EMULATOR} "${SIMULATOR}" ${arguments}
     OUTPUT_VARIABLE output ERROR_VARIABLE errors RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
     message(FATAL_ERROR "the simulator exited with ${status}:\n${output}${errors}")

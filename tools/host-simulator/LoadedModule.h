@@ -9,10 +9,12 @@
 
 /// \brief Owns one loaded module: loads it on construction and unloads it on destruction.
 ///
-/// Loading runs the module's start, unloading its end. Linux: the dynamic loader.
+/// Loading runs the module's start, unloading its end. Linux: the dynamic loader; Windows:
+/// LoadLibraryW, GetProcAddress and FreeLibrary.
 class LoadedModule {
 public:
-    /// \brief Loads \p path with every symbol resolved at once and kept local to the module.
+    /// \brief Loads \p path (UTF-8); on Linux with every symbol resolved at once and kept local to
+    ///        the module.
     /// \throws std::runtime_error with the loader's message when the file cannot be loaded.
     explicit LoadedModule(const std::string& path);
     ~LoadedModule();

@@ -1,5 +1,7 @@
 // A module of the CAD host that uses the solver classes of QuenmarEquations.arx: it links against
 // that file, and solves when the host initialises it.
+#include "SolverClientExport.h"
+
 #include <QuenmarEquations.h>
 
 #include <cstdint>
@@ -63,7 +65,7 @@ void SolveSystems() {
 } // namespace
 
 // The host's message codes 1 (init) and 2 (unload); the client answers 0 to every message.
-extern "C" std::int32_t acrxEntryPoint(std::int32_t code, void*) {
+extern "C" QUENMAR_SOLVER_CLIENT_EXPORT std::int32_t acrxEntryPoint(std::int32_t code, void*) {
     if (code == 1) {
         SolveEquation();
         SolveSystems();
