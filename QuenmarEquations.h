@@ -7,4 +7,5 @@
 #include "equation/CalcEquationErFenFa.h"
 #include "equation/CalcEquationXuanQueFa.h"
 
+#include "equation_group/CCalcEquGroupYueDangXiaoQuFa.h"
 #include "equation_group/CCalcEquGroupYueDangXiaoQuFa2.h"

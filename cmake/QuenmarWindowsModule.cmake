@@ -8,7 +8,13 @@
 # defaults to QuenmarEquations. Elsewhere than on Windows the target is left as it is.
 #
 # The import library is named after the target, so that it cannot collide with the one of a
-# plain library that shares the module's name.
+# plain library that shares the module's name. It names the file <name>.arx as the one to import
+# from: the Windows loader matches an import against the loaded modules and the files on its
+# search path by file name, never by the name in an export directory, so an import of <name>.dll
+# would not find the module that the host has loaded (and would bind to a plain library of that
+# name instead, where there is one). With MinGW the linker writes the module's exports to a .def
+# file and dlltool makes the import library from it; with MSVC, `lib /def: /name:` would do the
+# same and is not set up here.
 if(WIN32)
     enable_language(RC)
 endif()
@@ -37,4 +43,17 @@ function(quenmar_windows_module target)
         PREFIX ""
         SUFFIX ".arx"
         ARCHIVE_OUTPUT_NAME ${target})
+
+    if(MINGW)
+        if(NOT CMAKE_DLLTOOL)
+            message(FATAL_ERROR "quenmar_windows_module: no dlltool for the import library")
+        endif()
+        set(exports "${CMAKE_CURRENT_BINARY_DIR}/${target}.exports.def")
+        target_link_options(${target} PRIVATE "LINKER:--output-def,${exports}")
+        add_custom_command(TARGET ${target} POST_BUILD
+            COMMAND "${CMAKE_DLLTOOL}" --input-def "${exports}" --dllname "${ARG_NAME}.arx"
+                    --output-lib "$<TARGET_LINKER_FILE:${target}>"
+            COMMENT "Import library of ${ARG_NAME}.arx"
+            VERBATIM)
+    endif()
 endfunction()

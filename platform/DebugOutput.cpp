@@ -1,6 +1,7 @@
 // The diagnostic channel: the installable sink and the platform's default.
 #include "platform/DebugOutput.h"
 #include "platform/DebugChannel.h"
+#include "platform/Utf8.h"
 
 #include <atomic>
 #include <cstdio>
@@ -14,50 +15,11 @@ namespace {
 
 std::atomic<DebugOutputSink> g_sink{nullptr};
 
-#ifndef _WIN32
-void AppendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
-// wchar_t holds UTF-32 on Linux and UTF-16 on Windows; both are handled so the conversion does
-// not depend on the C library's locale.
-std::string ToUtf8(const wchar_t* text) {
-    std::string out;
-    for (const wchar_t* p = text; *p != L'\0'; ++p) {
-        char32_t cp = static_cast<char32_t>(*p);
-        if (sizeof(wchar_t) == 2 && cp >= 0xD800 && cp < 0xDC00 && p[1] >= 0xDC00 &&
-            p[1] < 0xE000) {
-            cp = 0x10000 + ((cp - 0xD800) << 10) + (static_cast<char32_t>(p[1]) - 0xDC00);
-            ++p;
-        }
-        if (cp > 0x10FFFF || (cp >= 0xD800 && cp < 0xE000)) {
-            cp = 0xFFFD;
-        }
-        AppendUtf8(out, cp);
-    }
-    return out;
-}
-#endif
-
 void DefaultSink(const wchar_t* text) {
 #ifdef _WIN32
     ::OutputDebugStringW(text);
 #else
-    std::string line = ToUtf8(text);
+    std::string line = quenmar::platform::WideToUtf8(text);
     line += '\n';
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fflush(stderr);

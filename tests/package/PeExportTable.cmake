@@ -1,6 +1,5 @@
-# The export table of the PE file ${LIBRARY}, demangled, in the form of `nm -D -C --defined-only`
-# ("<address> <type> <name>" per line), for ExportedSymbols.cmake. A PE export table does not
-# tell code from data, so every name is given type T.
+# The names in the export table of the PE file ${LIBRARY}, still mangled, as the list `mangled`
+# for ExportedSymbols.cmake.
 execute_process(COMMAND "${OBJDUMP}" -p "${LIBRARY}" OUTPUT_VARIABLE headers RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
     message(FATAL_ERROR "objdump failed on ${LIBRARY}")
@@ -14,8 +13,3 @@ foreach(entry IN LISTS entries)
     string(REGEX REPLACE "^\t\\[ *[0-9]+\\] " "" name "${entry}")
     list(APPEND mangled "${name}")
 endforeach()
-execute_process(COMMAND "${CXXFILT}" ${mangled} OUTPUT_VARIABLE demangled RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-    message(FATAL_ERROR "c++filt failed")
-endif()
-string(REGEX REPLACE "([^\n]+)" "0 T \\1" table "${demangled}")

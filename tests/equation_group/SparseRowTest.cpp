@@ -1,0 +1,160 @@
+// The sparse row's hash map against std::unordered_map, on random sequences of operations.
+#include "equation_group/SparseRow.h"
+#include "support/Bits.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+using quenmar::equation_group::SparseRow;
+
+::testing::AssertionResult SameContents(const SparseRow& row,
+                                        const std::unordered_map<int, double>& expected) {
+    if (row.Size() != expected.size()) {
+        return ::testing::AssertionFailure()
+               << "size " << row.Size() << ", expected " << expected.size();
+    }
+    std::unordered_map<int, int> visits;
+    ::testing::AssertionResult result = ::testing::AssertionSuccess();
+    row.ForEach([&](int key, double value) {
+        const auto found = expected.find(key);
+        if (++visits[key] > 1 || found == expected.end() || !SameBits(found->second, value)) {
+            if (result) {
+                result = ::testing::AssertionFailure() << "ForEach visits key " << key;
+            }
+        }
+    });
+    if (result && visits.size() != expected.size()) {
+        result = ::testing::AssertionFailure() << "ForEach visits " << visits.size() << " keys";
+    }
+    return result;
+}
+
+using KeyDraw = int (*)(std::mt19937_64& rng);
+
+struct KeyPattern {
+    const char* name;
+    KeyDraw draw;
+};
+
+TEST(SparseRow, MatchesUnorderedMap) {
+    const KeyPattern patterns[] = {
+        // Few distinct keys: constant overwriting, removal and re-insertion.
+        {"keys 0..15", [](std::mt19937_64& rng) { return static_cast<int>(rng() % 16); }},
+        {"keys 0..999", [](std::mt19937_64& rng) { return static_cast<int>(rng() % 1000); }},
+        // Small keys index the table directly until a far or negative one arrives.
+        {"small keys, now and then a far one",
+         [](std::mt19937_64& rng) {
+             static const int kFar[] = {60000, -1, 1 << 20, 4096};
+             return rng() % 50 == 0 ? kFar[rng() % 4] : static_cast<int>(rng() % 200);
+         }},
+        // Keys that share their low bits collide in every table size.
+        {"multiples of 4096",
+         [](std::mt19937_64& rng) { return static_cast<int>(rng() % 300) * 4096; }},
+        {"multiples of 65536, negative too",
+         [](std::mt19937_64& rng) { return (static_cast<int>(rng() % 200) - 100) * 65536; }},
+        // The whole range, with the extremes (INT_MIN included) drawn often.
+        {"any int",
+         [](std::mt19937_64& rng) {
+             static const int kEdges[] = {INT_MIN, INT_MIN + 1, -1, 0, 1, INT_MAX, 60000};
+             if (rng() % 4 == 0) {
+                 return kEdges[rng() % 7];
+             }
+             return static_cast<int>(static_cast<std::uint32_t>(rng()));
+         }},
+    };
+    for (const KeyPattern& pattern : patterns) {
+        for (std::uint64_t seed = 1; seed <= 4; ++seed) {
+            SCOPED_TRACE(std::string(pattern.name) + ", seed " + std::to_string(seed));
+            std::mt19937_64 rng(seed);
+            SparseRow row;
+            std::unordered_map<int, double> expected;
+            // Phases that mostly insert, then mostly remove, so that the table grows and shrinks.
+            for (int phase = 0; phase < 6; ++phase) {
+                const unsigned insert_share = phase % 2 == 0 ? 7 : 2;
+                for (int step = 0; step < 3000; ++step) {
+                    const int key = pattern.draw(rng);
+                    const unsigned choice = static_cast<unsigned>(rng() % 10);
+                    if (choice < insert_share) {
+                        std::uint64_t bits = rng();
+                        double value;
+                        std::memcpy(&value, &bits, sizeof value);
+                        const bool added = row.Set(key, value);
+                        ASSERT_EQ(added, expected.count(key) == 0) << "Set " << key;
+                        expected[key] = value;
+                    } else if (choice < 8) {
+                        ASSERT_EQ(row.Erase(key), expected.erase(key) == 1) << "Erase " << key;
+                    } else if (choice < 9) {
+                        if (const double* found = row.Find(key)) {
+                            row.Remove(found);
+                            expected.erase(key);
+                        }
+                    }
+                    const double* found = row.Find(key);
+                    const auto want = expected.find(key);
+                    ASSERT_EQ(found != nullptr, want != expected.end()) << "Find " << key;
+                    if (found != nullptr) {
+                        ASSERT_TRUE(SameBits(*found, want->second)) << "Find " << key;
+                    }
+                    if (step % 500 == 0) {
+                        ASSERT_TRUE(SameContents(row, expected));
+                    }
+                }
+                ASSERT_TRUE(SameContents(row, expected));
+            }
+        }
+    }
+}
+
+TEST(SparseRow, DrainsAndRefills) {
+    std::mt19937_64 rng(7);
+    SparseRow row;
+    std::vector<int> keys;
+    for (int k = 0; k < 5000; ++k) {
+        keys.push_back(k * 3 - 7000);
+    }
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        std::shuffle(keys.begin(), keys.end(), rng);
+        for (const int k : keys) {
+            ASSERT_TRUE(row.Set(k, k * 0.5));
+        }
+        ASSERT_EQ(row.Size(), keys.size());
+        std::shuffle(keys.begin(), keys.end(), rng);
+        // Remove all but the last few, checking that every remaining key is still found while
+        // the table halves again and again.
+        for (std::size_t removed = 0; removed + 3 < keys.size(); ++removed) {
+            ASSERT_TRUE(row.Erase(keys[removed]));
+            ASSERT_FALSE(row.Erase(keys[removed]));
+            if (removed % 397 == 0 || removed + 40 > keys.size()) {
+                for (std::size_t k = removed + 1; k < keys.size(); ++k) {
+                    const double* value = row.Find(keys[k]);
+                    ASSERT_NE(value, nullptr) << keys[k];
+                    ASSERT_EQ(*value, keys[k] * 0.5);
+                }
+            }
+        }
+        ASSERT_EQ(row.Size(), 3u);
+        if (round == 0) {
+            row.Clear();
+            ASSERT_EQ(row.Size(), 0u);
+            ASSERT_EQ(row.Find(keys.back()), nullptr);
+        } else {
+            for (std::size_t k = keys.size() - 3; k < keys.size(); ++k) {
+                ASSERT_TRUE(row.Erase(keys[k]));
+            }
+            ASSERT_EQ(row.Size(), 0u);
+        }
+    }
+}
+
+} // namespace

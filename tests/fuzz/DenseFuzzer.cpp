@@ -1,0 +1,292 @@
+// The dense linear solver against the plain reference kept with its tests: any sequence of
+// SetParam, GetParam, GetX, CalcValue, ReSetParam, DebugOutInfo, SetEquGroupCallFun, copy and
+// assignment on two objects, with any indexes and any double bit patterns. Results, values read
+// back, messages and progress calls (in one ordered sequence) and the whole readable matrix must
+// agree bit for bit.
+#include "FuzzCheck.h"
+#include "FuzzInput.h"
+#include "LinearSolverMessages.h"
+#include "equation_group/DenseReference.h"
+#include "equation_group/RandomDenseSystem.h"
+
+#include <QuenmarEquations.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Solver = CCalcEquGroupYueDangXiaoQuFa2;
+
+// Messages and progress calls in the order they happen. The two callbacks are told apart by the
+// sign of the step they record.
+class EventLog {
+public:
+    EventLog() {
+        Store().clear();
+        previous_ = SetDebugOutputSink(&OnMessage);
+    }
+    ~EventLog() { SetDebugOutputSink(previous_); }
+    EventLog(const EventLog&) = delete;
+    EventLog& operator=(const EventLog&) = delete;
+
+    static void OnProgressA(int step, int count) {
+        Store().push_back(DenseEvent::Progress(step, count));
+    }
+    static void OnProgressB(int step, int count) {
+        Store().push_back(DenseEvent::Progress(-step, count));
+    }
+
+    static std::vector<DenseEvent>& Store() {
+        static std::vector<DenseEvent> events;
+        return events;
+    }
+
+private:
+    static void OnMessage(const wchar_t* text) { Store().push_back(DenseEvent::Message(text)); }
+
+    DebugOutputSink previous_ = nullptr;
+};
+
+using Callback = void (*)(int, int);
+const Callback kCallbacks[] = {nullptr, &EventLog::OnProgressA, &EventLog::OnProgressB};
+
+// What the log should hold for the reference's events, given the callback that is set.
+std::vector<DenseEvent> Observed(const std::vector<DenseEvent>& events, int callback) {
+    std::vector<DenseEvent> observed;
+    for (const DenseEvent& event : events) {
+        if (event.kind == DenseEvent::Kind::Message) {
+            observed.push_back(event);
+        } else if (callback == 1) {
+            observed.push_back(event);
+        } else if (callback == 2) {
+            observed.push_back(DenseEvent::Progress(-event.step, event.count));
+        }
+    }
+    return observed;
+}
+
+void CheckEvents(const std::vector<DenseEvent>& expected) {
+    const std::vector<DenseEvent>& got = EventLog::Store();
+    if (got != expected) {
+        std::vector<std::wstring> got_text;
+        std::vector<std::wstring> expected_text;
+        for (const DenseEvent& e : got) {
+            got_text.push_back(e.kind == DenseEvent::Kind::Message
+                                   ? e.text
+                                   : L"progress " + std::to_wstring(e.step) + L", " +
+                                         std::to_wstring(e.count));
+        }
+        for (const DenseEvent& e : expected) {
+            expected_text.push_back(e.kind == DenseEvent::Kind::Message
+                                        ? e.text
+                                        : L"progress " + std::to_wstring(e.step) + L", " +
+                                              std::to_wstring(e.count));
+        }
+        FUZZ_CHECK_MESSAGES(got_text, expected_text);
+    }
+}
+
+struct Slot {
+    std::unique_ptr<Solver> library;
+    DenseReference reference{0};
+    int callback = 0;
+};
+
+// Mostly small systems; sometimes up to 70 unknowns, past any blocking of the elimination; now
+// and then a size the constructor must refuse.
+unsigned DecodeSize(FuzzInput& in) {
+    const std::uint8_t selector = in.Byte();
+    if (selector < 192) {
+        return selector % 9u;
+    }
+    if (selector < 244) {
+        return 9u + in.Byte() % 62u;
+    }
+    static const unsigned kRefused[] = {46340u, 46341u, 60000u, 0x7fffffffu, 0xffffffffu};
+    return kRefused[selector % 5u];
+}
+
+unsigned DecodeIndex(FuzzInput& in, unsigned n) {
+    const std::uint8_t selector = in.Byte();
+    if (selector < 176 && n > 0) {
+        return 1u + in.Byte() % n;
+    }
+    if (selector < 232) {
+        return in.Byte() % (n + 3u);
+    }
+    const unsigned far[] = {n + 1u, n + 2u, 46340u, 60000u, 0x80000000u, 0xffffffffu};
+    return far[selector % 6u];
+}
+
+Slot MakeSlot(FuzzInput& in) {
+    const unsigned n = DecodeSize(in);
+    Slot slot;
+    if (n > 46339u) {
+        bool refused = false;
+        try {
+            Solver solver(n);
+        } catch (const std::length_error&) {
+            refused = true;
+        }
+        FUZZ_CHECK(refused);
+        slot.library = std::make_unique<Solver>(0u);
+        return slot;
+    }
+    slot.library = std::make_unique<Solver>(n);
+    slot.reference = DenseReference(n);
+    return slot;
+}
+
+// Every element the caller can read: columns 0..n through GetParam, column n + 1 through GetX.
+// Row 0 cannot be read.
+void CheckMatrix(Slot& slot) {
+    const unsigned n = slot.reference.n;
+    EventLog::Store().clear();
+    for (unsigned i = 1; i <= n; ++i) {
+        for (unsigned j = 0; j <= n; ++j) {
+            double value = 0.0;
+            FUZZ_CHECK_INT(slot.library->GetParam(i, j, value), 1);
+            FUZZ_CHECK_VALUE(value, slot.reference.A(i, j));
+        }
+        double x = 0.0;
+        FUZZ_CHECK_INT(slot.library->GetX(i, x), 1);
+        FUZZ_CHECK_VALUE(x, slot.reference.A(i, n + 1));
+    }
+    FUZZ_CHECK(EventLog::Store().empty());
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    FuzzInput in(data, size);
+    EventLog log;
+    Slot slots[2] = {MakeSlot(in), MakeSlot(in)};
+
+    for (int op = 0; op < 64 && !in.Empty(); ++op) {
+        const std::uint8_t code = in.Byte();
+        Slot& slot = slots[code & 1u];
+        Slot& other = slots[(code >> 1) & 1u];
+        const unsigned n = slot.reference.n;
+        EventLog::Store().clear();
+        slot.reference.events.clear();
+        std::vector<DenseEvent> expected;
+        bool matrix_changed = false;
+        static const char* const kCalls[] = {
+            "SetParam",     "GetParam",           "GetX", "CalcValue",  "ReSetParam",
+            "DebugOutInfo", "SetEquGroupCallFun", "copy", "assignment", "fill"};
+        const int call = (code >> 2) % 10;
+        FUZZ_TRACE("call %d: %s on object %d (n = %u)\n", op, kCalls[call], code & 1, n);
+        switch (call) {
+        case 0: {
+            const unsigned i = DecodeIndex(in, n);
+            const unsigned j = DecodeIndex(in, n);
+            const double value = in.Value();
+            const std::wstring rejected = linearmessages::IndexCheck(i, j, n);
+            FUZZ_CHECK_INT(slot.library->SetParam(i, j, value), rejected.empty() ? 1 : 0);
+            if (rejected.empty()) {
+                slot.reference.A(i, j) = value;
+            } else {
+                expected.push_back(DenseEvent::Message(rejected));
+            }
+            break;
+        }
+        case 1: {
+            const unsigned i = DecodeIndex(in, n);
+            const unsigned j = DecodeIndex(in, n);
+            const double untouched = in.Value();
+            double value = untouched;
+            const std::wstring rejected = linearmessages::IndexCheck(i, j, n);
+            FUZZ_CHECK_INT(slot.library->GetParam(i, j, value), rejected.empty() ? 1 : 0);
+            FUZZ_CHECK_VALUE(value, rejected.empty() ? slot.reference.A(i, j) : untouched);
+            if (!rejected.empty()) {
+                expected.push_back(DenseEvent::Message(rejected));
+            }
+            break;
+        }
+        case 2: {
+            const unsigned i = DecodeIndex(in, n);
+            const double untouched = in.Value();
+            double x = untouched;
+            const std::wstring rejected = linearmessages::RowCheck(i, n);
+            FUZZ_CHECK_INT(slot.library->GetX(i, x), rejected.empty() ? 1 : 0);
+            FUZZ_CHECK_VALUE(x, rejected.empty() ? slot.reference.A(i, n + 1) : untouched);
+            if (!rejected.empty()) {
+                expected.push_back(DenseEvent::Message(rejected));
+            }
+            break;
+        }
+        case 3: {
+            const int result = slot.library->CalcValue();
+            FUZZ_TRACE("  result %d\n", result);
+            FUZZ_CHECK_INT(result, slot.reference.CalcValue());
+            expected = Observed(slot.reference.events, slot.callback);
+            matrix_changed = true;
+            break;
+        }
+        case 4:
+            slot.library->ReSetParam();
+            slot.reference.a.assign(slot.reference.a.size(), 0.0);
+            matrix_changed = true;
+            break;
+        case 5:
+            slot.library->DebugOutInfo();
+            expected.push_back(DenseEvent::Message(L"EQS:DebugOutInfo"));
+            for (unsigned i = 1; i <= n; ++i) {
+                for (unsigned j = 1; j <= n; ++j) {
+                    expected.push_back(DenseEvent::Message(
+                        linearmessages::DumpLine(i, j, slot.reference.A(i, j))));
+                }
+            }
+            break;
+        case 6:
+            slot.callback = in.Byte() % 3;
+            slot.library->SetEquGroupCallFun(kCallbacks[slot.callback]);
+            break;
+        case 7:
+            // Through a temporary, so that the copy outlives its source.
+            slot.library = std::make_unique<Solver>(Solver(*other.library));
+            slot.reference = other.reference;
+            slot.callback = other.callback;
+            matrix_changed = true;
+            break;
+        case 8:
+            *slot.library = *other.library; // the same object when both bits agree
+            slot.reference = other.reference;
+            slot.callback = other.callback;
+            matrix_changed = true;
+            break;
+        default: {
+            // Most of the time the diagonal is mended, so that large systems get past the
+            // pre-check and into the elimination.
+            const bool mend_diagonal = in.Byte() % 4 != 0;
+            const std::uint32_t seed = in.U32();
+            const DenseReference system = RandomDenseSystem::Make(n, seed, false);
+            for (unsigned i = 1; i <= n; ++i) {
+                for (unsigned j = 0; j <= n; ++j) {
+                    double value = system.a[i * (std::size_t(n) + 2) + j];
+                    if (mend_diagonal && i == j && DenseReference::IsZero(value)) {
+                        value = 1.0;
+                    }
+                    FUZZ_CHECK_INT(slot.library->SetParam(i, j, value), 1);
+                    slot.reference.A(i, j) = value;
+                }
+            }
+            matrix_changed = true;
+            break;
+        }
+        }
+        CheckEvents(expected);
+        if (matrix_changed) {
+            CheckMatrix(slot);
+        }
+    }
+    for (Slot& slot : slots) {
+        CheckMatrix(slot);
+    }
+    return 0;
+}

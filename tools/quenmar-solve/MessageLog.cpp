@@ -1,0 +1,28 @@
+// The library's messages: to standard error at once, and kept for --json.
+#include "MessageLog.h"
+#include "Progress.h"
+#include "platform/Utf8.h"
+
+#include <cstdio>
+
+MessageLog* MessageLog::current_ = nullptr;
+
+MessageLog::MessageLog() : previous_sink_(SetDebugOutputSink(&Receive)), previous_log_(current_) {
+    current_ = this;
+}
+
+MessageLog::~MessageLog() {
+    current_ = previous_log_;
+    SetDebugOutputSink(previous_sink_);
+}
+
+void MessageLog::Receive(const wchar_t* text) {
+    std::string line = quenmar::platform::WideToUtf8(text);
+    std::fflush(stdout);
+    Progress::InterruptCurrent();
+    std::fprintf(stderr, "%s\n", line.c_str());
+    std::fflush(stderr);
+    if (current_ != nullptr) {
+        current_->messages_.push_back(std::move(line));
+    }
+}
