@@ -1,10 +1,31 @@
-// The kernel the dense solver runs.
+// The kernel the dense solver runs: the fastest one this processor has for the system's size
+// (see bench/dense); every one gives the plain form's results, messages and progress calls.
 #include "equation_group/DenseElimination.h"
+#include "equation_group/DenseEliminationBlocked.h"
 
 namespace quenmar::equation_group {
 
+namespace {
+
+// Without AVX2, blocks pay from about this many unknowns on.
+constexpr unsigned kPortableBlockedFrom = 128;
+
+} // namespace
+
 void EliminateDense(double* a, unsigned n, DenseProgressCallback progress) {
-    EliminateDensePlain(a, n, progress);
+    if (DenseAvx2Available()) {
+        if (n <= kDenseLanesMaximum) {
+            EliminateDenseLanesAvx2(a, n, progress);
+        } else {
+            EliminateDenseBlocked(a, n, progress, DenseInstructionSet::kAvx2);
+        }
+        return;
+    }
+    if (n < kPortableBlockedFrom) {
+        EliminateDensePlain(a, n, progress);
+    } else {
+        EliminateDenseBlocked(a, n, progress, DenseInstructionSet::kPortable);
+    }
 }
 
 } // namespace quenmar::equation_group

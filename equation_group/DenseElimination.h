@@ -12,7 +12,9 @@ using DenseProgressCallback = void (*)(int step, int count);
 /// (i, n) after each step i. Does not fill the solution column.
 void EliminateDensePlain(double* a, unsigned n, DenseProgressCallback progress);
 
-/// The elimination the solver uses; for now the plain one.
+/// The elimination the solver uses: the fastest kernel for this processor and this n
+/// (EliminateDenseLanesAvx2(), EliminateDenseBlocked() or the plain form), all of which give the
+/// same results, messages and calls.
 void EliminateDense(double* a, unsigned n, DenseProgressCallback progress);
 
 } // namespace quenmar::equation_group

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "DenseReference.h"
+#include "support/Bits.h"
 
 #include <cmath>
 #include <cstddef>
@@ -65,7 +66,7 @@ private:
             return Tiny();
         }
         if (r < 30) {
-            return std::numeric_limits<double>::quiet_NaN();
+            return GeneratedNaN(); // no other NaN bits: see GeneratedNaN()
         }
         if (r < 32) {
             return std::numeric_limits<double>::infinity();

@@ -1,0 +1,97 @@
+// Runs the blocked elimination: its working storage and the choice of instruction set.
+#include "equation_group/DenseEliminationBlocked.h"
+#include "platform/CpuFeatures.h"
+#include "platform/DebugChannel.h"
+
+#include <new>
+#include <optional>
+#include <vector>
+
+namespace quenmar::equation_group {
+
+namespace {
+
+class DenseBlockedWorkspace {
+public:
+    explicit DenseBlockedWorkspace(unsigned n)
+        : doubles_(Doubles(n)), bytes_(kDenseBlockSize * (kDenseBlockSize + 1)),
+          rows_(2 * std::size_t(n)) {
+        const std::size_t b = kDenseBlockSize;
+        const std::size_t count = n;
+        double* next = doubles_.data();
+        const auto take = [&next](std::size_t size) {
+            double* const part = next;
+            next += size;
+            return part;
+        };
+        scratch_.pivots = take(b);
+        scratch_.zero_pivots = take(b);
+        scratch_.pivot_heads = take(b * (b + 1));
+        scratch_.block_factors = take(b * b);
+        scratch_.pivot_tails = take(b * count);
+        scratch_.full_factors = take((count + kDenseTileRows) * b);
+        scratch_.mixed_factors = take((count + kDenseTileRows) * b);
+        scratch_.mixed_masks = take((count + kDenseTileRows) * b);
+        scratch_.zero_row = take(count + 2);
+        scratch_.replaced = bytes_.data();
+        scratch_.block_active = bytes_.data() + b;
+        scratch_.full_rows = rows_.data();
+        scratch_.mixed_rows = rows_.data() + count;
+    }
+
+    // The scratch points into the vectors.
+    DenseBlockedWorkspace(const DenseBlockedWorkspace&) = delete;
+    DenseBlockedWorkspace& operator=(const DenseBlockedWorkspace&) = delete;
+
+    const DenseBlockedScratch& Scratch() const { return scratch_; }
+
+private:
+    static std::size_t Doubles(std::size_t n) {
+        const std::size_t b = kDenseBlockSize;
+        return b + b + b * (b + 1) + b * b + b * n + 3 * (n + kDenseTileRows) * b + n + 2;
+    }
+
+    std::vector<double> doubles_;
+    std::vector<unsigned char> bytes_;
+    std::vector<unsigned> rows_;
+    DenseBlockedScratch scratch_ = {};
+};
+
+} // namespace
+
+std::size_t DenseBlockFor(unsigned n) {
+    return n < 180 ? 8 : n < 800 ? 16 : 32;
+}
+
+bool DenseAvx2Available() {
+    return DenseAvx2KernelBuilt() && platform::CpuSupportsAvx2();
+}
+
+void EliminateDenseBlocked(double* a, unsigned n, DenseProgressCallback progress,
+                           DenseInstructionSet set, std::size_t block) {
+    if (block == 0) {
+        block = DenseBlockFor(n);
+    }
+    std::optional<DenseBlockedWorkspace> workspace;
+    try {
+        workspace.emplace(n);
+    } catch (const std::bad_alloc&) {
+        // The plain form needs no storage and gives the same results.
+        EliminateDensePlain(a, n, progress);
+        return;
+    }
+    const DenseBlockedScratch& scratch = workspace->Scratch();
+    if (set == DenseInstructionSet::kAvx2 && DenseAvx2Available()) {
+        EliminateDenseBlockedAvx2(a, n, progress, scratch, block);
+    } else {
+        EliminateDenseBlockedPortable(a, n, progress, scratch, block);
+    }
+}
+
+void WriteDensePivotMessage(std::size_t step, double value) {
+    platform::WriteDebugOutputFormat(
+        L"EQS:A%d%d value:%lf   不能为零，方程组中有可能有等价方程,解方程失败!",
+        static_cast<int>(step), static_cast<int>(step), value);
+}
+
+} // namespace quenmar::equation_group

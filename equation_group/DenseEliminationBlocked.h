@@ -1,0 +1,98 @@
+// Library-internal: the blocked elimination of the dense solver, which gives the plain
+// elimination's results, messages and progress calls, in the same order, much faster.
+#pragma once
+
+#include "equation_group/DenseElimination.h"
+
+#include <cstddef>
+
+namespace quenmar::equation_group {
+
+/// The most pivots a block holds; the kernels are built for blocks of 8, 16 and 32 pivots.
+/// The saved pivot rows of a block are reused by every other row: larger blocks move less data,
+/// smaller ones spend less on each block's own rows.
+constexpr std::size_t kDenseBlockSize = 32;
+
+/// \returns the pivots per block that serve n unknowns best (see bench/dense).
+std::size_t DenseBlockFor(unsigned n);
+
+/// Rows of a register tile.
+constexpr std::size_t kDenseTileRows = 4;
+
+/// Which code runs the blocked elimination.
+enum class DenseInstructionSet {
+    kPortable, ///< standard C++ only; runs anywhere
+    kAvx2,     ///< 256-bit vectors; only where DenseAvx2Available()
+};
+
+/// \returns true when the AVX2 kernel is built into the library and this processor runs it.
+bool DenseAvx2Available();
+
+/// \brief The elimination of EliminateDensePlain(), computed pivot block by pivot block.
+///
+/// Every element of `a` receives the same operations in the same order as in the plain form, so
+/// the matrix, the zero-pivot messages and the progress calls come out identical; the messages
+/// and calls of a block are made when the block is done, in the plain order.
+/// \param set the code to run; kAvx2 falls back to kPortable where DenseAvx2Available() is false.
+/// \param block pivots per block, 8, 16 or 32; 0 for DenseBlockFor(n).
+/// \note Needs working storage of about 4 * kDenseBlockSize * n doubles; where that cannot be
+///       had, it runs the plain form instead.
+void EliminateDenseBlocked(double* a, unsigned n, DenseProgressCallback progress,
+                           DenseInstructionSet set, std::size_t block = 0);
+
+/// Writes the message for the zero pivot `value` found at step `step`.
+void WriteDensePivotMessage(std::size_t step, double value);
+
+/// \brief The working storage of one blocked elimination (owned by its caller).
+///
+/// B stands for kDenseBlockSize.
+struct DenseBlockedScratch {
+    double* pivots;              ///< B: the pivot each step of the block used
+    double* zero_pivots;         ///< B: the value a replaced pivot had
+    unsigned char* replaced;     ///< B: whether the step replaced its pivot
+    double* pivot_heads;         ///< B * (B + 1): column 0 and the block's columns of each
+                                 ///< pivot row, as they stood at the row's own step
+    double* block_factors;       ///< B * B: factors of the pivot rows at the block's steps
+    unsigned char* block_active; ///< B * B: whether the pivot row was updated at that step
+    double* pivot_tails;         ///< B * n: the pivot rows' other columns, packed
+    unsigned* full_rows;         ///< n: rows updated at every step of the block
+    unsigned* mixed_rows;        ///< n: rows updated at some steps of the block only
+    double* full_factors;        ///< (n + T) * B, T = kDenseTileRows: the factors of full_rows,
+                                 ///< tile by tile, step after step, row after row
+    double* mixed_factors;       ///< (n + T) * B: the same for mixed_rows
+    double* mixed_masks;         ///< (n + T) * B: whether each of mixed_rows is updated
+    double* zero_row;            ///< n + 2 zeros, read in place of a row that does not exist
+};
+
+/// The blocked elimination in standard C++; `scratch` sized for n; block 8, 16 or 32.
+void EliminateDenseBlockedPortable(double* a, unsigned n, DenseProgressCallback progress,
+                                   const DenseBlockedScratch& scratch, std::size_t block);
+
+/// \returns whether the library was built with its AVX2 kernel (an x86 target whose compiler
+///          takes the flag).
+bool DenseAvx2KernelBuilt();
+
+/// The blocked elimination with AVX2; `scratch` sized for n; block 8, 16 or 32.
+/// \warning Only where DenseAvx2Available().
+void EliminateDenseBlockedAvx2(double* a, unsigned n, DenseProgressCallback progress,
+                               const DenseBlockedScratch& scratch, std::size_t block);
+
+/// The largest n EliminateDenseLanesAvx2() takes.
+constexpr unsigned kDenseLanesMaximum = 32;
+
+/// \brief The plain elimination for small systems with AVX2, the rows in the vector lanes: the
+///        same results, messages and progress calls, made when the plain form makes them.
+/// \warning Only where DenseAvx2Available(), and for n <= kDenseLanesMaximum.
+void EliminateDenseLanesAvx2(double* a, unsigned n, DenseProgressCallback progress);
+
+/// \brief c - a * b computed by the AVX2 blocked kernel's own vector operations.
+///
+/// Lets a test prove that the kernel's unit multiplies and subtracts with two roundings.
+/// \warning Only where DenseAvx2Available().
+double DenseAvx2MultiplySubtract(double a, double b, double c);
+
+/// c - a * b computed by EliminateDenseLanesAvx2()'s own update, for the same test.
+/// \warning Only where DenseAvx2Available().
+double DenseLanesMultiplySubtract(double a, double b, double c);
+
+} // namespace quenmar::equation_group
