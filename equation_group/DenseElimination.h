@@ -2,6 +2,8 @@
 // a faster kernel can take its place.
 #pragma once
 
+#include <cstddef>
+
 namespace quenmar::equation_group {
 
 using DenseProgressCallback = void (*)(int step, int count);
@@ -16,5 +18,9 @@ void EliminateDensePlain(double* a, unsigned n, DenseProgressCallback progress);
 /// (EliminateDenseLanesAvx2(), EliminateDenseBlocked() or the plain form), all of which give the
 /// same results, messages and calls.
 void EliminateDense(double* a, unsigned n, DenseProgressCallback progress);
+
+/// Writes the message for the zero pivot `value` found at step `step`; every kernel reports
+/// through it.
+void WriteDensePivotMessage(std::size_t step, double value);
 
 } // namespace quenmar::equation_group

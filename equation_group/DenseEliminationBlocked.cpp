@@ -1,7 +1,6 @@
 // Runs the blocked elimination: its working storage and the choice of instruction set.
 #include "equation_group/DenseEliminationBlocked.h"
 #include "platform/CpuFeatures.h"
-#include "platform/DebugChannel.h"
 
 #include <new>
 #include <optional>
@@ -86,12 +85,6 @@ void EliminateDenseBlocked(double* a, unsigned n, DenseProgressCallback progress
     } else {
         EliminateDenseBlockedPortable(a, n, progress, scratch, block);
     }
-}
-
-void WriteDensePivotMessage(std::size_t step, double value) {
-    platform::WriteDebugOutputFormat(
-        L"EQS:A%d%d value:%lf   不能为零，方程组中有可能有等价方程,解方程失败!",
-        static_cast<int>(step), static_cast<int>(step), value);
 }
 
 } // namespace quenmar::equation_group

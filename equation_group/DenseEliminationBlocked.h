@@ -40,9 +40,6 @@ bool DenseAvx2Available();
 void EliminateDenseBlocked(double* a, unsigned n, DenseProgressCallback progress,
                            DenseInstructionSet set, std::size_t block = 0);
 
-/// Writes the message for the zero pivot `value` found at step `step`.
-void WriteDensePivotMessage(std::size_t step, double value);
-
 /// \brief The working storage of one blocked elimination (owned by its caller).
 ///
 /// B stands for kDenseBlockSize.

@@ -14,15 +14,19 @@ constexpr double kPivotReplacement = 1e-13;
 
 } // namespace
 
+void WriteDensePivotMessage(std::size_t step, double value) {
+    platform::WriteDebugOutputFormat(
+        L"EQS:A%d%d value:%lf   不能为零，方程组中有可能有等价方程,解方程失败!",
+        static_cast<int>(step), static_cast<int>(step), value);
+}
+
 void EliminateDensePlain(double* a, unsigned n, DenseProgressCallback progress) {
     const std::size_t count = n;
     const std::size_t stride = count + 2;
     for (std::size_t i = 1; i <= count; ++i) {
         double* const pivot_row = a + i * stride;
         if (CalcEquation::DoubleIsZero(pivot_row[i])) {
-            platform::WriteDebugOutputFormat(
-                L"EQS:A%d%d value:%lf   不能为零，方程组中有可能有等价方程,解方程失败!",
-                static_cast<int>(i), static_cast<int>(i), pivot_row[i]);
+            WriteDensePivotMessage(i, pivot_row[i]);
             pivot_row[i] = kPivotReplacement;
         }
         const double pivot = pivot_row[i];
