@@ -4,6 +4,7 @@
 #pragma once
 
 #include "DenseReference.h"
+#include "DependentRows.h"
 #include "support/Bits.h"
 
 #include <cmath>
@@ -120,28 +121,9 @@ private:
             }
         }
         if (profile == Profile::kDependent || profile == Profile::kSpecials) {
-            MakeDependentRows(system);
+            MakeDependentRows(system, rng_, 6, false);
         }
         return system;
-    }
-
-    // Multiples and sums of earlier rows: once those rows have been pivots, this row's pivot
-    // cancels to zero (exactly, for the small integers).
-    void MakeDependentRows(DenseReference& system) {
-        static const double kFactors[] = {1.0, -1.0, 2.0, 0.5, -3.0};
-        const std::size_t n = system.n;
-        for (std::size_t j = 2; j <= n; ++j) {
-            if (Below(6) != 0) {
-                continue;
-            }
-            const std::size_t r = 1 + Below(static_cast<unsigned>(j - 1));
-            const std::size_t s = 1 + Below(static_cast<unsigned>(j - 1));
-            const bool sum = Below(3) == 0 && s != r;
-            const double factor = kFactors[Below(5)];
-            for (std::size_t k = 0; k <= n; ++k) {
-                system.A(j, k) = factor * system.A(r, k) + (sum ? system.A(s, k) : 0.0);
-            }
-        }
     }
 
     std::mt19937_64 rng_;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "DenseReference.h"
+#include "DependentRows.h"
 #include "support/Bits.h"
 
 #include <cmath>
@@ -95,31 +96,9 @@ private:
             }
         }
         if (profile == kDependent || (profile == kSpecials && Below(2) == 0)) {
-            MakeDependentRows(system);
+            MakeDependentRows(system, rng_, 4, true);
         }
         return system;
-    }
-
-    // Rows that are exact multiples (or sums) of earlier rows: once the earlier rows have been
-    // used as pivots, the later pivot cancels to zero or to a rounding remainder.
-    void MakeDependentRows(DenseReference& system) {
-        static const double kFactors[] = {1.0, -1.0, 2.0, 0.5, -3.0};
-        const std::size_t n = system.n;
-        for (std::size_t j = 2; j <= n; ++j) {
-            if (Below(4) != 0) {
-                continue;
-            }
-            const std::size_t r = 1 + Below(static_cast<unsigned>(j - 1));
-            const std::size_t s = 1 + Below(static_cast<unsigned>(j - 1));
-            const bool sum = Below(3) == 0 && s != r;
-            if (DenseReference::IsZero(system.A(r, j))) {
-                system.A(r, j) = 1.0; // keeps row j's diagonal away from the pre-check
-            }
-            const double factor = kFactors[Below(5)];
-            for (std::size_t k = 0; k <= n; ++k) {
-                system.A(j, k) = factor * system.A(r, k) + (sum ? system.A(s, k) : 0.0);
-            }
-        }
     }
 
     std::mt19937_64 rng_;
