@@ -11,8 +11,9 @@
 // 1. The plain algorithm runs on the block's own rows and columns (and column 0), fixing the
 //    pivots, their replacements and which of these rows each step skips; each pivot row is saved
 //    as it stood at its own step.
-// 2. The same rows get their columns right of the block, step by step, and those columns of each
-//    pivot row are saved, packed for the register tiles, as they stood at the row's own step.
+// 2. The same rows get their columns right of the block, in register tiles of 4 rows, and those
+//    columns of each pivot row are saved, packed for the register tiles of step 4, as they stood
+//    at the row's own step.
 // 3. Every other row, four at a time in the vector lanes, runs the block's steps on the block's
 //    columns and column 0, which yields its factor (a true division) and whether it is skipped at
 //    each step; the rows are then sorted into those updated at every step and the others.
@@ -23,6 +24,7 @@
 #pragma once
 
 #include "equation_group/DenseEliminationBlocked.h"
+#include "platform/NoInline.h"
 
 #include <cstddef>
 
@@ -70,6 +72,7 @@ private:
     double* Row(std::size_t r) const { return a_ + r * stride_; }
 
     // Step 1: the plain algorithm on the block's rows, over column 0 and the block's columns.
+    // Records each row's factors and skips in the order of step 2's tiles.
     void EliminatePivotRows(std::size_t i0, std::size_t i1) {
         const std::size_t nb = i1 - i0;
         for (std::size_t t = 0; t < nb; ++t) {
@@ -87,16 +90,17 @@ private:
             for (std::size_t c = t; c < nb; ++c) {
                 head[1 + c] = pivot_row[i0 + c];
             }
+            for (std::size_t r0 = 0; r0 < nb; r0 += kT) {
+                s_.block_active[r0 / kT * kB + t] = 0;
+            }
             for (std::size_t r = 0; r < nb; ++r) {
                 double* const row = Row(i0 + r);
-                unsigned char& active = s_.block_active[r * kB + t];
-                active = 0;
                 if (r == t || IsZero(row[i])) {
                     continue;
                 }
-                active = 1;
                 const double factor = row[i] / s_.pivots[t];
-                s_.block_factors[r * kB + t] = factor;
+                s_.block_active[r / kT * kB + t] |= static_cast<unsigned char>(1u << (r % kT));
+                s_.block_factors[r / kT * (kB * kT) + t * kT + r % kT] = factor;
                 for (std::size_t c = t; c < nb; ++c) {
                     const double product = factor * head[1 + c];
                     row[i0 + c] = row[i0 + c] - product;
@@ -115,48 +119,123 @@ private:
         return left >= kTile ? kTile : left >= 8 ? 8 : left >= kLanes ? kLanes : 1;
     }
 
-    // Step 2: the block's rows right of the block, saving each pivot row at its own step.
+    // Step 2: the block's rows right of the block, saving each pivot row at its own step, chunk
+    // by chunk. In a first pass, each tile of four pivot rows takes the steps of the rows above
+    // it, whose saved values are complete, then its own steps, saving each of its rows as its
+    // step comes; in a second pass, the steps of the rows below it. Only the last block can be
+    // shorter than kB, and it has no columns to its right: the tiles are always full.
     void UpdatePivotRowTails(std::size_t i0, std::size_t i1) {
+        static_assert(kB % kT == 0, "a block is made of whole tiles");
         const std::size_t nb = i1 - i0;
         const std::size_t width = n_ + 1 - i1;
-        for (std::size_t p0 = 0; p0 < width; p0 += kPanel) {
-            const std::size_t p1 = width - p0 > kPanel ? p0 + kPanel : width;
-            for (std::size_t t = 0; t < nb; ++t) {
-                const double* const source = Row(i0 + t) + i1;
-                for (std::size_t cs = p0; cs < p1;) {
-                    const std::size_t w = ChunkWidth(cs, width);
-                    double* const packed = s_.pivot_tails + cs * nb + t * w;
-                    for (std::size_t l = 0; l < w; ++l) {
-                        packed[l] = source[cs + l];
-                    }
-                    cs += w;
-                }
-                for (std::size_t r = 0; r < nb; ++r) {
-                    if (s_.block_active[r * kB + t] == 0) {
-                        continue;
-                    }
-                    const double factor = s_.block_factors[r * kB + t];
-                    double* const row = Row(i0 + r) + i1;
-                    for (std::size_t cs = p0; cs < p1;) {
-                        const std::size_t w = ChunkWidth(cs, width);
-                        UpdateRun(row + cs, factor, s_.pivot_tails + cs * nb + t * w, w);
-                        cs += w;
+        for (std::size_t cs = 0; cs < width;) {
+            const std::size_t w = ChunkWidth(cs, width);
+            double* const packed = s_.pivot_tails + cs * nb;
+            if (w == 1) {
+                PivotColumn(i0, i1 + cs, nb, packed);
+            } else {
+                for (int pass = 0; pass < 2; ++pass) {
+                    for (std::size_t r0 = 0; r0 < nb; r0 += kT) {
+                        const std::size_t t0 = pass == 0 ? 0 : r0 + kT;
+                        const std::size_t t1 = pass == 0 ? r0 + kT : nb;
+                        if (t0 < t1) {
+                            PivotTileOf(w, i0 + r0, i1 + cs, packed, r0, t0, t1);
+                        }
                     }
                 }
+            }
+            cs += w;
+        }
+    }
+
+    void PivotTileOf(std::size_t w, std::size_t first_row, std::size_t column, double* packed,
+                     std::size_t r0, std::size_t t0, std::size_t t1) const {
+        constexpr int R = static_cast<int>(kT);
+        double* destination[R];
+        for (int r = 0; r < R; ++r) {
+            destination[r] = Row(first_row + static_cast<std::size_t>(r)) + column;
+        }
+        const double* const factors = s_.block_factors + r0 / kT * (kB * kT);
+        const unsigned char* const bits = s_.block_active + r0 / kT * kB;
+        if (w == kTile) {
+            PivotTile<R, 3>(destination, packed, factors, bits, r0, t0, t1);
+        } else if (w == 8) {
+            PivotTile<R, 2>(destination, packed, factors, bits, r0, t0, t1);
+        } else {
+            PivotTile<R, 1>(destination, packed, factors, bits, r0, t0, t1);
+        }
+    }
+
+    // Steps t0..t1-1 on R pivot rows (rows r0.. of the block) x V vectors, in registers; a row
+    // whose own step comes is first saved at packed + t * w.
+    template <int R, int V>
+    static void PivotTile(double* const* destination, double* packed, const double* factors,
+                          const unsigned char* bits, std::size_t r0, std::size_t t0,
+                          std::size_t t1) {
+        constexpr std::size_t w = V * kLanes;
+        Vec acc[R][V];
+        for (int r = 0; r < R; ++r) {
+            for (int v = 0; v < V; ++v) {
+                acc[r][v] = Ops::Load(destination[r] + v * kLanes);
+            }
+        }
+        for (std::size_t t = t0; t < t1; ++t) {
+            double* const pivot_values = packed + t * w;
+            for (int r = 0; r < R; ++r) {
+                if (t == r0 + static_cast<std::size_t>(r)) {
+                    for (int v = 0; v < V; ++v) {
+                        Ops::Store(pivot_values + v * kLanes, acc[r][v]);
+                    }
+                }
+            }
+            const unsigned active = bits[t];
+            if (active == 0) {
+                continue;
+            }
+            Vec pivot[V];
+            for (int v = 0; v < V; ++v) {
+                pivot[v] = Ops::Load(pivot_values + v * kLanes);
+            }
+            const double* const f = factors + t * kT;
+            if (active == (1u << R) - 1) {
+                for (int r = 0; r < R; ++r) {
+                    const Vec g = Ops::Broadcast(f + r);
+                    for (int v = 0; v < V; ++v) {
+                        acc[r][v] = Ops::Sub(acc[r][v], Ops::Mul(g, pivot[v]));
+                    }
+                }
+                continue;
+            }
+            for (int r = 0; r < R; ++r) {
+                if (((active >> r) & 1u) == 0) {
+                    continue;
+                }
+                const Vec g = Ops::Broadcast(f + r);
+                for (int v = 0; v < V; ++v) {
+                    acc[r][v] = Ops::Sub(acc[r][v], Ops::Mul(g, pivot[v]));
+                }
+            }
+        }
+        for (int r = 0; r < R; ++r) {
+            for (int v = 0; v < V; ++v) {
+                Ops::Store(destination[r] + v * kLanes, acc[r][v]);
             }
         }
     }
 
-    // row[l] -= factor * pivot[l] for l < w (w = 1 or a multiple of 4).
-    static void UpdateRun(double* row, double factor, const double* pivot, std::size_t w) {
-        if (w == 1) {
-            const double product = factor * pivot[0];
-            row[0] = row[0] - product;
-            return;
-        }
-        const Vec f = Ops::Broadcast(&factor);
-        for (std::size_t l = 0; l < w; l += kLanes) {
-            Ops::Store(row + l, Ops::Sub(Ops::Load(row + l), Ops::Mul(f, Ops::Load(pivot + l))));
+    // A single column, step after step.
+    void PivotColumn(std::size_t i0, std::size_t column, std::size_t nb, double* packed) const {
+        for (std::size_t t = 0; t < nb; ++t) {
+            packed[t] = Row(i0 + t)[column];
+            for (std::size_t r = 0; r < nb; ++r) {
+                if (((s_.block_active[r / kT * kB + t] >> (r % kT)) & 1u) == 0) {
+                    continue;
+                }
+                const double factor = s_.block_factors[r / kT * (kB * kT) + t * kT + r % kT];
+                double& x = Row(i0 + r)[column];
+                const double product = factor * packed[t];
+                x = x - product;
+            }
         }
     }
 
@@ -464,8 +543,9 @@ private:
 
     // The tile almost all of the work runs in: 4 rows x 12 columns, every row updated at every
     // step. Written out, so that the compiler keeps the twelve sums in registers.
-    static void FullTile(double* const* destination, std::size_t cs, const double* packed,
-                         const double* factors, std::size_t nb) {
+    QUENMAR_NOINLINE static void FullTile(double* const* destination, std::size_t cs,
+                                          const double* packed, const double* factors,
+                                          std::size_t nb) {
         static_assert(kT == 4 && kTile == 3 * kLanes, "the tile is written for 4 x 12");
         double* const d0 = destination[0] + cs;
         double* const d1 = destination[1] + cs;
