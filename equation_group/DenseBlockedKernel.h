@@ -308,47 +308,101 @@ private:
     }
 
     // The block's columns cb..cb+W-1 (W <= 4) of the pass's rows, in registers: first the steps
-    // before them, whose factors are known, then their own steps, which make the factors.
+    // before them, whose factors are known, then their own steps, which make the factors. The
+    // two vectors of rows are written out, so that the compiler keeps them in registers.
     template <std::size_t W> void StepColumns(Pass& pass, std::size_t i0, std::size_t cb) {
-        constexpr std::size_t w = W;
-        Vec x[kPass][kLanes];
-        for (std::size_t g = 0; g < kPass; ++g) {
-            LoadColumns(pass.row + g * kLanes, i0 + cb, w, x[g]);
-        }
+        static_assert(kPass == 2, "the pass is written for two vectors of rows");
+        Vec x0[kLanes];
+        Vec x1[kLanes];
+        LoadColumns(pass.row, i0 + cb, W, x0);
+        LoadColumns(pass.row + kLanes, i0 + cb, W, x1);
+        const double* const heads = s_.pivot_heads + 1 + cb;
         for (std::size_t t = 0; t < cb; ++t) {
-            const double* const head = s_.pivot_heads + t * (kB + 1) + 1 + cb;
-            for (std::size_t g = 0; g < kPass; ++g) {
-                const int bits = pass.bits[g][t];
-                if (bits == 0) {
-                    continue;
-                }
-                const Vec f = Ops::Load(pass.factors[g] + t * kLanes);
-                const Vec active = Ops::Load(pass.masks[g] + t * kLanes);
-                for (std::size_t c = 0; c < w; ++c) {
-                    x[g][c] = Step(x[g][c], f, active, bits, head + c);
+            if constexpr (W == kLanes) {
+                t = FullSteps(x0, x1, pass, heads, t, cb);
+                if (t == cb) {
+                    break;
                 }
             }
+            StepGroup<W, 0>(x0, pass, 0, t, heads + t * (kB + 1));
+            StepGroup<W, 0>(x1, pass, 1, t, heads + t * (kB + 1));
         }
-        for (std::size_t j = 0; j < w; ++j) {
-            const std::size_t t = cb + j;
-            const double* const head = s_.pivot_heads + t * (kB + 1) + 1 + cb;
-            for (std::size_t g = 0; g < kPass; ++g) {
-                const Vec active = Ops::NotZero(x[g][j]);
-                const Vec f = Ops::Div(x[g][j], Ops::Broadcast(s_.pivots + t));
-                const int bits = Ops::Bits(active);
-                Ops::Store(pass.factors[g] + t * kLanes, f);
-                Ops::Store(pass.masks[g] + t * kLanes, active);
-                pass.bits[g][t] = bits;
-                if (bits == 0) {
-                    continue;
-                }
-                for (std::size_t c = j; c < w; ++c) {
-                    x[g][c] = Step(x[g][c], f, active, bits, head + c);
-                }
-            }
+        FactorColumn<W, 0>(x0, x1, pass, cb);
+        if constexpr (W > 1) {
+            FactorColumn<W, 1>(x0, x1, pass, cb);
         }
-        for (std::size_t g = 0; g < kPass; ++g) {
-            StoreColumns(pass.row + g * kLanes, i0 + cb, w, x[g]);
+        if constexpr (W > 2) {
+            FactorColumn<W, 2>(x0, x1, pass, cb);
+        }
+        if constexpr (W > 3) {
+            FactorColumn<W, 3>(x0, x1, pass, cb);
+        }
+        StoreColumns(pass.row, i0 + cb, W, x0);
+        StoreColumns(pass.row + kLanes, i0 + cb, W, x1);
+    }
+
+    // Steps t.. before `end` on four columns that update every row of the pass, with no masks
+    // and each pivot value loaded once; returns the first step that does not. Written out and
+    // kept apart, so that the compiler keeps the eight vectors in registers.
+    QUENMAR_NOINLINE static std::size_t FullSteps(Vec* x0, Vec* x1, const Pass& pass,
+                                                  const double* heads, std::size_t t,
+                                                  std::size_t end) {
+        Vec a0 = x0[0], a1 = x0[1], a2 = x0[2], a3 = x0[3];
+        Vec b0 = x1[0], b1 = x1[1], b2 = x1[2], b3 = x1[3];
+        for (; t < end && (pass.bits[0][t] & pass.bits[1][t]) == (1 << kLanes) - 1; ++t) {
+            const double* const head = heads + t * (kB + 1);
+            const Vec f = Ops::Load(pass.factors[0] + t * kLanes);
+            const Vec g = Ops::Load(pass.factors[1] + t * kLanes);
+            Vec h = Ops::Broadcast(head);
+            a0 = Ops::Sub(a0, Ops::Mul(f, h));
+            b0 = Ops::Sub(b0, Ops::Mul(g, h));
+            h = Ops::Broadcast(head + 1);
+            a1 = Ops::Sub(a1, Ops::Mul(f, h));
+            b1 = Ops::Sub(b1, Ops::Mul(g, h));
+            h = Ops::Broadcast(head + 2);
+            a2 = Ops::Sub(a2, Ops::Mul(f, h));
+            b2 = Ops::Sub(b2, Ops::Mul(g, h));
+            h = Ops::Broadcast(head + 3);
+            a3 = Ops::Sub(a3, Ops::Mul(f, h));
+            b3 = Ops::Sub(b3, Ops::Mul(g, h));
+        }
+        x0[0] = a0, x0[1] = a1, x0[2] = a2, x0[3] = a3;
+        x1[0] = b0, x1[1] = b1, x1[2] = b2, x1[3] = b3;
+        return t;
+    }
+
+    // Step cb + J of both vectors of rows, which makes its factors from column J.
+    template <std::size_t W, std::size_t J>
+    void FactorColumn(Vec* x0, Vec* x1, Pass& pass, std::size_t cb) const {
+        const std::size_t t = cb + J;
+        const double* const head = s_.pivot_heads + t * (kB + 1) + 1 + cb;
+        const Vec pivot = Ops::Broadcast(s_.pivots + t);
+        const Vec active0 = Ops::NotZero(x0[J]);
+        const Vec active1 = Ops::NotZero(x1[J]);
+        const Vec f0 = Ops::Div(x0[J], pivot);
+        const Vec f1 = Ops::Div(x1[J], pivot);
+        Ops::Store(pass.factors[0] + t * kLanes, f0);
+        Ops::Store(pass.factors[1] + t * kLanes, f1);
+        Ops::Store(pass.masks[0] + t * kLanes, active0);
+        Ops::Store(pass.masks[1] + t * kLanes, active1);
+        pass.bits[0][t] = Ops::Bits(active0);
+        pass.bits[1][t] = Ops::Bits(active1);
+        StepGroup<W, J>(x0, pass, 0, t, head);
+        StepGroup<W, J>(x1, pass, 1, t, head);
+    }
+
+    // Step t on columns From..W-1 of vector g of the pass's rows.
+    template <std::size_t W, std::size_t From>
+    static void StepGroup(Vec* x, const Pass& pass, std::size_t g, std::size_t t,
+                          const double* head) {
+        const int bits = pass.bits[g][t];
+        if (bits == 0) {
+            return;
+        }
+        const Vec f = Ops::Load(pass.factors[g] + t * kLanes);
+        const Vec active = Ops::Load(pass.masks[g] + t * kLanes);
+        for (std::size_t c = From; c < W; ++c) {
+            x[c] = Step(x[c], f, active, bits, head + c);
         }
     }
 
