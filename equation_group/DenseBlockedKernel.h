@@ -166,59 +166,64 @@ private:
         }
     }
 
-    // Steps t0..t1-1 on R pivot rows (rows r0.. of the block) x V vectors, in registers; a row
-    // whose own step comes is first saved at packed + t * w.
+    // Steps t0..t1-1 on four pivot rows (rows r0.. of the block) x V vectors. Runs of steps that
+    // update all four rows go to the register tiles of step 4; they save none of the rows, as no
+    // row is updated at its own step.
     template <int R, int V>
     static void PivotTile(double* const* destination, double* packed, const double* factors,
                           const unsigned char* bits, std::size_t r0, std::size_t t0,
                           std::size_t t1) {
+        static_assert(R == static_cast<int>(kT), "pivot rows come in whole tiles");
         constexpr std::size_t w = V * kLanes;
-        Vec acc[R][V];
-        for (int r = 0; r < R; ++r) {
-            for (int v = 0; v < V; ++v) {
-                acc[r][v] = Ops::Load(destination[r] + v * kLanes);
+        constexpr unsigned every = (1u << kT) - 1;
+        for (std::size_t t = t0; t < t1;) {
+            std::size_t end = t;
+            while (end < t1 && bits[end] == every) {
+                ++end;
             }
-        }
-        for (std::size_t t = t0; t < t1; ++t) {
-            double* const pivot_values = packed + t * w;
-            for (int r = 0; r < R; ++r) {
-                if (t == r0 + static_cast<std::size_t>(r)) {
-                    for (int v = 0; v < V; ++v) {
-                        Ops::Store(pivot_values + v * kLanes, acc[r][v]);
-                    }
-                }
-            }
-            const unsigned active = bits[t];
-            if (active == 0) {
+            if (end == t) {
+                PivotStep<V>(destination, packed, factors, bits, r0, t);
+                ++t;
                 continue;
             }
-            Vec pivot[V];
+            if constexpr (V == 3) {
+                FullTile(destination, 0, packed + t * w, factors + t * kT, end - t);
+            } else {
+                Tile<R, V, false>(destination, 0, packed + t * w, factors + t * kT, nullptr,
+                                  end - t);
+            }
+            t = end;
+        }
+    }
+
+    // Step t on four pivot rows x V vectors in memory; a row whose own step it is is saved first.
+    template <int V>
+    static void PivotStep(double* const* destination, double* packed, const double* factors,
+                          const unsigned char* bits, std::size_t r0, std::size_t t) {
+        double* const pivot_values = packed + t * (V * kLanes);
+        if (t >= r0 && t < r0 + kT) {
+            const double* const own = destination[t - r0];
             for (int v = 0; v < V; ++v) {
-                pivot[v] = Ops::Load(pivot_values + v * kLanes);
-            }
-            const double* const f = factors + t * kT;
-            if (active == (1u << R) - 1) {
-                for (int r = 0; r < R; ++r) {
-                    const Vec g = Ops::Broadcast(f + r);
-                    for (int v = 0; v < V; ++v) {
-                        acc[r][v] = Ops::Sub(acc[r][v], Ops::Mul(g, pivot[v]));
-                    }
-                }
-                continue;
-            }
-            for (int r = 0; r < R; ++r) {
-                if (((active >> r) & 1u) == 0) {
-                    continue;
-                }
-                const Vec g = Ops::Broadcast(f + r);
-                for (int v = 0; v < V; ++v) {
-                    acc[r][v] = Ops::Sub(acc[r][v], Ops::Mul(g, pivot[v]));
-                }
+                Ops::Store(pivot_values + v * kLanes, Ops::Load(own + v * kLanes));
             }
         }
-        for (int r = 0; r < R; ++r) {
+        const unsigned active = bits[t];
+        if (active == 0) {
+            return;
+        }
+        Vec pivot[V];
+        for (int v = 0; v < V; ++v) {
+            pivot[v] = Ops::Load(pivot_values + v * kLanes);
+        }
+        for (std::size_t r = 0; r < kT; ++r) {
+            if (((active >> r) & 1u) == 0) {
+                continue;
+            }
+            const Vec g = Ops::Broadcast(factors + t * kT + r);
+            double* const row = destination[r];
             for (int v = 0; v < V; ++v) {
-                Ops::Store(destination[r] + v * kLanes, acc[r][v]);
+                Ops::Store(row + v * kLanes,
+                           Ops::Sub(Ops::Load(row + v * kLanes), Ops::Mul(g, pivot[v])));
             }
         }
     }
