@@ -187,7 +187,8 @@ private:
                 continue;
             }
             if constexpr (V == 3) {
-                FullTile(destination, 0, packed + t * w, factors + t * kT, end - t);
+                FullTiles(destination, 0, kTile, packed + t * w, factors + t * kT, end - t, nullptr,
+                          0);
             } else {
                 Tile<R, V, false>(destination, 0, packed + t * w, factors + t * kT, nullptr,
                                   end - t);
@@ -575,7 +576,16 @@ private:
         for (int r = 0; r < R; ++r) {
             destination[r] = Row(rows[r]) + i1;
         }
-        for (std::size_t cs = p0; cs < p1;) {
+        std::size_t cs = p0;
+        if constexpr (R == static_cast<int>(kT) && !Masked) {
+            const double* ahead[kT];
+            for (std::size_t r = 0; r < next_count; ++r) {
+                ahead[r] = Row(next[r]) + i1;
+            }
+            cs = p0 + (p1 - p0) / kTile * kTile;
+            FullTiles(destination, p0, cs, s_.pivot_tails, factors, nb, ahead, next_count);
+        }
+        while (cs < p1) {
             const std::size_t w = ChunkWidth(cs, width);
             for (std::size_t r = 0; r < next_count; ++r) {
                 const double* const ahead = Row(next[r]) + i1 + cs;
@@ -584,11 +594,7 @@ private:
             }
             const double* const packed = s_.pivot_tails + cs * nb;
             if (w == kTile) {
-                if constexpr (R == static_cast<int>(kT) && !Masked) {
-                    FullTile(destination, cs, packed, factors, nb);
-                } else {
-                    Tile<R, 3, Masked>(destination, cs, packed, factors, masks, nb);
-                }
+                Tile<R, 3, Masked>(destination, cs, packed, factors, masks, nb);
             } else if (w == 8) {
                 Tile<R, 2, Masked>(destination, cs, packed, factors, masks, nb);
             } else if (w == kLanes) {
@@ -601,10 +607,24 @@ private:
     }
 
     // The tile almost all of the work runs in: 4 rows x 12 columns, every row updated at every
-    // step. Written out, so that the compiler keeps the twelve sums in registers.
-    QUENMAR_NOINLINE static void FullTile(double* const* destination, std::size_t cs,
-                                          const double* packed, const double* factors,
-                                          std::size_t nb) {
+    // step, for the chunks cs.. before `end` (the packed pivot rows of chunk cs at tails + cs *
+    // nb), fetching the same columns of the rows `ahead` meanwhile. Written out and kept apart,
+    // so that the compiler keeps the twelve sums in registers.
+    QUENMAR_NOINLINE static void FullTiles(double* const* destination, std::size_t cs,
+                                           std::size_t end, const double* tails,
+                                           const double* factors, std::size_t nb,
+                                           const double* const* ahead, std::size_t ahead_count) {
+        for (; cs < end; cs += kTile) {
+            for (std::size_t r = 0; r < ahead_count; ++r) {
+                Ops::Prefetch(ahead[r] + cs);
+                Ops::Prefetch(ahead[r] + cs + kTile - 1);
+            }
+            FullTile(destination, cs, tails + cs * nb, factors, nb);
+        }
+    }
+
+    static void FullTile(double* const* destination, std::size_t cs, const double* packed,
+                         const double* factors, std::size_t nb) {
         static_assert(kT == 4 && kTile == 3 * kLanes, "the tile is written for 4 x 12");
         double* const d0 = destination[0] + cs;
         double* const d1 = destination[1] + cs;
