@@ -13,6 +13,8 @@ namespace {
 constexpr std::size_t kLanes = 4;
 constexpr std::size_t kGroups = (kDenseLanesMaximum + kLanes - 1) / kLanes;
 constexpr std::size_t kSteps = kLanes; // steps a block takes: its pivot rows fill one vector
+// Up to this many unknowns, one block takes every step, so that no column is left for a pass.
+constexpr std::size_t kWholeSteps = 2 * kLanes;
 // Columns 1..n, column 0, and three spare columns that let the last chunk of four run over.
 constexpr std::size_t kColumns = kDenseLanesMaximum + 1 + (kLanes - 1);
 
@@ -124,21 +126,23 @@ struct Block {
     std::size_t base; // the first step's pivot row and column, as indexes of the lanes and of t
     std::size_t steps;
     std::size_t pivot_group;
-    bool replaced[kSteps];
-    double zero_pivots[kSteps];
+    bool replaced[kWholeSteps];
+    double zero_pivots[kWholeSteps];
     // Pivot row s's element in the block's column base + k, as it stood at its own step.
     double pivot_heads[kSteps][kSteps];
-    __m256d factor[kSteps][kGroups];
-    __m256d active[kSteps][kGroups];
+    __m256d factor[kWholeSteps][kGroups];
+    __m256d active[kWholeSteps][kGroups];
     bool every[kGroups]; // every lane updated at every step of the block
 };
 
 // The block's own columns, step after step as the plain form takes them: each step's pivot
-// (replaced where it is zero), its pivot row's elements, and every row's factor, whether the step
-// updates it (not the pivot row itself, nor a row with a zero in the pivot column), and its
-// updates. Step by step across all vectors of rows, so that their divisions overlap.
-template <std::size_t Steps>
+// (replaced where it is zero), and every row's factor, whether the step updates it (not the pivot
+// row itself, nor a row with a zero in the pivot column), and its updates. Step by step across
+// all vectors of rows, so that their divisions overlap. The last block takes column 0 as well,
+// which then needs no pass of its own.
+template <std::size_t Steps, bool Last>
 void EliminateBlockColumns(Transposed& m, std::size_t groups, const __m256d* spare, Block& b) {
+    constexpr std::size_t columns = Last ? Steps + 1 : Steps;
     const __m256d lane_number = _mm256_setr_pd(0.0, 1.0, 2.0, 3.0);
     for (std::size_t s = 0; s < Steps; ++s) {
         const std::size_t own = b.base + s;
@@ -149,23 +153,27 @@ void EliminateBlockColumns(Transposed& m, std::size_t groups, const __m256d* spa
             column[own] = 1e-13;
         }
         const __m256d pivot = _mm256_set1_pd(column[own]);
-        __m256d head[Steps];
-        for (std::size_t k = s; k < Steps; ++k) {
-            b.pivot_heads[s][k] = m.t[b.base + k][own];
-            head[k] = _mm256_set1_pd(b.pivot_heads[s][k]);
+        __m256d head[Steps + 1];
+        for (std::size_t k = s; k < columns; ++k) {
+            head[k] = _mm256_set1_pd(m.t[b.base + k][own]);
         }
-        const __m256d other =
-            _mm256_cmp_pd(lane_number, _mm256_set1_pd(static_cast<double>(s)), _CMP_NEQ_OQ);
+        if constexpr (Steps <= kSteps) {
+            for (std::size_t k = s; k < Steps; ++k) {
+                b.pivot_heads[s][k] = m.t[b.base + k][own];
+            }
+        }
+        const __m256d other = _mm256_cmp_pd(
+            lane_number, _mm256_set1_pd(static_cast<double>(own % kLanes)), _CMP_NEQ_OQ);
         for (std::size_t g = 0; g < groups; ++g) {
             const __m256d x = _mm256_loadu_pd(column + g * kLanes);
             const __m256d f = _mm256_div_pd(x, pivot);
             __m256d active = _mm256_or_pd(NotZero(x), spare[g]);
-            if (g == b.pivot_group) {
+            if (g == own / kLanes) {
                 active = _mm256_and_pd(active, other);
             }
             b.factor[s][g] = f;
             b.active[s][g] = active;
-            for (std::size_t k = s; k < Steps; ++k) {
+            for (std::size_t k = s; k < columns; ++k) {
                 double* const y = &m.t[b.base + k][g * kLanes];
                 _mm256_storeu_pd(y, Update(_mm256_loadu_pd(y), f, active, head[k]));
             }
@@ -264,7 +272,11 @@ void StepGroup(Transposed& m, std::size_t n, const Block& b, std::size_t g,
 template <std::size_t Steps>
 void EliminateBlock(Transposed& m, std::size_t n, std::size_t groups, const __m256d* spare,
                     Block& b) {
-    EliminateBlockColumns<Steps>(m, groups, spare, b);
+    if (b.base + Steps == n) {
+        EliminateBlockColumns<Steps, true>(m, groups, spare, b);
+        return;
+    }
+    EliminateBlockColumns<Steps, false>(m, groups, spare, b);
     double pivot_elements[Steps][kColumns];
     StepPivotRows<Steps>(m, n, b, pivot_elements);
     std::size_t waiting = kGroups; // a vector of full rows without its pair yet
@@ -308,12 +320,45 @@ void EliminateDenseLanesAvx2(double* a, unsigned n, DenseProgressCallback progre
     Transposed m;
     TurnIn(a, count, groups, m);
     __m256d spare[kGroups];
-    for (std::size_t g = 0; g < groups; ++g) {
-        const long long rows = static_cast<long long>(count - g * kLanes);
+    for (std::size_t g = 0; g < kGroups; ++g) {
+        const long long rows = static_cast<long long>(count) - static_cast<long long>(g * kLanes);
         spare[g] = _mm256_castsi256_pd(
             _mm256_cmpgt_epi64(_mm256_setr_epi64x(0, 1, 2, 3), _mm256_set1_epi64x(rows - 1)));
     }
     Block b;
+    if (count <= kWholeSteps) {
+        b.base = 0;
+        b.steps = count;
+        switch (count) {
+        case 1:
+            EliminateBlockColumns<1, true>(m, groups, spare, b);
+            break;
+        case 2:
+            EliminateBlockColumns<2, true>(m, groups, spare, b);
+            break;
+        case 3:
+            EliminateBlockColumns<3, true>(m, groups, spare, b);
+            break;
+        case 4:
+            EliminateBlockColumns<4, true>(m, groups, spare, b);
+            break;
+        case 5:
+            EliminateBlockColumns<5, true>(m, groups, spare, b);
+            break;
+        case 6:
+            EliminateBlockColumns<6, true>(m, groups, spare, b);
+            break;
+        case 7:
+            EliminateBlockColumns<7, true>(m, groups, spare, b);
+            break;
+        default:
+            EliminateBlockColumns<8, true>(m, groups, spare, b);
+            break;
+        }
+        Report(b, count, progress);
+        TurnOut(m, count, groups, a);
+        return;
+    }
     for (std::size_t base = 0; base < count; base += kSteps) {
         b.base = base;
         b.steps = count - base < kSteps ? count - base : kSteps;
