@@ -69,9 +69,10 @@ const ProfileCase kProfiles[] = {
 
 // Blocks of 8, 16 and 32 pivots; register tiles of 12 columns with 8-, 4- and single-column
 // remainders, 4-row groups; panels of 240 columns (n = 300 has blocks with more columns to their
-// right); the lanes of four rows.
-const unsigned kSizes[] = {1,  2,  3,  4,  5,  7,  8,  9,   15,  16,  17,  31, 32,
-                           33, 63, 64, 65, 95, 96, 97, 159, 160, 161, 257, 300};
+// right); the lanes of four rows, in one block of every step up to 8 unknowns (1 to 8) and in
+// blocks of four whose last has 1, 2, 3 or 4 steps (9, 30, 31, 32).
+const unsigned kSizes[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,   15,  16,  17,  30, 31,
+                           32, 33, 63, 64, 65, 95, 96, 97, 159, 160, 161, 257, 300};
 
 class DenseBlockedElimination : public ::testing::TestWithParam<PathCase> {
 protected:
