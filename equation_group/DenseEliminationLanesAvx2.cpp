@@ -48,7 +48,8 @@ __m256d Update(__m256d x, __m256d f, __m256d active, __m256d pivot_element) {
 // 1..n, so that row i's pivot lies at t[i - 1][i - 1], and t[n] holds column 0, so that the
 // columns right of a pivot and column 0 follow each other. Lanes past row n and the spare
 // columns hold zeros at first; none of them is ever written back.
-struct Transposed {
+// Aligned to a cache line: its rows are whole lines, so that no vector spans two.
+struct alignas(64) Transposed {
     double t[kColumns][kGroups * kLanes];
 };
 
