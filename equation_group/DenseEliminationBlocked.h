@@ -75,7 +75,7 @@ void EliminateDenseBlockedAvx2(double* a, unsigned n, DenseProgressCallback prog
                                const DenseBlockedScratch& scratch, std::size_t block);
 
 /// The largest n EliminateDenseLanesAvx2() takes.
-constexpr unsigned kDenseLanesMaximum = 32;
+constexpr unsigned kDenseLanesMaximum = 128;
 
 /// \brief The plain elimination for small systems with AVX2, the rows in the vector lanes: the
 ///        same results, messages and progress calls, made when the plain form makes them.
