@@ -77,10 +77,12 @@ void EliminateDenseBlockedAvx2(double* a, unsigned n, DenseProgressCallback prog
                                const DenseBlockedScratch& scratch, std::size_t block);
 
 /// The largest n EliminateDenseLanesAvx2() takes.
-constexpr unsigned kDenseLanesMaximum = 32;
+constexpr unsigned kDenseLanesMaximum = 128;
 
 /// \brief The plain elimination for small systems with AVX2, the rows in the vector lanes: the
 ///        same results, messages and progress calls, made when the plain form makes them.
+/// \note Above 32 unknowns it works on a turned copy of the matrix on the heap (about 140 KB at
+///       most); where that cannot be had, it runs the plain form instead.
 /// \warning Only where DenseAvx2Available(), and for n <= kDenseLanesMaximum.
 void EliminateDenseLanesAvx2(double* a, unsigned n, DenseProgressCallback progress);
 

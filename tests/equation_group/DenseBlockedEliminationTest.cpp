@@ -71,9 +71,11 @@ const ProfileCase kProfiles[] = {
 
 // Blocks of 8, 16, 32 and 64 pivots; register tiles of 12 columns with 8-, 4- and single-column
 // remainders, 4-row groups; panels of 240 columns (n = 300 and, for blocks of 64, n = 320 have
-// blocks with more columns to their right); the lanes of four rows.
-const unsigned kSizes[] = {1,  2,  3,  4,  5,  7,   8,   9,   15,  16,  17,  31,  32,  33, 63,
-                           64, 65, 95, 96, 97, 127, 128, 129, 159, 160, 161, 257, 300, 320};
+// blocks with more columns to their right); the lanes of four rows, in one block of every step
+// up to 8 unknowns (1 to 8) and in blocks of four whose last has 1, 2, 3 or 4 steps (9, 30, 31,
+// 32).
+const unsigned kSizes[] = {1,  2,  3,  4,  5,  6,  7,   8,   9,   15,  16,  17,  30,  31,  32, 33,
+                           63, 64, 65, 95, 96, 97, 127, 128, 129, 159, 160, 161, 257, 300, 320};
 
 class DenseBlockedElimination : public ::testing::TestWithParam<PathCase> {
 protected:
