@@ -412,25 +412,33 @@ private:
         }
     }
 
-    // Column 0 receives every step of the block.
+    // Column 0 receives every step of the block; the two vectors of rows side by side, so that
+    // their chains of steps overlap.
     void StepConstantTerms(Pass& pass, std::size_t nb) {
-        for (std::size_t g = 0; g < kPass; ++g) {
-            double* const* const row = pass.row + g * kLanes;
-            const double values[kLanes] = {row[0][0], row[1][0], row[2][0], row[3][0]};
-            Vec x = Ops::Load(values);
-            for (std::size_t t = 0; t < nb; ++t) {
-                const int bits = pass.bits[g][t];
-                if (bits != 0) {
-                    x = Step(x, Ops::Load(pass.factors[g] + t * kLanes),
-                             Ops::Load(pass.masks[g] + t * kLanes), bits,
-                             s_.pivot_heads + t * (kB + 1));
-                }
+        static_assert(kPass == 2, "the pass is written for two vectors of rows");
+        double* const* const row = pass.row;
+        const double values0[kLanes] = {row[0][0], row[1][0], row[2][0], row[3][0]};
+        const double values1[kLanes] = {row[4][0], row[5][0], row[6][0], row[7][0]};
+        Vec x0 = Ops::Load(values0);
+        Vec x1 = Ops::Load(values1);
+        for (std::size_t t = 0; t < nb; ++t) {
+            const double* const head = s_.pivot_heads + t * (kB + 1);
+            const int bits0 = pass.bits[0][t];
+            const int bits1 = pass.bits[1][t];
+            if (bits0 != 0) {
+                x0 = Step(x0, Ops::Load(pass.factors[0] + t * kLanes),
+                          Ops::Load(pass.masks[0] + t * kLanes), bits0, head);
             }
-            double result[kLanes];
-            Ops::Store(result, x);
-            for (std::size_t q = 0; q < kLanes; ++q) {
-                row[q][0] = result[q];
+            if (bits1 != 0) {
+                x1 = Step(x1, Ops::Load(pass.factors[1] + t * kLanes),
+                          Ops::Load(pass.masks[1] + t * kLanes), bits1, head);
             }
+        }
+        double result[kPassRows];
+        Ops::Store(result, x0);
+        Ops::Store(result + kLanes, x1);
+        for (std::size_t q = 0; q < kPassRows; ++q) {
+            row[q][0] = result[q];
         }
     }
 
