@@ -11,8 +11,9 @@
 // 1. The plain algorithm runs on the block's own rows and columns (and column 0), fixing the
 //    pivots, their replacements and which of these rows each step skips; each pivot row is saved
 //    as it stood at its own step.
-// 2. The same rows get their columns right of the block, step by step, and those columns of each
-//    pivot row are saved, packed for the register tiles, as they stood at the row's own step.
+// 2. The same rows get their columns right of the block, in register tiles of 4 rows, and those
+//    columns of each pivot row are saved, packed for the register tiles of step 4, as they stood
+//    at the row's own step.
 // 3. Every other row, four at a time in the vector lanes, runs the block's steps on the block's
 //    columns and column 0, which yields its factor (a true division) and whether it is skipped at
 //    each step; the rows are then sorted into those updated at every step and the others.
@@ -23,6 +24,7 @@
 #pragma once
 
 #include "equation_group/DenseEliminationBlocked.h"
+#include "platform/NoInline.h"
 
 #include <cstddef>
 
@@ -70,6 +72,7 @@ private:
     double* Row(std::size_t r) const { return a_ + r * stride_; }
 
     // Step 1: the plain algorithm on the block's rows, over column 0 and the block's columns.
+    // Records each row's factors and skips in the order of step 2's tiles.
     void EliminatePivotRows(std::size_t i0, std::size_t i1) {
         const std::size_t nb = i1 - i0;
         for (std::size_t t = 0; t < nb; ++t) {
@@ -87,16 +90,17 @@ private:
             for (std::size_t c = t; c < nb; ++c) {
                 head[1 + c] = pivot_row[i0 + c];
             }
+            for (std::size_t r0 = 0; r0 < nb; r0 += kT) {
+                s_.block_active[r0 / kT * kB + t] = 0;
+            }
             for (std::size_t r = 0; r < nb; ++r) {
                 double* const row = Row(i0 + r);
-                unsigned char& active = s_.block_active[r * kB + t];
-                active = 0;
                 if (r == t || IsZero(row[i])) {
                     continue;
                 }
-                active = 1;
                 const double factor = row[i] / s_.pivots[t];
-                s_.block_factors[r * kB + t] = factor;
+                s_.block_active[r / kT * kB + t] |= static_cast<unsigned char>(1u << (r % kT));
+                s_.block_factors[r / kT * (kB * kT) + t * kT + r % kT] = factor;
                 for (std::size_t c = t; c < nb; ++c) {
                     const double product = factor * head[1 + c];
                     row[i0 + c] = row[i0 + c] - product;
@@ -115,48 +119,129 @@ private:
         return left >= kTile ? kTile : left >= 8 ? 8 : left >= kLanes ? kLanes : 1;
     }
 
-    // Step 2: the block's rows right of the block, saving each pivot row at its own step.
+    // Step 2: the block's rows right of the block, saving each pivot row at its own step, chunk
+    // by chunk. In a first pass, each tile of four pivot rows takes the steps of the rows above
+    // it, whose saved values are complete, then its own steps, saving each of its rows as its
+    // step comes; in a second pass, the steps of the rows below it. Only the last block can be
+    // shorter than kB, and it has no columns to its right: the tiles are always full.
     void UpdatePivotRowTails(std::size_t i0, std::size_t i1) {
+        static_assert(kB % kT == 0, "a block is made of whole tiles");
         const std::size_t nb = i1 - i0;
         const std::size_t width = n_ + 1 - i1;
-        for (std::size_t p0 = 0; p0 < width; p0 += kPanel) {
-            const std::size_t p1 = width - p0 > kPanel ? p0 + kPanel : width;
-            for (std::size_t t = 0; t < nb; ++t) {
-                const double* const source = Row(i0 + t) + i1;
-                for (std::size_t cs = p0; cs < p1;) {
-                    const std::size_t w = ChunkWidth(cs, width);
-                    double* const packed = s_.pivot_tails + cs * nb + t * w;
-                    for (std::size_t l = 0; l < w; ++l) {
-                        packed[l] = source[cs + l];
-                    }
-                    cs += w;
-                }
-                for (std::size_t r = 0; r < nb; ++r) {
-                    if (s_.block_active[r * kB + t] == 0) {
-                        continue;
-                    }
-                    const double factor = s_.block_factors[r * kB + t];
-                    double* const row = Row(i0 + r) + i1;
-                    for (std::size_t cs = p0; cs < p1;) {
-                        const std::size_t w = ChunkWidth(cs, width);
-                        UpdateRun(row + cs, factor, s_.pivot_tails + cs * nb + t * w, w);
-                        cs += w;
+        for (std::size_t cs = 0; cs < width;) {
+            const std::size_t w = ChunkWidth(cs, width);
+            double* const packed = s_.pivot_tails + cs * nb;
+            if (w == 1) {
+                PivotColumn(i0, i1 + cs, nb, packed);
+            } else {
+                for (int pass = 0; pass < 2; ++pass) {
+                    for (std::size_t r0 = 0; r0 < nb; r0 += kT) {
+                        const std::size_t t0 = pass == 0 ? 0 : r0 + kT;
+                        const std::size_t t1 = pass == 0 ? r0 + kT : nb;
+                        if (t0 < t1) {
+                            PivotTileOf(w, i0 + r0, i1 + cs, packed, r0, t0, t1);
+                        }
                     }
                 }
+            }
+            cs += w;
+        }
+    }
+
+    void PivotTileOf(std::size_t w, std::size_t first_row, std::size_t column, double* packed,
+                     std::size_t r0, std::size_t t0, std::size_t t1) const {
+        constexpr int R = static_cast<int>(kT);
+        double* destination[R];
+        for (int r = 0; r < R; ++r) {
+            destination[r] = Row(first_row + static_cast<std::size_t>(r)) + column;
+        }
+        const double* const factors = s_.block_factors + r0 / kT * (kB * kT);
+        const unsigned char* const bits = s_.block_active + r0 / kT * kB;
+        if (w == kTile) {
+            PivotTile<R, 3>(destination, packed, factors, bits, r0, t0, t1);
+        } else if (w == 8) {
+            PivotTile<R, 2>(destination, packed, factors, bits, r0, t0, t1);
+        } else {
+            PivotTile<R, 1>(destination, packed, factors, bits, r0, t0, t1);
+        }
+    }
+
+    // Steps t0..t1-1 on four pivot rows (rows r0.. of the block) x V vectors. Runs of steps that
+    // update all four rows go to the register tiles of step 4; they save none of the rows, as no
+    // row is updated at its own step.
+    template <int R, int V>
+    static void PivotTile(double* const* destination, double* packed, const double* factors,
+                          const unsigned char* bits, std::size_t r0, std::size_t t0,
+                          std::size_t t1) {
+        static_assert(R == static_cast<int>(kT), "pivot rows come in whole tiles");
+        constexpr std::size_t w = V * kLanes;
+        constexpr unsigned every = (1u << kT) - 1;
+        for (std::size_t t = t0; t < t1;) {
+            std::size_t end = t;
+            while (end < t1 && bits[end] == every) {
+                ++end;
+            }
+            if (end == t) {
+                PivotStep<V>(destination, packed, factors, bits, r0, t);
+                ++t;
+                continue;
+            }
+            if constexpr (V == 3) {
+                FullTiles(destination, 0, kTile, packed + t * w, factors + t * kT, end - t, nullptr,
+                          0);
+            } else {
+                Tile<R, V, false>(destination, 0, packed + t * w, factors + t * kT, nullptr,
+                                  end - t);
+            }
+            t = end;
+        }
+    }
+
+    // Step t on four pivot rows x V vectors in memory; a row whose own step it is is saved first.
+    template <int V>
+    static void PivotStep(double* const* destination, double* packed, const double* factors,
+                          const unsigned char* bits, std::size_t r0, std::size_t t) {
+        double* const pivot_values = packed + t * (V * kLanes);
+        if (t >= r0 && t < r0 + kT) {
+            const double* const own = destination[t - r0];
+            for (int v = 0; v < V; ++v) {
+                Ops::Store(pivot_values + v * kLanes, Ops::Load(own + v * kLanes));
+            }
+        }
+        const unsigned active = bits[t];
+        if (active == 0) {
+            return;
+        }
+        Vec pivot[V];
+        for (int v = 0; v < V; ++v) {
+            pivot[v] = Ops::Load(pivot_values + v * kLanes);
+        }
+        for (std::size_t r = 0; r < kT; ++r) {
+            if (((active >> r) & 1u) == 0) {
+                continue;
+            }
+            const Vec g = Ops::Broadcast(factors + t * kT + r);
+            double* const row = destination[r];
+            for (int v = 0; v < V; ++v) {
+                Ops::Store(row + v * kLanes,
+                           Ops::Sub(Ops::Load(row + v * kLanes), Ops::Mul(g, pivot[v])));
             }
         }
     }
 
-    // row[l] -= factor * pivot[l] for l < w (w = 1 or a multiple of 4).
-    static void UpdateRun(double* row, double factor, const double* pivot, std::size_t w) {
-        if (w == 1) {
-            const double product = factor * pivot[0];
-            row[0] = row[0] - product;
-            return;
-        }
-        const Vec f = Ops::Broadcast(&factor);
-        for (std::size_t l = 0; l < w; l += kLanes) {
-            Ops::Store(row + l, Ops::Sub(Ops::Load(row + l), Ops::Mul(f, Ops::Load(pivot + l))));
+    // A single column, step after step.
+    void PivotColumn(std::size_t i0, std::size_t column, std::size_t nb, double* packed) const {
+        for (std::size_t t = 0; t < nb; ++t) {
+            packed[t] = Row(i0 + t)[column];
+            for (std::size_t r = 0; r < nb; ++r) {
+                if (((s_.block_active[r / kT * kB + t] >> (r % kT)) & 1u) == 0) {
+                    continue;
+                }
+                const double factor = s_.block_factors[r / kT * (kB * kT) + t * kT + r % kT];
+                double& x = Row(i0 + r)[column];
+                const double product = factor * packed[t];
+                x = x - product;
+            }
         }
     }
 
@@ -229,69 +314,131 @@ private:
     }
 
     // The block's columns cb..cb+W-1 (W <= 4) of the pass's rows, in registers: first the steps
-    // before them, whose factors are known, then their own steps, which make the factors.
+    // before them, whose factors are known, then their own steps, which make the factors. The
+    // two vectors of rows are written out, so that the compiler keeps them in registers.
     template <std::size_t W> void StepColumns(Pass& pass, std::size_t i0, std::size_t cb) {
-        constexpr std::size_t w = W;
-        Vec x[kPass][kLanes];
-        for (std::size_t g = 0; g < kPass; ++g) {
-            LoadColumns(pass.row + g * kLanes, i0 + cb, w, x[g]);
-        }
+        static_assert(kPass == 2, "the pass is written for two vectors of rows");
+        Vec x0[kLanes];
+        Vec x1[kLanes];
+        LoadColumns(pass.row, i0 + cb, W, x0);
+        LoadColumns(pass.row + kLanes, i0 + cb, W, x1);
+        const double* const heads = s_.pivot_heads + 1 + cb;
         for (std::size_t t = 0; t < cb; ++t) {
-            const double* const head = s_.pivot_heads + t * (kB + 1) + 1 + cb;
-            for (std::size_t g = 0; g < kPass; ++g) {
-                const int bits = pass.bits[g][t];
-                if (bits == 0) {
-                    continue;
-                }
-                const Vec f = Ops::Load(pass.factors[g] + t * kLanes);
-                const Vec active = Ops::Load(pass.masks[g] + t * kLanes);
-                for (std::size_t c = 0; c < w; ++c) {
-                    x[g][c] = Step(x[g][c], f, active, bits, head + c);
+            if constexpr (W == kLanes) {
+                t = FullSteps(x0, x1, pass, heads, t, cb);
+                if (t == cb) {
+                    break;
                 }
             }
+            StepGroup<W, 0>(x0, pass, 0, t, heads + t * (kB + 1));
+            StepGroup<W, 0>(x1, pass, 1, t, heads + t * (kB + 1));
         }
-        for (std::size_t j = 0; j < w; ++j) {
-            const std::size_t t = cb + j;
-            const double* const head = s_.pivot_heads + t * (kB + 1) + 1 + cb;
-            for (std::size_t g = 0; g < kPass; ++g) {
-                const Vec active = Ops::NotZero(x[g][j]);
-                const Vec f = Ops::Div(x[g][j], Ops::Broadcast(s_.pivots + t));
-                const int bits = Ops::Bits(active);
-                Ops::Store(pass.factors[g] + t * kLanes, f);
-                Ops::Store(pass.masks[g] + t * kLanes, active);
-                pass.bits[g][t] = bits;
-                if (bits == 0) {
-                    continue;
-                }
-                for (std::size_t c = j; c < w; ++c) {
-                    x[g][c] = Step(x[g][c], f, active, bits, head + c);
-                }
-            }
+        FactorColumn<W, 0>(x0, x1, pass, cb);
+        if constexpr (W > 1) {
+            FactorColumn<W, 1>(x0, x1, pass, cb);
         }
-        for (std::size_t g = 0; g < kPass; ++g) {
-            StoreColumns(pass.row + g * kLanes, i0 + cb, w, x[g]);
+        if constexpr (W > 2) {
+            FactorColumn<W, 2>(x0, x1, pass, cb);
+        }
+        if constexpr (W > 3) {
+            FactorColumn<W, 3>(x0, x1, pass, cb);
+        }
+        StoreColumns(pass.row, i0 + cb, W, x0);
+        StoreColumns(pass.row + kLanes, i0 + cb, W, x1);
+    }
+
+    // Steps t.. before `end` on four columns that update every row of the pass, with no masks
+    // and each pivot value loaded once; returns the first step that does not. Written out and
+    // kept apart, so that the compiler keeps the eight vectors in registers.
+    QUENMAR_NOINLINE static std::size_t FullSteps(Vec* x0, Vec* x1, const Pass& pass,
+                                                  const double* heads, std::size_t t,
+                                                  std::size_t end) {
+        Vec a0 = x0[0], a1 = x0[1], a2 = x0[2], a3 = x0[3];
+        Vec b0 = x1[0], b1 = x1[1], b2 = x1[2], b3 = x1[3];
+        for (; t < end && (pass.bits[0][t] & pass.bits[1][t]) == (1 << kLanes) - 1; ++t) {
+            const double* const head = heads + t * (kB + 1);
+            const Vec f = Ops::Load(pass.factors[0] + t * kLanes);
+            const Vec g = Ops::Load(pass.factors[1] + t * kLanes);
+            Vec h = Ops::Broadcast(head);
+            a0 = Ops::Sub(a0, Ops::Mul(f, h));
+            b0 = Ops::Sub(b0, Ops::Mul(g, h));
+            h = Ops::Broadcast(head + 1);
+            a1 = Ops::Sub(a1, Ops::Mul(f, h));
+            b1 = Ops::Sub(b1, Ops::Mul(g, h));
+            h = Ops::Broadcast(head + 2);
+            a2 = Ops::Sub(a2, Ops::Mul(f, h));
+            b2 = Ops::Sub(b2, Ops::Mul(g, h));
+            h = Ops::Broadcast(head + 3);
+            a3 = Ops::Sub(a3, Ops::Mul(f, h));
+            b3 = Ops::Sub(b3, Ops::Mul(g, h));
+        }
+        x0[0] = a0, x0[1] = a1, x0[2] = a2, x0[3] = a3;
+        x1[0] = b0, x1[1] = b1, x1[2] = b2, x1[3] = b3;
+        return t;
+    }
+
+    // Step cb + J of both vectors of rows, which makes its factors from column J.
+    template <std::size_t W, std::size_t J>
+    void FactorColumn(Vec* x0, Vec* x1, Pass& pass, std::size_t cb) const {
+        const std::size_t t = cb + J;
+        const double* const head = s_.pivot_heads + t * (kB + 1) + 1 + cb;
+        const Vec pivot = Ops::Broadcast(s_.pivots + t);
+        const Vec active0 = Ops::NotZero(x0[J]);
+        const Vec active1 = Ops::NotZero(x1[J]);
+        const Vec f0 = Ops::Div(x0[J], pivot);
+        const Vec f1 = Ops::Div(x1[J], pivot);
+        Ops::Store(pass.factors[0] + t * kLanes, f0);
+        Ops::Store(pass.factors[1] + t * kLanes, f1);
+        Ops::Store(pass.masks[0] + t * kLanes, active0);
+        Ops::Store(pass.masks[1] + t * kLanes, active1);
+        pass.bits[0][t] = Ops::Bits(active0);
+        pass.bits[1][t] = Ops::Bits(active1);
+        StepGroup<W, J>(x0, pass, 0, t, head);
+        StepGroup<W, J>(x1, pass, 1, t, head);
+    }
+
+    // Step t on columns From..W-1 of vector g of the pass's rows.
+    template <std::size_t W, std::size_t From>
+    static void StepGroup(Vec* x, const Pass& pass, std::size_t g, std::size_t t,
+                          const double* head) {
+        const int bits = pass.bits[g][t];
+        if (bits == 0) {
+            return;
+        }
+        const Vec f = Ops::Load(pass.factors[g] + t * kLanes);
+        const Vec active = Ops::Load(pass.masks[g] + t * kLanes);
+        for (std::size_t c = From; c < W; ++c) {
+            x[c] = Step(x[c], f, active, bits, head + c);
         }
     }
 
-    // Column 0 receives every step of the block.
+    // Column 0 receives every step of the block; the two vectors of rows side by side, so that
+    // their chains of steps overlap.
     void StepConstantTerms(Pass& pass, std::size_t nb) {
-        for (std::size_t g = 0; g < kPass; ++g) {
-            double* const* const row = pass.row + g * kLanes;
-            const double values[kLanes] = {row[0][0], row[1][0], row[2][0], row[3][0]};
-            Vec x = Ops::Load(values);
-            for (std::size_t t = 0; t < nb; ++t) {
-                const int bits = pass.bits[g][t];
-                if (bits != 0) {
-                    x = Step(x, Ops::Load(pass.factors[g] + t * kLanes),
-                             Ops::Load(pass.masks[g] + t * kLanes), bits,
-                             s_.pivot_heads + t * (kB + 1));
-                }
+        static_assert(kPass == 2, "the pass is written for two vectors of rows");
+        double* const* const row = pass.row;
+        const double values0[kLanes] = {row[0][0], row[1][0], row[2][0], row[3][0]};
+        const double values1[kLanes] = {row[4][0], row[5][0], row[6][0], row[7][0]};
+        Vec x0 = Ops::Load(values0);
+        Vec x1 = Ops::Load(values1);
+        for (std::size_t t = 0; t < nb; ++t) {
+            const double* const head = s_.pivot_heads + t * (kB + 1);
+            const int bits0 = pass.bits[0][t];
+            const int bits1 = pass.bits[1][t];
+            if (bits0 != 0) {
+                x0 = Step(x0, Ops::Load(pass.factors[0] + t * kLanes),
+                          Ops::Load(pass.masks[0] + t * kLanes), bits0, head);
             }
-            double result[kLanes];
-            Ops::Store(result, x);
-            for (std::size_t q = 0; q < kLanes; ++q) {
-                row[q][0] = result[q];
+            if (bits1 != 0) {
+                x1 = Step(x1, Ops::Load(pass.factors[1] + t * kLanes),
+                          Ops::Load(pass.masks[1] + t * kLanes), bits1, head);
             }
+        }
+        double result[kPassRows];
+        Ops::Store(result, x0);
+        Ops::Store(result + kLanes, x1);
+        for (std::size_t q = 0; q < kPassRows; ++q) {
+            row[q][0] = result[q];
         }
     }
 
@@ -437,7 +584,16 @@ private:
         for (int r = 0; r < R; ++r) {
             destination[r] = Row(rows[r]) + i1;
         }
-        for (std::size_t cs = p0; cs < p1;) {
+        std::size_t cs = p0;
+        if constexpr (R == static_cast<int>(kT) && !Masked) {
+            const double* ahead[kT];
+            for (std::size_t r = 0; r < next_count; ++r) {
+                ahead[r] = Row(next[r]) + i1;
+            }
+            cs = p0 + (p1 - p0) / kTile * kTile;
+            FullTiles(destination, p0, cs, s_.pivot_tails, factors, nb, ahead, next_count);
+        }
+        while (cs < p1) {
             const std::size_t w = ChunkWidth(cs, width);
             for (std::size_t r = 0; r < next_count; ++r) {
                 const double* const ahead = Row(next[r]) + i1 + cs;
@@ -446,11 +602,7 @@ private:
             }
             const double* const packed = s_.pivot_tails + cs * nb;
             if (w == kTile) {
-                if constexpr (R == static_cast<int>(kT) && !Masked) {
-                    FullTile(destination, cs, packed, factors, nb);
-                } else {
-                    Tile<R, 3, Masked>(destination, cs, packed, factors, masks, nb);
-                }
+                Tile<R, 3, Masked>(destination, cs, packed, factors, masks, nb);
             } else if (w == 8) {
                 Tile<R, 2, Masked>(destination, cs, packed, factors, masks, nb);
             } else if (w == kLanes) {
@@ -463,7 +615,22 @@ private:
     }
 
     // The tile almost all of the work runs in: 4 rows x 12 columns, every row updated at every
-    // step. Written out, so that the compiler keeps the twelve sums in registers.
+    // step, for the chunks cs.. before `end` (the packed pivot rows of chunk cs at tails + cs *
+    // nb), fetching the same columns of the rows `ahead` meanwhile. Written out and kept apart,
+    // so that the compiler keeps the twelve sums in registers.
+    QUENMAR_NOINLINE static void FullTiles(double* const* destination, std::size_t cs,
+                                           std::size_t end, const double* tails,
+                                           const double* factors, std::size_t nb,
+                                           const double* const* ahead, std::size_t ahead_count) {
+        for (; cs < end; cs += kTile) {
+            for (std::size_t r = 0; r < ahead_count; ++r) {
+                Ops::Prefetch(ahead[r] + cs);
+                Ops::Prefetch(ahead[r] + cs + kTile - 1);
+            }
+            FullTile(destination, cs, tails + cs * nb, factors, nb);
+        }
+    }
+
     static void FullTile(double* const* destination, std::size_t cs, const double* packed,
                          const double* factors, std::size_t nb) {
         static_assert(kT == 4 && kTile == 3 * kLanes, "the tile is written for 4 x 12");

@@ -60,8 +60,11 @@ void EliminateDenseBlockedAvx2(double* a, unsigned n, DenseProgressCallback prog
     case 16:
         DenseBlockedKernel<Avx2Ops, 16>(a, n, progress, scratch).Run();
         break;
-    default:
+    case 32:
         DenseBlockedKernel<Avx2Ops, 32>(a, n, progress, scratch).Run();
+        break;
+    default:
+        DenseBlockedKernel<Avx2Ops, kDenseBlockSize>(a, n, progress, scratch).Run();
         break;
     }
 }

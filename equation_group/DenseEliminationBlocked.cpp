@@ -12,10 +12,10 @@ namespace {
 
 class DenseBlockedWorkspace {
 public:
-    explicit DenseBlockedWorkspace(unsigned n)
-        : doubles_(Doubles(n)), bytes_(kDenseBlockSize * (kDenseBlockSize + 1)),
-          rows_(2 * std::size_t(n)) {
-        const std::size_t b = kDenseBlockSize;
+    // Sized for blocks of `b` pivots: small systems, which run small blocks, then allocate and
+    // clear no more than they use.
+    DenseBlockedWorkspace(unsigned n, std::size_t b)
+        : doubles_(Doubles(n, b)), bytes_(b * (b + 1)), rows_(2 * std::size_t(n)) {
         const std::size_t count = n;
         double* next = doubles_.data();
         const auto take = [&next](std::size_t size) {
@@ -45,8 +45,7 @@ public:
     const DenseBlockedScratch& Scratch() const { return scratch_; }
 
 private:
-    static std::size_t Doubles(std::size_t n) {
-        const std::size_t b = kDenseBlockSize;
+    static std::size_t Doubles(std::size_t n, std::size_t b) {
         return b + b + b * (b + 1) + b * b + b * n + 3 * (n + kDenseTileRows) * b + n + 2;
     }
 
@@ -59,7 +58,7 @@ private:
 } // namespace
 
 std::size_t DenseBlockFor(unsigned n) {
-    return n < 180 ? 8 : n < 800 ? 16 : 32;
+    return n < 180 ? 8 : n < 800 ? 16 : n < 1500 ? 32 : 64;
 }
 
 bool DenseAvx2Available() {
@@ -71,9 +70,13 @@ void EliminateDenseBlocked(double* a, unsigned n, DenseProgressCallback progress
     if (block == 0) {
         block = DenseBlockFor(n);
     }
+    if (block != 8 && block != 16 && block != 32) {
+        // The kernels run any other value as the largest block.
+        block = kDenseBlockSize;
+    }
     std::optional<DenseBlockedWorkspace> workspace;
     try {
-        workspace.emplace(n);
+        workspace.emplace(n, block);
     } catch (const std::bad_alloc&) {
         // The plain form needs no storage and gives the same results.
         EliminateDensePlain(a, n, progress);

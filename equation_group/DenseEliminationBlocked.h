@@ -8,10 +8,10 @@
 
 namespace quenmar::equation_group {
 
-/// The most pivots a block holds; the kernels are built for blocks of 8, 16 and 32 pivots.
+/// The most pivots a block holds; the kernels are built for blocks of 8, 16, 32 and 64 pivots.
 /// The saved pivot rows of a block are reused by every other row: larger blocks move less data,
 /// smaller ones spend less on each block's own rows.
-constexpr std::size_t kDenseBlockSize = 32;
+constexpr std::size_t kDenseBlockSize = 64;
 
 /// \returns the pivots per block that serve n unknowns best (see bench/dense).
 std::size_t DenseBlockFor(unsigned n);
@@ -34,23 +34,25 @@ bool DenseAvx2Available();
 /// the matrix, the zero-pivot messages and the progress calls come out identical; the messages
 /// and calls of a block are made when the block is done, in the plain order.
 /// \param set the code to run; kAvx2 falls back to kPortable where DenseAvx2Available() is false.
-/// \param block pivots per block, 8, 16 or 32; 0 for DenseBlockFor(n).
-/// \note Needs working storage of about 4 * kDenseBlockSize * n doubles; where that cannot be
-///       had, it runs the plain form instead.
+/// \param block pivots per block, 8, 16, 32 or 64; 0 for DenseBlockFor(n).
+/// \note Needs working storage of about 4 * block * n doubles; where that cannot be had, it runs
+///       the plain form instead.
 void EliminateDenseBlocked(double* a, unsigned n, DenseProgressCallback progress,
                            DenseInstructionSet set, std::size_t block = 0);
 
 /// \brief The working storage of one blocked elimination (owned by its caller).
 ///
-/// B stands for kDenseBlockSize.
+/// B stands for the pivots per block it is made for.
 struct DenseBlockedScratch {
     double* pivots;              ///< B: the pivot each step of the block used
     double* zero_pivots;         ///< B: the value a replaced pivot had
     unsigned char* replaced;     ///< B: whether the step replaced its pivot
     double* pivot_heads;         ///< B * (B + 1): column 0 and the block's columns of each
                                  ///< pivot row, as they stood at the row's own step
-    double* block_factors;       ///< B * B: factors of the pivot rows at the block's steps
-    unsigned char* block_active; ///< B * B: whether the pivot row was updated at that step
+    double* block_factors;       ///< B * B: factors of the pivot rows at the block's steps,
+                                 ///< tile by tile (T rows), step after step, row after row
+    unsigned char* block_active; ///< B * B / T: bit q set where the pivot row q of a tile is
+                                 ///< updated at that step
     double* pivot_tails;         ///< B * n: the pivot rows' other columns, packed
     unsigned* full_rows;         ///< n: rows updated at every step of the block
     unsigned* mixed_rows;        ///< n: rows updated at some steps of the block only
@@ -61,7 +63,7 @@ struct DenseBlockedScratch {
     double* zero_row;            ///< n + 2 zeros, read in place of a row that does not exist
 };
 
-/// The blocked elimination in standard C++; `scratch` sized for n; block 8, 16 or 32.
+/// The blocked elimination in standard C++; `scratch` sized for n and the block, 8, 16, 32 or 64.
 void EliminateDenseBlockedPortable(double* a, unsigned n, DenseProgressCallback progress,
                                    const DenseBlockedScratch& scratch, std::size_t block);
 
@@ -69,7 +71,7 @@ void EliminateDenseBlockedPortable(double* a, unsigned n, DenseProgressCallback 
 ///          takes the flag).
 bool DenseAvx2KernelBuilt();
 
-/// The blocked elimination with AVX2; `scratch` sized for n; block 8, 16 or 32.
+/// The blocked elimination with AVX2; `scratch` sized for n and the block, 8, 16, 32 or 64.
 /// \warning Only where DenseAvx2Available().
 void EliminateDenseBlockedAvx2(double* a, unsigned n, DenseProgressCallback progress,
                                const DenseBlockedScratch& scratch, std::size_t block);

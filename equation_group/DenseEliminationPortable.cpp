@@ -87,8 +87,11 @@ void EliminateDenseBlockedPortable(double* a, unsigned n, DenseProgressCallback 
     case 16:
         DenseBlockedKernel<PortableOps, 16>(a, n, progress, scratch).Run();
         break;
-    default:
+    case 32:
         DenseBlockedKernel<PortableOps, 32>(a, n, progress, scratch).Run();
+        break;
+    default:
+        DenseBlockedKernel<PortableOps, kDenseBlockSize>(a, n, progress, scratch).Run();
         break;
     }
 }

@@ -47,9 +47,11 @@ const PathCase kPaths[] = {
     {"Portable8", &Blocked<kPortable, 8>, false, kAny},
     {"Portable16", &Blocked<kPortable, 16>, false, kAny},
     {"Portable32", &Blocked<kPortable, 32>, false, kAny},
+    {"Portable64", &Blocked<kPortable, 64>, false, kAny},
     {"Avx2Blocks8", &Blocked<kAvx2, 8>, true, kAny},
     {"Avx2Blocks16", &Blocked<kAvx2, 16>, true, kAny},
     {"Avx2Blocks32", &Blocked<kAvx2, 32>, true, kAny},
+    {"Avx2Blocks64", &Blocked<kAvx2, 64>, true, kAny},
     {"Avx2Lanes", &quenmar::equation_group::EliminateDenseLanesAvx2, true,
      quenmar::equation_group::kDenseLanesMaximum},
     {"Dispatched", &quenmar::equation_group::EliminateDense, false, kAny},
@@ -67,12 +69,13 @@ const ProfileCase kProfiles[] = {
     {"specials", Profile::kSpecials},
 };
 
-// Blocks of 8, 16 and 32 pivots; register tiles of 12 columns with 8-, 4- and single-column
-// remainders, 4-row groups; panels of 240 columns (n = 300 has blocks with more columns to their
-// right); the lanes of four rows, in one block of every step up to 8 unknowns (1 to 8) and in
-// blocks of four whose last has 1, 2, 3 or 4 steps (9, 30, 31, 32).
-const unsigned kSizes[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,   15,  16,  17,  30, 31,
-                           32, 33, 63, 64, 65, 95, 96, 97, 159, 160, 161, 257, 300};
+// Blocks of 8, 16, 32 and 64 pivots; register tiles of 12 columns with 8-, 4- and single-column
+// remainders, 4-row groups; panels of 240 columns (n = 300 and, for blocks of 64, n = 320 have
+// blocks with more columns to their right); the lanes of four rows, in one block of every step
+// up to 8 unknowns (1 to 8) and in blocks of four whose last has 1, 2, 3 or 4 steps (9, 30, 31,
+// 32).
+const unsigned kSizes[] = {1,  2,  3,  4,  5,  6,  7,   8,   9,   15,  16,  17,  30,  31,  32, 33,
+                           63, 64, 65, 95, 96, 97, 127, 128, 129, 159, 160, 161, 257, 300, 320};
 
 class DenseBlockedElimination : public ::testing::TestWithParam<PathCase> {
 protected:
