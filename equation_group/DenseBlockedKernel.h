@@ -1,5 +1,5 @@
 // Library-internal: the blocked elimination, written once over a small set of 4-lane vector
-// operations, for the portable and the AVX2 translation units.
+// operations, for the portable, the AVX2 and the AVX-512 translation units.
 //
 // Include it only from a unit that instantiates it with operations of its own declared in an
 // unnamed namespace: the instantiation then stays local to that unit, so that code compiled for
@@ -18,8 +18,9 @@
 //    columns and column 0, which yields its factor (a true division) and whether it is skipped at
 //    each step; the rows are then sorted into those updated at every step and the others.
 // 4. Those rows' columns right of the block receive the block's updates in register tiles of
-//    4 rows x 12 columns, one step after another, multiply then subtract; a skipped step leaves
-//    the element untouched (not a product with a factor of 0: -0 - 0 * x gives +0, 0 * inf NaN).
+//    4 rows x 12 columns (or, with wider vectors, 8 rows x 24), one step after another, multiply
+//    then subtract; a skipped step leaves the element untouched (not a product with a factor of
+//    0: -0 - 0 * x gives +0, 0 * inf NaN).
 // 5. The zero-pivot messages and progress calls of the block are made, in the plain order.
 #pragma once
 
@@ -37,6 +38,10 @@ namespace quenmar::equation_group {
 /// Select and Bits take and that may be stored and broadcast like a double), Select(mask, yes,
 /// no), Bits (bit q set where lane q of the mask is set), Transpose (of four vectors as the rows
 /// of a 4 x 4 matrix) and Prefetch (a hint, with no effect on any value).
+///
+/// kTileColumns is the width of the register tile that takes almost all of the work: 12, the
+/// kernel's own 4 x 12 tile of Vec; or 24 with kWideTile, when Ops has a WideTile<R> of its own
+/// for R = 4 or 8 rows (see FullTile for what it must compute).
 template <class Ops, std::size_t Block = kDenseBlockSize> class DenseBlockedKernel {
 public:
     DenseBlockedKernel(double* a, unsigned n, DenseProgressCallback progress,
@@ -62,7 +67,8 @@ private:
     static constexpr std::size_t kB = Block;
     static constexpr std::size_t kLanes = 4;
     static constexpr std::size_t kT = kDenseTileRows;
-    static constexpr std::size_t kTile = 12; // columns of a full register tile
+    static constexpr std::size_t kTile = Ops::kTileColumns; // columns of a full register tile
+    static_assert(kTile == 12 || (kTile == 24 && Ops::kWideTile), "tiles of 12 or 24 columns");
     // Columns of the packed pivot rows one pass over the rows reuses (a multiple of kTile).
     static constexpr std::size_t kPanel = 240;
     static constexpr double kPivotReplacement = 1e-13;
@@ -158,7 +164,7 @@ private:
         const double* const factors = s_.block_factors + r0 / kT * (kB * kT);
         const unsigned char* const bits = s_.block_active + r0 / kT * kB;
         if (w == kTile) {
-            PivotTile<R, 3>(destination, packed, factors, bits, r0, t0, t1);
+            PivotTile<R, kTile / kLanes>(destination, packed, factors, bits, r0, t0, t1);
         } else if (w == 8) {
             PivotTile<R, 2>(destination, packed, factors, bits, r0, t0, t1);
         } else {
@@ -186,11 +192,11 @@ private:
                 ++t;
                 continue;
             }
-            if constexpr (V == 3) {
+            if constexpr (w == kTile) {
                 FullTiles(destination, 0, kTile, packed + t * w, factors + t * kT, end - t, nullptr,
                           0);
             } else {
-                Tile<R, V, false>(destination, 0, packed + t * w, factors + t * kT, nullptr,
+                Tile<R, V, false>(destination, 0, packed + t * w, w, factors + t * kT, nullptr,
                                   end - t);
             }
             t = end;
@@ -547,7 +553,14 @@ private:
     void UpdateRows(const unsigned* rows, std::size_t count, const double* factors,
                     const double* masks, std::size_t i1, std::size_t nb, std::size_t p0,
                     std::size_t p1, std::size_t width) {
-        for (std::size_t g = 0; g < count; g += kT) {
+        std::size_t g = 0;
+        if constexpr (Ops::kWideTile && !Masked) {
+            for (; count - g >= 2 * kT; g += 2 * kT) {
+                UpdateTwoGroups(rows + g, rows + g + 2 * kT, count - g - 2 * kT, factors + g * kB,
+                                i1, nb, p0, p1, width);
+            }
+        }
+        for (; g < count; g += kT) {
             const std::size_t offset = g * kB;
             const double* const tile_masks = Masked ? masks + offset : nullptr;
             const std::size_t next = g + kT < count ? g + kT : count;
@@ -584,29 +597,62 @@ private:
         for (int r = 0; r < R; ++r) {
             destination[r] = Row(rows[r]) + i1;
         }
+        const double* ahead[kT];
+        for (std::size_t r = 0; r < next_count; ++r) {
+            ahead[r] = Row(next[r]) + i1;
+        }
         std::size_t cs = p0;
         if constexpr (R == static_cast<int>(kT) && !Masked) {
-            const double* ahead[kT];
-            for (std::size_t r = 0; r < next_count; ++r) {
-                ahead[r] = Row(next[r]) + i1;
-            }
             cs = p0 + (p1 - p0) / kTile * kTile;
             FullTiles(destination, p0, cs, s_.pivot_tails, factors, nb, ahead, next_count);
         }
+        UpdateChunks<R, Masked>(destination, cs, p1, factors, masks, nb, ahead, next_count, width);
+    }
+
+    // Eight full rows, in the wide tiles of Ops, then the columns left over four rows at a time.
+    void UpdateTwoGroups(const unsigned* rows, const unsigned* next, std::size_t next_count,
+                         const double* factors, std::size_t i1, std::size_t nb, std::size_t p0,
+                         std::size_t p1, std::size_t width) {
+        constexpr int R = static_cast<int>(2 * kT);
+        double* destination[R];
+        for (int r = 0; r < R; ++r) {
+            destination[r] = Row(rows[r]) + i1;
+        }
+        const double* ahead[2 * kT];
+        const std::size_t ahead_count = next_count < 2 * kT ? next_count : 2 * kT;
+        for (std::size_t r = 0; r < ahead_count; ++r) {
+            ahead[r] = Row(next[r]) + i1;
+        }
+        const std::size_t end = p0 + (p1 - p0) / kTile * kTile;
+        WideTiles<R>(destination, p0, end, s_.pivot_tails, factors, nb, ahead, ahead_count);
+        UpdateChunks<static_cast<int>(kT), false>(destination, end, p1, factors, nullptr, nb, ahead,
+                                                  0, width);
+        UpdateChunks<static_cast<int>(kT), false>(destination + kT, end, p1, factors + kT * kB,
+                                                  nullptr, nb, ahead, 0, width);
+    }
+
+    // The chunks of columns cs..p1-1 of R rows, each in the register tile that fits it.
+    template <int R, bool Masked>
+    void UpdateChunks(double* const* destination, std::size_t cs, std::size_t p1,
+                      const double* factors, const double* masks, std::size_t nb,
+                      const double* const* ahead, std::size_t ahead_count,
+                      std::size_t width) const {
         while (cs < p1) {
             const std::size_t w = ChunkWidth(cs, width);
-            for (std::size_t r = 0; r < next_count; ++r) {
-                const double* const ahead = Row(next[r]) + i1 + cs;
-                Ops::Prefetch(ahead);
-                Ops::Prefetch(ahead + w - 1);
+            for (std::size_t r = 0; r < ahead_count; ++r) {
+                Ops::Prefetch(ahead[r] + cs);
+                Ops::Prefetch(ahead[r] + cs + w - 1);
             }
             const double* const packed = s_.pivot_tails + cs * nb;
             if (w == kTile) {
-                Tile<R, 3, Masked>(destination, cs, packed, factors, masks, nb);
+                // Twelve columns at a time, of pivot rows packed kTile to a step.
+                for (std::size_t c = 0; c < kTile; c += 3 * kLanes) {
+                    Tile<R, 3, Masked>(destination, cs + c, packed + c, kTile, factors, masks, nb);
+                }
             } else if (w == 8) {
-                Tile<R, 2, Masked>(destination, cs, packed, factors, masks, nb);
+                Tile<R, 2, Masked>(destination, cs, packed, w, factors, masks, nb);
             } else if (w == kLanes) {
-                Tile<R, 1, Masked>(destination, cs, packed, factors, masks, nb);
+                Tile<R, 1, Masked>(destination, cs, packed, w, factors, masks, nb);
             } else {
                 Single<R, Masked>(destination, cs, packed, factors, masks, nb);
             }
@@ -614,10 +660,10 @@ private:
         }
     }
 
-    // The tile almost all of the work runs in: 4 rows x 12 columns, every row updated at every
+    // The tile almost all of the work runs in: 4 rows x kTile columns, every row updated at every
     // step, for the chunks cs.. before `end` (the packed pivot rows of chunk cs at tails + cs *
-    // nb), fetching the same columns of the rows `ahead` meanwhile. Written out and kept apart,
-    // so that the compiler keeps the twelve sums in registers.
+    // nb), fetching the same columns of the rows `ahead` meanwhile. Kept apart, so that the
+    // compiler keeps the sums in registers.
     QUENMAR_NOINLINE static void FullTiles(double* const* destination, std::size_t cs,
                                            std::size_t end, const double* tails,
                                            const double* factors, std::size_t nb,
@@ -627,10 +673,34 @@ private:
                 Ops::Prefetch(ahead[r] + cs);
                 Ops::Prefetch(ahead[r] + cs + kTile - 1);
             }
-            FullTile(destination, cs, tails + cs * nb, factors, nb);
+            if constexpr (Ops::kWideTile) {
+                Ops::template WideTile<static_cast<int>(kT)>(destination, cs, tails + cs * nb,
+                                                             factors, nullptr, nb);
+            } else {
+                FullTile(destination, cs, tails + cs * nb, factors, nb);
+            }
         }
     }
 
+    // The same for R = 8 rows, whose factors are those of two groups of four: rows 4.. at
+    // factors + kT * kB.
+    template <int R>
+    QUENMAR_NOINLINE static void WideTiles(double* const* destination, std::size_t cs,
+                                           std::size_t end, const double* tails,
+                                           const double* factors, std::size_t nb,
+                                           const double* const* ahead, std::size_t ahead_count) {
+        for (; cs < end; cs += kTile) {
+            for (std::size_t r = 0; r < ahead_count; ++r) {
+                Ops::Prefetch(ahead[r] + cs);
+                Ops::Prefetch(ahead[r] + cs + kTile - 1);
+            }
+            Ops::template WideTile<R>(destination, cs, tails + cs * nb, factors, factors + kT * kB,
+                                      nb);
+        }
+    }
+
+    // Written out, as the compiler spills the twelve sums of a loop over arrays. A WideTile
+    // computes the same, in its wider vectors, for kTile columns and R rows.
     static void FullTile(double* const* destination, std::size_t cs, const double* packed,
                          const double* factors, std::size_t nb) {
         static_assert(kT == 4 && kTile == 3 * kLanes, "the tile is written for 4 x 12");
@@ -672,10 +742,12 @@ private:
     }
 
     // R rows x V vectors of the destination stay in registers through the block's steps; the
-    // factors (and masks) of step t are at factors[t * kT + r].
+    // pivot values of step t at packed + t * stride, the factors (and masks) at
+    // factors[t * kT + r].
     template <int R, int V, bool Masked>
     static void Tile(double* const* destination, std::size_t cs, const double* packed,
-                     const double* factors, const double* masks, std::size_t nb) {
+                     std::size_t stride, const double* factors, const double* masks,
+                     std::size_t nb) {
         Vec acc[R][V];
         for (int r = 0; r < R; ++r) {
             for (int v = 0; v < V; ++v) {
@@ -685,7 +757,7 @@ private:
         for (std::size_t t = 0; t < nb; ++t) {
             Vec pivot[V];
             for (int v = 0; v < V; ++v) {
-                pivot[v] = Ops::Load(packed + t * (V * kLanes) + v * kLanes);
+                pivot[v] = Ops::Load(packed + t * stride + v * kLanes);
             }
             for (int r = 0; r < R; ++r) {
                 const Vec f = Ops::Broadcast(factors + t * kT + r);

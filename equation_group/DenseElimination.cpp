@@ -17,7 +17,8 @@ void EliminateDense(double* a, unsigned n, DenseProgressCallback progress) {
         if (n <= kDenseLanesMaximum) {
             EliminateDenseLanesAvx2(a, n, progress);
         } else {
-            EliminateDenseBlocked(a, n, progress, DenseInstructionSet::kAvx2);
+            // kAvx512 runs kAvx2 where the processor has no AVX-512.
+            EliminateDenseBlocked(a, n, progress, DenseInstructionSet::kAvx512);
         }
         return;
     }

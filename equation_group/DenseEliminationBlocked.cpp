@@ -57,7 +57,10 @@ private:
 
 } // namespace
 
-std::size_t DenseBlockFor(unsigned n) {
+std::size_t DenseBlockFor(unsigned n, DenseInstructionSet set) {
+    if (set == DenseInstructionSet::kAvx512) {
+        return n < 250 ? 16 : n < 600 ? 32 : n < 2000 ? 64 : 128;
+    }
     return n < 180 ? 8 : n < 800 ? 16 : n < 1500 ? 32 : 64;
 }
 
@@ -65,14 +68,25 @@ bool DenseAvx2Available() {
     return DenseAvx2KernelBuilt() && platform::CpuSupportsAvx2();
 }
 
+bool DenseAvx512Available() {
+    return DenseAvx512KernelBuilt() && DenseAvx2Available() && platform::CpuSupportsAvx512();
+}
+
 void EliminateDenseBlocked(double* a, unsigned n, DenseProgressCallback progress,
                            DenseInstructionSet set, std::size_t block) {
-    if (block == 0) {
-        block = DenseBlockFor(n);
+    if (set == DenseInstructionSet::kAvx512 && !DenseAvx512Available()) {
+        set = DenseInstructionSet::kAvx2;
     }
-    if (block != 8 && block != 16 && block != 32) {
-        // The kernels run any other value as the largest block.
-        block = kDenseBlockSize;
+    if (set == DenseInstructionSet::kAvx2 && !DenseAvx2Available()) {
+        set = DenseInstructionSet::kPortable;
+    }
+    if (block == 0) {
+        block = DenseBlockFor(n, set);
+    }
+    // Any other value runs as the largest block the kernel holds.
+    const std::size_t largest = set == DenseInstructionSet::kAvx512 ? kDenseBlockSize : 64;
+    if (block != 8 && block != 16 && block != 32 && block != 64) {
+        block = largest;
     }
     std::optional<DenseBlockedWorkspace> workspace;
     try {
@@ -83,10 +97,16 @@ void EliminateDenseBlocked(double* a, unsigned n, DenseProgressCallback progress
         return;
     }
     const DenseBlockedScratch& scratch = workspace->Scratch();
-    if (set == DenseInstructionSet::kAvx2 && DenseAvx2Available()) {
+    switch (set) {
+    case DenseInstructionSet::kAvx512:
+        EliminateDenseBlockedAvx512(a, n, progress, scratch, block);
+        break;
+    case DenseInstructionSet::kAvx2:
         EliminateDenseBlockedAvx2(a, n, progress, scratch, block);
-    } else {
+        break;
+    default:
         EliminateDenseBlockedPortable(a, n, progress, scratch, block);
+        break;
     }
 }
 

@@ -8,13 +8,11 @@
 
 namespace quenmar::equation_group {
 
-/// The most pivots a block holds; the kernels are built for blocks of 8, 16, 32 and 64 pivots.
-/// The saved pivot rows of a block are reused by every other row: larger blocks move less data,
-/// smaller ones spend less on each block's own rows.
-constexpr std::size_t kDenseBlockSize = 64;
-
-/// \returns the pivots per block that serve n unknowns best (see bench/dense).
-std::size_t DenseBlockFor(unsigned n);
+/// The most pivots a block holds; the kernels are built for blocks of 8, 16, 32 and 64 pivots,
+/// the AVX-512 kernel for 128 as well. The saved pivot rows of a block are reused by every other
+/// row: larger blocks pass over the matrix fewer times, smaller ones spend less on each block's
+/// own rows.
+constexpr std::size_t kDenseBlockSize = 128;
 
 /// Rows of a register tile.
 constexpr std::size_t kDenseTileRows = 4;
@@ -23,18 +21,29 @@ constexpr std::size_t kDenseTileRows = 4;
 enum class DenseInstructionSet {
     kPortable, ///< standard C++ only; runs anywhere
     kAvx2,     ///< 256-bit vectors; only where DenseAvx2Available()
+    kAvx512,   ///< kAvx2 with 512-bit register tiles; only where DenseAvx512Available()
 };
+
+/// \returns the pivots per block that serve n unknowns best with `set` (see bench/dense): the
+///          faster the register tiles, the larger the blocks that pay.
+std::size_t DenseBlockFor(unsigned n, DenseInstructionSet set);
 
 /// \returns true when the AVX2 kernel is built into the library and this processor runs it.
 bool DenseAvx2Available();
+
+/// \returns true when the AVX-512 kernel is built into the library and this processor runs it
+///          (and AVX2).
+bool DenseAvx512Available();
 
 /// \brief The elimination of EliminateDensePlain(), computed pivot block by pivot block.
 ///
 /// Every element of `a` receives the same operations in the same order as in the plain form, so
 /// the matrix, the zero-pivot messages and the progress calls come out identical; the messages
 /// and calls of a block are made when the block is done, in the plain order.
-/// \param set the code to run; kAvx2 falls back to kPortable where DenseAvx2Available() is false.
-/// \param block pivots per block, 8, 16, 32 or 64; 0 for DenseBlockFor(n).
+/// \param set the code to run; kAvx512 falls back to kAvx2 where DenseAvx512Available() is false,
+///            kAvx2 to kPortable where DenseAvx2Available() is.
+/// \param block pivots per block, 8, 16, 32, 64 or (AVX-512 only) 128; 0 for DenseBlockFor(n, set)
+///              of the set that runs; any other value runs as the largest the set holds.
 /// \note Needs working storage of about 4 * block * n doubles; where that cannot be had, it runs
 ///       the plain form instead.
 void EliminateDenseBlocked(double* a, unsigned n, DenseProgressCallback progress,
@@ -76,6 +85,14 @@ bool DenseAvx2KernelBuilt();
 void EliminateDenseBlockedAvx2(double* a, unsigned n, DenseProgressCallback progress,
                                const DenseBlockedScratch& scratch, std::size_t block);
 
+/// \returns whether the library was built with its AVX-512 kernel.
+bool DenseAvx512KernelBuilt();
+
+/// The blocked elimination with AVX-512 register tiles; `scratch` sized for n and the block.
+/// \warning Only where DenseAvx512Available().
+void EliminateDenseBlockedAvx512(double* a, unsigned n, DenseProgressCallback progress,
+                                 const DenseBlockedScratch& scratch, std::size_t block);
+
 /// The largest n EliminateDenseLanesAvx2() takes.
 constexpr unsigned kDenseLanesMaximum = 128;
 
@@ -91,6 +108,10 @@ void EliminateDenseLanesAvx2(double* a, unsigned n, DenseProgressCallback progre
 /// Lets a test prove that the kernel's unit multiplies and subtracts with two roundings.
 /// \warning Only where DenseAvx2Available().
 double DenseAvx2MultiplySubtract(double a, double b, double c);
+
+/// c - a * b computed with the AVX-512 kernel's 512-bit operations, for the same test.
+/// \warning Only where DenseAvx512Available().
+double DenseAvx512MultiplySubtract(double a, double b, double c);
 
 /// c - a * b computed by EliminateDenseLanesAvx2()'s own update, for the same test.
 /// \warning Only where DenseAvx2Available().

@@ -11,6 +11,8 @@ struct PortableOps {
     struct Vec {
         double lane[4];
     };
+    static constexpr std::size_t kTileColumns = 12;
+    static constexpr bool kWideTile = false;
 
     static Vec Load(const double* p) { return {{p[0], p[1], p[2], p[3]}}; }
     static void Store(double* p, const Vec& v) {
@@ -91,7 +93,7 @@ void EliminateDenseBlockedPortable(double* a, unsigned n, DenseProgressCallback 
         DenseBlockedKernel<PortableOps, 32>(a, n, progress, scratch).Run();
         break;
     default:
-        DenseBlockedKernel<PortableOps, kDenseBlockSize>(a, n, progress, scratch).Run();
+        DenseBlockedKernel<PortableOps, 64>(a, n, progress, scratch).Run();
         break;
     }
 }

@@ -71,9 +71,21 @@ bool DetectAvx2() {
     return (Cpuid(7, 0).ebx & kAvx2) != 0;
 }
 
+bool DetectAvx512() {
+    constexpr unsigned kAvx512f = 1u << 16; // leaf 7 subleaf 0, ebx
+    // The xmm and ymm halves, the mask registers, the upper halves of zmm0-15 and zmm16-31.
+    constexpr unsigned long long kZmmState = 0xE6;
+    return DetectAvx2() && (ReadXcr0() & kZmmState) == kZmmState &&
+           (Cpuid(7, 0).ebx & kAvx512f) != 0;
+}
+
 #else
 
 bool DetectAvx2() {
+    return false;
+}
+
+bool DetectAvx512() {
     return false;
 }
 
@@ -83,6 +95,11 @@ bool DetectAvx2() {
 
 bool CpuSupportsAvx2() {
     static const bool supported = DetectAvx2();
+    return supported;
+}
+
+bool CpuSupportsAvx512() {
+    static const bool supported = DetectAvx512();
     return supported;
 }
 

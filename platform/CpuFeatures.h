@@ -11,4 +11,9 @@ namespace quenmar::platform {
 /// \note Detected once, on the first call; safe to call from any thread.
 bool CpuSupportsAvx2();
 
+/// \brief Whether this processor executes AVX-512 Foundation and the operating system saves the
+///        512-bit and mask register state.
+/// \note As CpuSupportsAvx2().
+bool CpuSupportsAvx512();
+
 } // namespace quenmar::platform

@@ -19,14 +19,17 @@
 namespace {
 
 using quenmar::equation_group::DenseAvx2Available;
+using quenmar::equation_group::DenseAvx512Available;
 using quenmar::equation_group::DenseInstructionSet;
 using quenmar::equation_group::DenseProgressCallback;
 using Profile = BlockedTestMatrix::Profile;
 
+enum class Needs { kNothing, kAvx2, kAvx512 };
+
 struct PathCase {
     const char* name;
     void (*eliminate)(double*, unsigned, DenseProgressCallback);
-    bool needs_avx2;
+    Needs needs;
     unsigned largest; // the largest n the path takes
 };
 
@@ -41,20 +44,26 @@ void Blocked(double* a, unsigned n, DenseProgressCallback progress) {
 
 constexpr auto kPortable = DenseInstructionSet::kPortable;
 constexpr auto kAvx2 = DenseInstructionSet::kAvx2;
+constexpr auto kAvx512 = DenseInstructionSet::kAvx512;
 constexpr unsigned kAny = ~0u;
 
 const PathCase kPaths[] = {
-    {"Portable8", &Blocked<kPortable, 8>, false, kAny},
-    {"Portable16", &Blocked<kPortable, 16>, false, kAny},
-    {"Portable32", &Blocked<kPortable, 32>, false, kAny},
-    {"Portable64", &Blocked<kPortable, 64>, false, kAny},
-    {"Avx2Blocks8", &Blocked<kAvx2, 8>, true, kAny},
-    {"Avx2Blocks16", &Blocked<kAvx2, 16>, true, kAny},
-    {"Avx2Blocks32", &Blocked<kAvx2, 32>, true, kAny},
-    {"Avx2Blocks64", &Blocked<kAvx2, 64>, true, kAny},
-    {"Avx2Lanes", &quenmar::equation_group::EliminateDenseLanesAvx2, true,
+    {"Portable8", &Blocked<kPortable, 8>, Needs::kNothing, kAny},
+    {"Portable16", &Blocked<kPortable, 16>, Needs::kNothing, kAny},
+    {"Portable32", &Blocked<kPortable, 32>, Needs::kNothing, kAny},
+    {"Portable64", &Blocked<kPortable, 64>, Needs::kNothing, kAny},
+    {"Avx2Blocks8", &Blocked<kAvx2, 8>, Needs::kAvx2, kAny},
+    {"Avx2Blocks16", &Blocked<kAvx2, 16>, Needs::kAvx2, kAny},
+    {"Avx2Blocks32", &Blocked<kAvx2, 32>, Needs::kAvx2, kAny},
+    {"Avx2Blocks64", &Blocked<kAvx2, 64>, Needs::kAvx2, kAny},
+    {"Avx512Blocks8", &Blocked<kAvx512, 8>, Needs::kAvx512, kAny},
+    {"Avx512Blocks16", &Blocked<kAvx512, 16>, Needs::kAvx512, kAny},
+    {"Avx512Blocks32", &Blocked<kAvx512, 32>, Needs::kAvx512, kAny},
+    {"Avx512Blocks64", &Blocked<kAvx512, 64>, Needs::kAvx512, kAny},
+    {"Avx512Blocks128", &Blocked<kAvx512, 128>, Needs::kAvx512, kAny},
+    {"Avx2Lanes", &quenmar::equation_group::EliminateDenseLanesAvx2, Needs::kAvx2,
      quenmar::equation_group::kDenseLanesMaximum},
-    {"Dispatched", &quenmar::equation_group::EliminateDense, false, kAny},
+    {"Dispatched", &quenmar::equation_group::EliminateDense, Needs::kNothing, kAny},
 };
 
 struct ProfileCase {
@@ -69,19 +78,23 @@ const ProfileCase kProfiles[] = {
     {"specials", Profile::kSpecials},
 };
 
-// Blocks of 8, 16, 32 and 64 pivots; register tiles of 12 columns with 8-, 4- and single-column
-// remainders, 4-row groups; panels of 240 columns (n = 300 and, for blocks of 64, n = 320 have
-// blocks with more columns to their right); the lanes of four rows, in one block of every step
-// up to 8 unknowns (1 to 8) and in blocks of four whose last has 1, 2, 3 or 4 steps (9, 30, 31,
-// 32).
-const unsigned kSizes[] = {1,  2,  3,  4,  5,  6,  7,   8,   9,   15,  16,  17,  30,  31,  32, 33,
-                           63, 64, 65, 95, 96, 97, 127, 128, 129, 159, 160, 161, 257, 300, 320};
+// Blocks of 8, 16, 32, 64 and 128 pivots; register tiles of 12 columns, or 24 columns of 4 or
+// 8 rows, with 8-, 4- and single-column remainders, 4-row groups; panels of 240 columns (n = 300
+// and, for blocks of 64, n = 320, for blocks of 128, n = 400, have blocks with more columns to
+// their right); the lanes of four rows, in one block of every step up to 8 unknowns (1 to 8) and
+// in blocks of four whose last has 1, 2, 3 or 4 steps (9, 30, 31, 32).
+const unsigned kSizes[] = {1,   2,   3,   4,   5,   6,   7,   8,   9,   15, 16,
+                           17,  30,  31,  32,  33,  63,  64,  65,  95,  96, 97,
+                           127, 128, 129, 159, 160, 161, 257, 300, 320, 400};
 
 class DenseBlockedElimination : public ::testing::TestWithParam<PathCase> {
 protected:
     void SetUp() override {
-        if (GetParam().needs_avx2 && !DenseAvx2Available()) {
+        if (GetParam().needs == Needs::kAvx2 && !DenseAvx2Available()) {
             GTEST_SKIP() << "this processor does not run AVX2";
+        }
+        if (GetParam().needs == Needs::kAvx512 && !DenseAvx512Available()) {
+            GTEST_SKIP() << "this processor does not run AVX-512";
         }
     }
 };

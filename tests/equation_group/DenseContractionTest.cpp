@@ -1,5 +1,6 @@
-// The AVX2 units multiply and subtract with a rounding each: were they built with floating-point
-// contraction (GCC fuses a * b - c into one FMA under -march=native or -mfma), this fails.
+// The AVX2 and AVX-512 units multiply and subtract with a rounding each: were they built with
+// floating-point contraction (GCC fuses a * b - c into one FMA under -march=native or -mfma),
+// this fails.
 #include "support/Bits.h"
 
 #include "equation_group/DenseEliminationBlocked.h"
@@ -41,6 +42,20 @@ TEST(DenseAvx2Arithmetic, MultipliesThenSubtractsWithTwoRoundings) {
             quenmar::equation_group::DenseAvx2MultiplySubtract(row.a, row.b, row.c), separate));
         EXPECT_TRUE(SameBits(
             quenmar::equation_group::DenseLanesMultiplySubtract(row.a, row.b, row.c), separate));
+    }
+}
+
+// The AVX-512 unit is built with -mavx512f, which brings FMA instructions with it.
+TEST(DenseAvx512Arithmetic, MultipliesThenSubtractsWithTwoRoundings) {
+    if (!quenmar::equation_group::DenseAvx512Available()) {
+        GTEST_SKIP() << "this processor does not run AVX-512";
+    }
+    for (const ContractionCase& row : kCases) {
+        SCOPED_TRACE(row.name);
+        volatile double product = row.a * row.b;
+        const double separate = row.c - product;
+        EXPECT_TRUE(SameBits(
+            quenmar::equation_group::DenseAvx512MultiplySubtract(row.a, row.b, row.c), separate));
     }
 }
 
