@@ -106,6 +106,9 @@ void PlainO2(double* a, unsigned n) {
 void BlockedPortable(double* a, unsigned n) {
     quenmar::equation_group::EliminateDenseBlocked(a, n, nullptr, DenseInstructionSet::kPortable);
 }
+void BlockedAvx2(double* a, unsigned n) {
+    quenmar::equation_group::EliminateDenseBlocked(a, n, nullptr, DenseInstructionSet::kAvx2);
+}
 
 struct LapackCopy {
     std::vector<double> a;
@@ -141,8 +144,13 @@ void BM_EigenPartialPivLU(benchmark::State& state) {
         [&eigen](int&) { benchmark::DoNotOptimize(eigen.Solve()); });
 }
 
-template <double (*Rounds)(const double*, std::size_t), const double& kUpdatesPerRound>
+template <double (*Rounds)(const double*, std::size_t), const double& kUpdatesPerRound,
+          bool kWide = false>
 void BM_Peak(benchmark::State& state) {
+    if (kWide && !quenmar::equation_group::DenseAvx512Available()) {
+        state.SkipWithError("this processor does not run AVX-512");
+        return;
+    }
     std::vector<double> factors(kFactorCount);
     for (std::size_t i = 0; i < kFactorCount; ++i) {
         factors[i] = i % 2 == 0 ? 1e-3 : -1e-3;
@@ -155,9 +163,9 @@ void BM_Peak(benchmark::State& state) {
         kUpdatesPerRound * kRounds, benchmark::Counter::kIsIterationInvariantRate);
 }
 
-void Sizes(benchmark::internal::Benchmark* b, int largest) {
+void Sizes(benchmark::internal::Benchmark* b, int largest, int smallest = 0) {
     for (const int n : {8, 32, 100, 300, 1000, 2000, 4000}) {
-        if (n <= largest) {
+        if (n >= smallest && n <= largest) {
             b->Arg(n);
         }
     }
@@ -169,12 +177,22 @@ BENCHMARK(BM_Kernel<PlainO2>)->Name("BM_PlainLoopO2")->Apply([](auto* b) { Sizes
 BENCHMARK(BM_Kernel<BlockedPortable>)->Name("BM_BlockedPortable")->Apply([](auto* b) {
     Sizes(b, 2000);
 });
+// The blocked kernel without its 512-bit tiles, at the sizes where the library runs them.
+BENCHMARK(BM_Kernel<BlockedAvx2>)->Name("BM_BlockedAvx2")->Apply([](auto* b) {
+    if (quenmar::equation_group::DenseAvx512Available()) {
+        Sizes(b, 4000, quenmar::equation_group::kDenseLanesMaximum + 1);
+    }
+});
 BENCHMARK(BM_Dgesv)->Apply([](auto* b) { Sizes(b, 4000); });
 BENCHMARK(BM_EigenPartialPivLU)->Apply([](auto* b) { Sizes(b, 4000); });
 BENCHMARK(BM_Peak<MultiplySubtractRounds, kMultiplySubtractUpdatesPerRound>)
     ->Name("BM_MultiplySubtractPeak");
 BENCHMARK(BM_Peak<FusedMultiplySubtractRounds, kFusedUpdatesPerRound>)
     ->Name("BM_FusedMultiplySubtractPeak");
+BENCHMARK(BM_Peak<MultiplySubtractRounds512, kWideUpdatesPerRound, true>)
+    ->Name("BM_MultiplySubtractPeak512");
+BENCHMARK(BM_Peak<FusedMultiplySubtractRounds512, kWideUpdatesPerRound, true>)
+    ->Name("BM_FusedMultiplySubtractPeak512");
 
 } // namespace
 

@@ -21,3 +21,12 @@ double FusedMultiplySubtractRounds(const double* factors, std::size_t rounds);
 
 /// Element updates per round of FusedMultiplySubtractRounds().
 constexpr double kFusedUpdatesPerRound = 12.0;
+
+/// The same two with 512-bit vectors, 24 element updates a round, in eight chains of three
+/// vectors as in the library's widest register tile.
+/// \warning Only where the processor runs AVX-512.
+double MultiplySubtractRounds512(const double* factors, std::size_t rounds);
+double FusedMultiplySubtractRounds512(const double* factors, std::size_t rounds);
+
+/// Element updates per round of the 512-bit peaks.
+constexpr double kWideUpdatesPerRound = 24.0;

@@ -53,6 +53,10 @@ def show(seconds):
     return f"{seconds / 1e-9:.3g} ns"
 
 
+def show_rate(rate):
+    return "-" if rate is None else f"{rate / 1e9:.1f} G/s"
+
+
 def ratio(a, b):
     return "-" if a is None or b is None else f"{a / b:.2f}"
 
@@ -68,10 +72,18 @@ def main():
     model = re.search(r"Model name:\s*(.*)", cpu)
     family = re.search(r"CPU family:\s*(.*)", cpu)
     number = re.search(r"Model:\s*(\d+)", cpu)
-    peak = solve["BM_MultiplySubtractPeak"]["updates_per_second"]
+    def rate_of(name):
+        run = solve.get(name)
+        return run["updates_per_second"] if run and "updates_per_second" in run else None
+
+    peak256 = rate_of("BM_MultiplySubtractPeak")
+    fused256 = rate_of("BM_FusedMultiplySubtractPeak")
+    # Skipped where the processor has no AVX-512.
+    peak512 = rate_of("BM_MultiplySubtractPeak512")
+    fused512 = rate_of("BM_FusedMultiplySubtractPeak512")
+    peak = max(peak256, peak512 or 0.0)
     _, cv = medians(solve_path, "cv")
     spread = max(run["real_time"] for name, run in cv.items() if name.startswith("BM_Library/"))
-    fused = solve["BM_FusedMultiplySubtractPeak"]["updates_per_second"]
 
     rows = []
     plot = []
@@ -79,11 +91,13 @@ def main():
         library = solve_time(solve, "BM_Library", n)
         plain = solve_time(solve, "BM_PlainLoopO2", n)
         portable = solve_time(solve, "BM_BlockedPortable", n)
+        avx2 = solve_time(solve, "BM_BlockedAvx2", n)
         dgesv = solve_time(solve, "BM_Dgesv", n)
         eigen = solve_time(solve, "BM_EigenPartialPivLU", n)
         rate = updates(n) / library if library else None
         rows.append(
-            f"| {n} | {show(library)} | {show(plain)} | {show(portable)} | {show(dgesv)} | "
+            f"| {n} | {show(library)} | {show(plain)} | {show(portable)} | {show(avx2)} | "
+            f"{show(dgesv)} | "
             f"{show(eigen)} | {ratio(library, dgesv)} | {ratio(plain, library)} | "
             f"{rate / 1e9:.2f} G/s | {100 * rate / peak:.0f}% |")
         plot.append(" ".join(str(v if v is not None else "NaN")
@@ -99,6 +113,7 @@ def main():
         return solve_time(solve, name, n)
 
     r2000 = at("BM_Library", 2000) / at("BM_Dgesv", 2000)
+    floor2000 = updates(2000) / peak / at("BM_Dgesv", 2000)
     p2000 = updates(2000) / at("BM_Library", 2000) / peak
     s1000 = at("BM_PlainLoopO2", 1000) / at("BM_Library", 1000)
     c8 = cycle_time(cycle, "BM_LibraryWholeCycle", 8) / cycle_time(cycle, "BM_EigenComputeSolve", 8)
@@ -124,8 +139,9 @@ def main():
         f"- Machine: {machine}, {context.get('num_cpus', '?')} CPUs, "
         f"{context.get('mhz_per_cpu', '?')} MHz nominal; load average at the start "
         f"{', '.join(f'{x:.2f}' for x in context.get('load_avg', []))}.",
-        f"- Run: {context.get('date', '?')}; the library built by the `bench` preset (Release, -O3,"
-        " no -march flags; its AVX2 units get -mavx2 and are chosen at run time).",
+        f"- Run: {context.get('date', '?')}; the library built by the `bench` preset (Release, -O3,",
+        "  no -march flags; its AVX2 and AVX-512 units get -mavx2 and -mavx512f and are chosen at",
+        "  run time).",
         "- OpenBLAS 0.3 (Debian) `dgesv` with one thread; Eigen 3.4 `PartialPivLU` built with",
         "  -march=native; the plain loop is the library's plain elimination compiled at -O2.",
         "- The library column is `CalcValue` of the solver (pre-check, elimination, solutions) on",
@@ -134,18 +150,32 @@ def main():
         "",
         "## Peak",
         "",
-        f"Measured multiply-then-subtract peak (AVX2, two roundings): **{peak / 1e9:.1f} G element"
-        f" updates/s**; fused multiply-subtract (FMA) peak for comparison: {fused / 1e9:.1f} G/s.",
+        "Element updates x - f * p per second on one core, multiply then subtract with two roundings",
+        "as the library computes them, against one fused multiply-subtract (FMA) as LAPACK's",
+        "kernels run them:",
+        "",
+        "| vectors | multiply, subtract | fused |",
+        "|---|---|---|",
+        f"| 256-bit (AVX2) | {peak256 / 1e9:.1f} G/s | {fused256 / 1e9:.1f} G/s |",
+        f"| 512-bit (AVX-512) | {show_rate(peak512)} | {show_rate(fused512)} |",
+        "",
+        "The library's rate below is against the faster multiply-subtract peak,",
+        f"**{peak / 1e9:.1f} G/s**. Where a processor multiplies and subtracts on the pipes that",
+        "fuse (at half the fused rate in the table), exact arithmetic costs twice the time, on top",
+        "of the 1.5x that Gauss-Jordan's count of updates costs: at 100% of that peak the library",
+        f"would take {floor2000:.2f}x dgesv's time at n = 2000.",
         "",
         "## Solve time",
         "",
-        "| n | library | plain loop -O2 | portable blocked | dgesv | Eigen PartialPivLU | "
-        "library / dgesv | plain / library | library rate | % of peak |",
-        "|---|---|---|---|---|---|---|---|---|---|",
+        "| n | library | plain loop -O2 | portable blocked | AVX2 blocked | dgesv | "
+        "Eigen PartialPivLU | library / dgesv | plain / library | library rate | % of peak |",
+        "|---|---|---|---|---|---|---|---|---|---|---|",
         *rows,
         "",
         "The rate counts the elimination's (n - 1) n (n + 3) / 2 updates (one multiply and one",
         "subtract each); LU needs about n^3 / 3 fused ones, so Gauss-Jordan starts 1.5x behind.",
+        "AVX2 blocked is the library's kernel without its 512-bit tiles (run only where the",
+        "processor has AVX-512; up to 128 unknowns the library runs a kernel of AVX2 only).",
         "",
         "## Whole cycle of a small solve",
         "",
@@ -160,7 +190,7 @@ def main():
         "",
         f"- n = 2000, at most 2.0x dgesv: {r2000:.2f}x, {verdict(r2000 <= 2.0)}"
         f" (stretch 1.6x: {verdict(r2000 <= 1.6)}).",
-        f"- n = 2000, at least 50% of the measured peak: {100 * p2000:.0f}%,"
+        f"- n = 2000, at least 50% of the measured multiply-subtract peak: {100 * p2000:.0f}%,"
         f" {verdict(p2000 >= 0.5)}.",
         f"- n = 1000, at least 6x faster than the plain loop at -O2: {s1000:.1f}x,"
         f" {verdict(s1000 >= 6.0)}.",
