@@ -16,7 +16,7 @@ struct Avx2Ops {
     using Vec = __m256d;
     // The register tile of the trailing columns: 4 rows x 12 columns, written out in the kernel.
     static constexpr std::size_t kTileColumns = 12;
-    static constexpr bool kWideTile = false;
+    static constexpr bool kWide = false;
 
     static Vec Load(const double* p) { return _mm256_loadu_pd(p); }
     static void Store(double* p, Vec v) { _mm256_storeu_pd(p, v); }

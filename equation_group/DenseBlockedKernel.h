@@ -40,8 +40,9 @@ namespace quenmar::equation_group {
 /// of a 4 x 4 matrix) and Prefetch (a hint, with no effect on any value).
 ///
 /// kTileColumns is the width of the register tile that takes almost all of the work: 12, the
-/// kernel's own 4 x 12 tile of Vec; or 24 with kWideTile, when Ops has a WideTile<R> of its own
-/// for R = 4 or 8 rows (see FullTile for what it must compute).
+/// kernel's own 4 x 12 tile of Vec; or 24 with kWide, when Ops has wider vectors of its own for
+/// the two busiest loops: a WideTile<R> for R = 4 or 8 rows (see FullTile for what it must
+/// compute) and a WideFullSteps (see FullSteps).
 template <class Ops, std::size_t Block = kDenseBlockSize> class DenseBlockedKernel {
 public:
     DenseBlockedKernel(double* a, unsigned n, DenseProgressCallback progress,
@@ -68,7 +69,7 @@ private:
     static constexpr std::size_t kLanes = 4;
     static constexpr std::size_t kT = kDenseTileRows;
     static constexpr std::size_t kTile = Ops::kTileColumns; // columns of a full register tile
-    static_assert(kTile == 12 || (kTile == 24 && Ops::kWideTile), "tiles of 12 or 24 columns");
+    static_assert(kTile == 12 || (kTile == 24 && Ops::kWide), "tiles of 12 or 24 columns");
     // Columns of the packed pivot rows one pass over the rows reuses (a multiple of kTile).
     static constexpr std::size_t kPanel = 240;
     static constexpr double kPivotReplacement = 1e-13;
@@ -359,6 +360,10 @@ private:
     QUENMAR_NOINLINE static std::size_t FullSteps(Vec* x0, Vec* x1, const Pass& pass,
                                                   const double* heads, std::size_t t,
                                                   std::size_t end) {
+        if constexpr (Ops::kWide) {
+            return Ops::WideFullSteps(x0, x1, pass.factors[0], pass.factors[1], pass.bits[0],
+                                      pass.bits[1], heads, kB + 1, t, end);
+        }
         Vec a0 = x0[0], a1 = x0[1], a2 = x0[2], a3 = x0[3];
         Vec b0 = x1[0], b1 = x1[1], b2 = x1[2], b3 = x1[3];
         for (; t < end && (pass.bits[0][t] & pass.bits[1][t]) == (1 << kLanes) - 1; ++t) {
@@ -554,7 +559,7 @@ private:
                     const double* masks, std::size_t i1, std::size_t nb, std::size_t p0,
                     std::size_t p1, std::size_t width) {
         std::size_t g = 0;
-        if constexpr (Ops::kWideTile && !Masked) {
+        if constexpr (Ops::kWide && !Masked) {
             for (; count - g >= 2 * kT; g += 2 * kT) {
                 UpdateTwoGroups(rows + g, rows + g + 2 * kT, count - g - 2 * kT, factors + g * kB,
                                 i1, nb, p0, p1, width);
@@ -673,7 +678,7 @@ private:
                 Ops::Prefetch(ahead[r] + cs);
                 Ops::Prefetch(ahead[r] + cs + kTile - 1);
             }
-            if constexpr (Ops::kWideTile) {
+            if constexpr (Ops::kWide) {
                 Ops::template WideTile<static_cast<int>(kT)>(destination, cs, tails + cs * nb,
                                                              factors, nullptr, nb);
             } else {

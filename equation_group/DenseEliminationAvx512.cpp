@@ -62,7 +62,7 @@ struct FourWideRows {
 // without contraction, as the AVX2 unit.
 struct Avx512Ops : Avx2Ops {
     static constexpr std::size_t kTileColumns = 24;
-    static constexpr bool kWideTile = true;
+    static constexpr bool kWide = true;
 
     // R = 4 or 8 rows x 24 columns: each element of destination[r] + cs.. becomes, step t after
     // step t, x - factor * pivot, with the pivot values of step t at packed + 24 t and the factor
@@ -96,6 +96,41 @@ struct Avx512Ops : Avx2Ops {
         if constexpr (R == 8) {
             second.Store(row + 4);
         }
+    }
+
+    // The kernel's FullSteps on eight rows x four columns, rows 0 to 3 in x0, 4 to 7 in x1, one
+    // vector per column: lanes q of x0[c] and x1[c] become, step t after step t, x - f * h with
+    // f = f0[4 t + q] or f1[4 t + q] and h = heads[t * stride + c], while bits0[t] and bits1[t]
+    // both have all four bits set; returns the first step that does not.
+    static std::size_t WideFullSteps(Vec* x0, Vec* x1, const double* f0, const double* f1,
+                                     const int* bits0, const int* bits1, const double* heads,
+                                     std::size_t stride, std::size_t t, std::size_t end) {
+        __m512d a0 = Join(x0[0], x1[0]), a1 = Join(x0[1], x1[1]);
+        __m512d a2 = Join(x0[2], x1[2]), a3 = Join(x0[3], x1[3]);
+        for (; t < end && (bits0[t] & bits1[t]) == 15; ++t) {
+            const double* const head = heads + t * stride;
+            const __m512d f = Join(_mm256_loadu_pd(f0 + t * 4), _mm256_loadu_pd(f1 + t * 4));
+            a0 = _mm512_sub_pd(a0, _mm512_mul_pd(f, _mm512_set1_pd(head[0])));
+            a1 = _mm512_sub_pd(a1, _mm512_mul_pd(f, _mm512_set1_pd(head[1])));
+            a2 = _mm512_sub_pd(a2, _mm512_mul_pd(f, _mm512_set1_pd(head[2])));
+            a3 = _mm512_sub_pd(a3, _mm512_mul_pd(f, _mm512_set1_pd(head[3])));
+        }
+        Split(a0, x0[0], x1[0]), Split(a1, x0[1], x1[1]);
+        Split(a2, x0[2], x1[2]), Split(a3, x0[3], x1[3]);
+        return t;
+    }
+
+    // The masked forms with every lane set: GCC 12's plain forms take an undefined source, which
+    // its -Wuninitialized reports.
+    static __m512d Join(__m256d low, __m256d high) {
+        const __m512d wide = _mm512_castpd256_pd512(low);
+        return _mm512_mask_insertf64x4(wide, 0xFF, wide, high, 1);
+    }
+
+    static void Split(__m512d x, __m256d& low, __m256d& high) {
+        const __m256d none = _mm256_setzero_pd();
+        low = _mm512_mask_extractf64x4_pd(none, 0xF, x, 0);
+        high = _mm512_mask_extractf64x4_pd(none, 0xF, x, 1);
     }
 };
 

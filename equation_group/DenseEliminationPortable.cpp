@@ -12,7 +12,7 @@ struct PortableOps {
         double lane[4];
     };
     static constexpr std::size_t kTileColumns = 12;
-    static constexpr bool kWideTile = false;
+    static constexpr bool kWide = false;
 
     static Vec Load(const double* p) { return {{p[0], p[1], p[2], p[3]}}; }
     static void Store(double* p, const Vec& v) {
