@@ -3,6 +3,7 @@
 // compute plus solve on a matrix already filled.
 #include "BenchSystem.h"
 #include "EigenSolve.h"
+#include "Fastest.h"
 
 #include <QuenmarEquations.h>
 #include <benchmark/benchmark.h>
@@ -42,8 +43,16 @@ void BM_EigenComputeSolve(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_LibraryWholeCycle)->Arg(8)->Arg(32)->Unit(benchmark::kNanosecond);
-BENCHMARK(BM_EigenComputeSolve)->Arg(8)->Arg(32)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_LibraryWholeCycle)
+    ->Arg(8)
+    ->Arg(32)
+    ->Unit(benchmark::kNanosecond)
+    ->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_EigenComputeSolve)
+    ->Arg(8)
+    ->Arg(32)
+    ->Unit(benchmark::kNanosecond)
+    ->ComputeStatistics("min", Fastest);
 
 } // namespace
 

@@ -6,6 +6,7 @@
 // counter solve_time gives the time of one solve.
 #include "BenchSystem.h"
 #include "EigenSolve.h"
+#include "Fastest.h"
 #include "MultiplySubtractPeak.h"
 #include "PlainLoop.h"
 
@@ -169,7 +170,7 @@ void Sizes(benchmark::internal::Benchmark* b, int largest, int smallest = 0) {
             b->Arg(n);
         }
     }
-    b->UseManualTime()->Unit(benchmark::kMicrosecond);
+    b->UseManualTime()->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
 }
 
 BENCHMARK(BM_Library)->Apply([](auto* b) { Sizes(b, 4000); });

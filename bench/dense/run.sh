@@ -23,10 +23,12 @@ if command -v taskset >/dev/null 2>&1; then
 fi
 
 "${pin[@]}" build/bench/bench/dense/quenmar_bench_dense \
-    --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
+    --benchmark_repetitions=3 --benchmark_enable_random_interleaving=true \
+    --benchmark_report_aggregates_only=true \
     --benchmark_out="$out/solve.json" --benchmark_out_format=json
 "${pin[@]}" build/bench/bench/dense/quenmar_bench_dense_cycle \
-    --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+    --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true \
+    --benchmark_report_aggregates_only=true \
     --benchmark_out="$out/cycle.json" --benchmark_out_format=json
 
 lscpu > "$out/cpu.txt" 2>/dev/null || true

@@ -11,7 +11,7 @@ SIZES = [8, 32, 100, 300, 1000, 2000, 4000]
 
 
 def medians(path, aggregate="median"):
-    """Benchmark name without the aggregate suffix -> its median (or other aggregate) run."""
+    """Benchmark name without the aggregate suffix -> its run of that aggregate."""
     with open(path) as f:
         data = json.load(f)
     runs = {}
@@ -63,8 +63,10 @@ def ratio(a, b):
 
 def main():
     solve_path, cycle_path, cpu_path, md_path, plot_path = sys.argv[1:6]
-    context, solve = medians(solve_path)
-    _, cycle = medians(cycle_path)
+    # Times: the fastest repetition; the peaks (rates): the median.
+    context, solve = medians(solve_path, "min")
+    _, cycle = medians(cycle_path, "min")
+    _, peaks = medians(solve_path)
     try:
         cpu = open(cpu_path).read()
     except OSError:
@@ -73,7 +75,7 @@ def main():
     family = re.search(r"CPU family:\s*(.*)", cpu)
     number = re.search(r"Model:\s*(\d+)", cpu)
     def rate_of(name):
-        run = solve.get(name)
+        run = peaks.get(name)
         return run["updates_per_second"] if run and "updates_per_second" in run else None
 
     peak256 = rate_of("BM_MultiplySubtractPeak")
@@ -131,10 +133,11 @@ def main():
     lines = [
         "# Dense solver benchmarks",
         "",
-        "Written by `bench/dense/run.sh` from one run; do not edit by hand. All times are medians",
-        "of three repetitions (five for the whole cycle), on one thread pinned to one core. The",
-        f"machine is shared with other work; the largest spread of a library time between its",
-        f"repetitions (coefficient of variation) was {100 * spread:.1f}%.",
+        "Written by `bench/dense/run.sh` from one run; do not edit by hand. All times are the",
+        "fastest of three repetitions (five for the whole cycle), run in random order among",
+        "those of the other benchmarks, on one thread pinned to one core. The machine is shared",
+        "with other work, which only ever adds time; the largest spread of a library time",
+        f"between its repetitions (coefficient of variation) was {100 * spread:.1f}%.",
         "",
         f"- Machine: {machine}, {context.get('num_cpus', '?')} CPUs, "
         f"{context.get('mhz_per_cpu', '?')} MHz nominal; load average at the start "
