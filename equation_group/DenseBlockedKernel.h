@@ -674,10 +674,7 @@ private:
                                            const double* factors, std::size_t nb,
                                            const double* const* ahead, std::size_t ahead_count) {
         for (; cs < end; cs += kTile) {
-            for (std::size_t r = 0; r < ahead_count; ++r) {
-                Ops::Prefetch(ahead[r] + cs);
-                Ops::Prefetch(ahead[r] + cs + kTile - 1);
-            }
+            FetchAhead(ahead, ahead_count, cs);
             if constexpr (Ops::kWide) {
                 Ops::template WideTile<static_cast<int>(kT)>(destination, cs, tails + cs * nb,
                                                              factors, nullptr, nb);
@@ -695,12 +692,16 @@ private:
                                            const double* factors, std::size_t nb,
                                            const double* const* ahead, std::size_t ahead_count) {
         for (; cs < end; cs += kTile) {
-            for (std::size_t r = 0; r < ahead_count; ++r) {
-                Ops::Prefetch(ahead[r] + cs);
-                Ops::Prefetch(ahead[r] + cs + kTile - 1);
-            }
+            FetchAhead(ahead, ahead_count, cs);
             Ops::template WideTile<R>(destination, cs, tails + cs * nb, factors, factors + kT * kB,
                                       nb);
+        }
+    }
+
+    static void FetchAhead(const double* const* ahead, std::size_t ahead_count, std::size_t cs) {
+        for (std::size_t r = 0; r < ahead_count; ++r) {
+            Ops::Prefetch(ahead[r] + cs);
+            Ops::Prefetch(ahead[r] + cs + kTile - 1);
         }
     }
 

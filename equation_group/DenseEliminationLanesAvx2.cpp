@@ -4,6 +4,8 @@
 
 #if defined(__AVX2__)
 
+#include "equation_group/DenseAvx2Ops.h"
+
 #include <immintrin.h>
 
 #include <cstddef>
@@ -28,20 +30,13 @@ bool IsZero(double x) {
     return x < 1e-16 && x > -1e-16; // |x| < 1e-16; NaN is not zero
 }
 
+// The zero test and the 4 x 4 transpose of the blocked kernel's AVX2 operations.
 __m256d NotZero(__m256d x) {
-    const __m256d magnitude = _mm256_andnot_pd(_mm256_set1_pd(-0.0), x);
-    return _mm256_cmp_pd(magnitude, _mm256_set1_pd(1e-16), _CMP_NLT_UQ);
+    return Avx2Ops::NotZero(x);
 }
 
 void Transpose(__m256d& a, __m256d& b, __m256d& c, __m256d& d) {
-    const __m256d ab_even = _mm256_unpacklo_pd(a, b);
-    const __m256d ab_odd = _mm256_unpackhi_pd(a, b);
-    const __m256d cd_even = _mm256_unpacklo_pd(c, d);
-    const __m256d cd_odd = _mm256_unpackhi_pd(c, d);
-    a = _mm256_permute2f128_pd(ab_even, cd_even, 0x20);
-    b = _mm256_permute2f128_pd(ab_odd, cd_odd, 0x20);
-    c = _mm256_permute2f128_pd(ab_even, cd_even, 0x31);
-    d = _mm256_permute2f128_pd(ab_odd, cd_odd, 0x31);
+    Avx2Ops::Transpose(a, b, c, d);
 }
 
 // x - f * pivot_element where the row is updated.
