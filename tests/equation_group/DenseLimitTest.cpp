@@ -1,6 +1,8 @@
 // The size limit of the dense solver: more than 46339 unknowns fail as an exhausted allocation
 // does, before any memory for the matrix is requested. This program replaces the global
 // allocation functions to see the sizes requested, so it holds nothing else.
+#include "ReplacedAllocation.h"
+
 #include <QuenmarEquations.h>
 #include <gtest/gtest.h>
 
@@ -13,17 +15,6 @@ namespace {
 
 bool g_watching = false;
 std::size_t g_largest_request = 0;
-
-void* Allocate(std::size_t size) {
-    if (g_watching && size > g_largest_request) {
-        g_largest_request = size;
-    }
-    void* p = std::malloc(size == 0 ? 1 : size);
-    if (p == nullptr) {
-        throw std::bad_alloc();
-    }
-    return p;
-}
 
 // The largest single request made while constructing a solver for n unknowns; `threw` tells
 // whether the constructor left by std::length_error or std::bad_alloc.
@@ -71,21 +62,9 @@ TEST(DenseLimit, RefusesMoreThan46339UnknownsBeforeAllocating) {
 
 } // namespace
 
-void* operator new(std::size_t size) {
-    return Allocate(size);
-}
-void* operator new[](std::size_t size) {
-    return Allocate(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
+bool RefuseAllocation(std::size_t size) {
+    if (g_watching && size > g_largest_request) {
+        g_largest_request = size;
+    }
+    return false;
 }

@@ -4,6 +4,7 @@
 #include "BlockedTestMatrix.h"
 #include "DenseCompare.h"
 #include "DenseEventLog.h"
+#include "ReplacedAllocation.h"
 
 #include "equation_group/DenseElimination.h"
 #include "equation_group/DenseEliminationBlocked.h"
@@ -27,52 +28,6 @@ using quenmar::equation_group::DenseProgressCallback;
 constexpr std::size_t kRefusedFrom = 64 * 1024;
 bool g_refusing = false;
 int g_refused = 0;
-
-bool Refuse(std::size_t size) {
-    if (g_refusing && size >= kRefusedFrom) {
-        ++g_refused;
-        return true;
-    }
-    return false;
-}
-
-void* Allocate(std::size_t size) {
-    void* p = Refuse(size) ? nullptr : std::malloc(size == 0 ? 1 : size);
-    if (p == nullptr) {
-        throw std::bad_alloc();
-    }
-    return p;
-}
-
-// Aligned blocks keep the start of their malloc block just before the aligned address.
-void* AllocateAligned(std::size_t size, std::align_val_t alignment) noexcept {
-    if (Refuse(size)) {
-        return nullptr;
-    }
-    const std::size_t align = static_cast<std::size_t>(alignment);
-    void* const raw = std::malloc(size + align + sizeof(void*));
-    if (raw == nullptr) {
-        return nullptr;
-    }
-    const std::uintptr_t first = reinterpret_cast<std::uintptr_t>(raw) + sizeof(void*);
-    void** const aligned = reinterpret_cast<void**>((first + align - 1) / align * align);
-    aligned[-1] = raw;
-    return aligned;
-}
-
-void FreeAligned(void* p) noexcept {
-    if (p != nullptr) {
-        std::free(static_cast<void**>(p)[-1]);
-    }
-}
-
-void* AllocateAlignedOrThrow(std::size_t size, std::align_val_t alignment) {
-    void* const p = AllocateAligned(size, alignment);
-    if (p == nullptr) {
-        throw std::bad_alloc();
-    }
-    return p;
-}
 
 template <DenseInstructionSet Set>
 void Blocked(double* a, unsigned n, DenseProgressCallback progress) {
@@ -116,45 +71,10 @@ TEST(DenseWorkingStorage, KernelsWithoutItGiveThePlainResults) {
 
 } // namespace
 
-void* operator new(std::size_t size) {
-    return Allocate(size);
-}
-void* operator new[](std::size_t size) {
-    return Allocate(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void* operator new(std::size_t size, std::align_val_t alignment) {
-    return AllocateAlignedOrThrow(size, alignment);
-}
-void* operator new[](std::size_t size, std::align_val_t alignment) {
-    return AllocateAlignedOrThrow(size, alignment);
-}
-void* operator new(std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
-    return AllocateAligned(size, alignment);
-}
-void* operator new[](std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
-    return AllocateAligned(size, alignment);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    FreeAligned(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-    FreeAligned(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    FreeAligned(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-    FreeAligned(p);
+bool RefuseAllocation(std::size_t size) {
+    if (g_refusing && size >= kRefusedFrom) {
+        ++g_refused;
+        return true;
+    }
+    return false;
 }
