@@ -2,8 +2,8 @@
 // subnormals, signed zeros, and counts and limits at the ends of their range. Each case is a row
 // of docs/bad-input.md; none of them may crash, throw or hang.
 #include "equation/ScriptedEquation.h"
-#include "support/Bits.h"
-#include "support/MessageCapture.h"
+#include "helpers/Bits.h"
+#include "helpers/MessageCapture.h"
 
 #include <QuenmarEquations.h>
 #include <gtest/gtest.h>

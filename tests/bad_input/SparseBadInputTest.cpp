@@ -1,8 +1,8 @@
 // Degenerate values in the sparse linear solver: the value classes on the diagonal, which the
 // pre-check tests exactly and the pivot test by magnitude, and how the dump prints non-finite
 // values. Each case is a row of docs/bad-input.md.
-#include "support/Bits.h"
-#include "support/MessageCapture.h"
+#include "helpers/Bits.h"
+#include "helpers/MessageCapture.h"
 
 #include <QuenmarEquations.h>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "ScriptedEquation.h"
-#include "support/MessageCapture.h"
+#include "helpers/MessageCapture.h"
 
 #include <gtest/gtest.h>
 

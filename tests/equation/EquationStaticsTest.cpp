@@ -1,4 +1,4 @@
-#include "support/Bits.h"
+#include "helpers/Bits.h"
 
 #include <QuenmarEquations.h>
 #include <gtest/gtest.h>
