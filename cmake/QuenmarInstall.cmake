@@ -36,3 +36,6 @@ configure_file(
     @ONLY)
 install(FILES "${PROJECT_BINARY_DIR}/quenmar-equations.pc"
     DESTINATION "${CMAKE_INSTALL_LIBDIR}/pkgconfig")
+
+# The licence travels with every copy of the library.
+install(FILES "${PROJECT_SOURCE_DIR}/LICENSE" DESTINATION "${CMAKE_INSTALL_DOCDIR}")

@@ -1,6 +1,8 @@
 // QuenmarEquations: numeric equation solvers. Include this one header for the whole library.
 #pragma once
 
+#include "QuenmarVersion.h"
+
 #include "support/DebugOutput.h"
 
 #include "equation/CalcEquation.h"
