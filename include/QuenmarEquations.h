@@ -1,6 +1,9 @@
 // QuenmarEquations: numeric equation solvers. Include this one header for the whole library.
 #pragma once
 
+/// \file
+/// \brief The whole public interface: the version, the five solver classes and the sink API.
+
 #include "QuenmarVersion.h"
 
 #include "support/DebugOutput.h"
