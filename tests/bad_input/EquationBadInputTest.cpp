@@ -22,6 +22,7 @@ const double kUntouched = -99.0;
 
 const wchar_t kNoBracket[] = L"方程没有找到有根区间";
 const wchar_t kLimitReached[] = L"完成指定的递归次数扔不能求解";
+const wchar_t kFunctionFailed[] = L"在求解时,数学函数发生异常";
 
 struct StaticCase {
     const char* name;
@@ -91,6 +92,17 @@ TEST(BadInput, BisectionParameters) {
         // Ordered comparisons with a NaN tolerance are false: the first midpoint is accepted.
         {"NaN tolerance accepts the first midpoint", Root2, 0, 1, 10, 50, kNaN, 1, 1.0, {}},
         {"infinite tolerance accepts the first midpoint", Root2, 0, 1, 10, 50, kInf, 1, 1.0, {}},
+        // ... but not a NaN there: that is a failure of f, whatever the tolerance.
+        {"NaN tolerance and f NaN at the first midpoint",
+         [](double x) { return x == 2 ? kNaN : x - 1; },
+         0,
+         4,
+         1,
+         50,
+         kNaN,
+         0,
+         kUntouched,
+         {kFunctionFailed}},
         {"tolerance -0.0 accepts only an exact zero",
          [](double x) { return x - 1; },
          0,
