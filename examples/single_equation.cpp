@@ -1,5 +1,5 @@
-// One equation f(x) = 0: derive from a solver, supply f, call ClacValue. The README shows these
-// two classes and their use.
+// One equation f(x) = 0: derive from a solver, supply f, call ClacValue. The README shows both
+// solvers as they are used here.
 #include <QuenmarEquations.h>
 
 #include <cmath>
@@ -15,20 +15,6 @@ public:
     double CalcFunValue(double x) override { return x * x - 2.0; }
 };
 
-// ln x + 1 = 0 by the secant method; f raises the error flag where ln is undefined.
-class LogRoot : public CalcEquationXuanQueFa {
-public:
-    // From 0.2 and 0.5; at most 50 steps that do not converge; stop when x moves <= 1e-12.
-    LogRoot() : CalcEquationXuanQueFa(0.2, 0.5, 50, 1e-12) {}
-    double CalcFunValue(double x) override {
-        if (x <= 0.0) {
-            SetError(); // the solve fails, and so does every later one until ReSetError()
-            return 0.0;
-        }
-        return std::log(x) + 1.0;
-    }
-};
-
 void Bisection() {
     Root2 equation;
     double x = 0.0;
@@ -36,6 +22,20 @@ void Bisection() {
         std::printf("x = %.17g\n", x); // x = 1.4142135623733338
     }
 }
+
+// ln x + 1 = 0 by the secant method; f raises the error flag where ln is undefined.
+class LogRoot : public CalcEquationXuanQueFa {
+public:
+    // From 0.2 and 0.5; at most 50 steps that do not converge; done when x moves <= 1e-12.
+    LogRoot() : CalcEquationXuanQueFa(0.2, 0.5, 50, 1e-12) {}
+    double CalcFunValue(double x) override {
+        if (x <= 0.0) {
+            SetError(); // this solve fails, and every later one until ReSetError()
+            return 0.0;
+        }
+        return std::log(x) + 1.0;
+    }
+};
 
 void Secant() {
     LogRoot equation;
