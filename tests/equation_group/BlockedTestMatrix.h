@@ -5,7 +5,7 @@
 
 #include "DenseReference.h"
 #include "DependentRows.h"
-#include "support/Bits.h"
+#include "helpers/Bits.h"
 
 #include <cmath>
 #include <cstddef>

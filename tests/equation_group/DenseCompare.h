@@ -2,7 +2,7 @@
 #pragma once
 
 #include "DenseReference.h"
-#include "support/Bits.h"
+#include "helpers/Bits.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "DenseCompare.h"
 #include "DenseEventLog.h"
-#include "support/MessageCapture.h"
+#include "helpers/MessageCapture.h"
 
 #include <QuenmarEquations.h>
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // value bit for bit, every entry's presence, every message, every result.
 #include "SparseReference.h"
 #include "SubnormalMode.h"
-#include "support/Bits.h"
-#include "support/MessageCapture.h"
+#include "helpers/Bits.h"
+#include "helpers/MessageCapture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "support/Bits.h"
-#include "support/MessageCapture.h"
+#include "helpers/Bits.h"
+#include "helpers/MessageCapture.h"
 
 #include <gtest/gtest.h>
 

@@ -116,7 +116,7 @@ void JsonWriter::AppendString(std::string_view text) {
         if (c >= 0x80) {
             const std::size_t length = ValidSequenceLength(text, i);
             if (length == 0) {
-                text::AppendUtf8(text_, 0xFFFD);
+                utf8::AppendUtf8(text_, 0xFFFD);
                 ++i;
             } else {
                 text_.append(text, i, length);

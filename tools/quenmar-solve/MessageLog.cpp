@@ -19,7 +19,7 @@ MessageLog::~MessageLog() {
 }
 
 void MessageLog::Receive(const wchar_t* text) {
-    std::string line = text::WideToUtf8(text);
+    std::string line = utf8::WideToUtf8(text);
     std::string explanation = Explain(line, current_ != nullptr ? current_->context_ : nullptr);
     standard_output::Flush();
     Progress::InterruptCurrent();

@@ -1,9 +1,10 @@
-// Wide text to UTF-8 for this program, independent of the C library's locale.
+// The library's wide messages as UTF-8, independent of the C library's locale. The tool keeps its
+// own copy: it sees only the library's public headers, as any program does.
 #pragma once
 
 #include <string>
 
-namespace text {
+namespace utf8 {
 
 /// Appends the UTF-8 form of the code point \p cp, which must be a Unicode scalar value.
 inline void AppendUtf8(std::string& out, char32_t cp) {
@@ -28,9 +29,9 @@ inline void AppendUtf8(std::string& out, char32_t cp) {
 ///
 /// wchar_t holds UTF-32 on Linux and UTF-16 on Windows; both are read, and a lone surrogate or a
 /// value beyond U+10FFFF becomes U+FFFD.
-inline std::string WideToUtf8(const wchar_t* wide) {
+inline std::string WideToUtf8(const wchar_t* text) {
     std::string out;
-    for (const wchar_t* p = wide; *p != L'\0'; ++p) {
+    for (const wchar_t* p = text; *p != L'\0'; ++p) {
         char32_t cp = static_cast<char32_t>(*p);
         if (sizeof(wchar_t) == 2 && cp >= 0xD800 && cp < 0xDC00 &&
             static_cast<char32_t>(p[1]) >= 0xDC00 && static_cast<char32_t>(p[1]) < 0xE000) {
@@ -45,4 +46,4 @@ inline std::string WideToUtf8(const wchar_t* wide) {
     return out;
 }
 
-} // namespace text
+} // namespace utf8
