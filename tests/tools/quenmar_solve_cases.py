@@ -720,6 +720,11 @@ def error_cases():
         bad_input("rhs-bad-entry", ["linear", TRI, "--rhs", "b.mtx"],
                   "b.mtx:4: malformed entry; value 'two' is not a number",
                   files={"b.mtx": ARRAY + "3 1\n1\ntwo\n3\n"}),
+        # Memory: the message names the file and what could not be built.
+        dict(bad_input("not-enough-memory-dense", ["linear", "a.mtx", "--solver", "dense"],
+                       "a.mtx:2: not enough memory for the dense solver of 20000 unknowns "
+                       "(3.2 GB)", files={"a.mtx": COORDINATE + "20000 20001 0\n"}),
+             memory_limit=400 * 1000 * 1000),
         # Expressions.
         bad_input("expr-incomplete", ["root", "x +", "--secant", "--x0", "1", "--x1", "2",
                                       "--iter", "5", "--eps", "1e-9"],

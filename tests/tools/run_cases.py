@@ -41,10 +41,16 @@ def prepare(root, source, name, files):
 
 def run_piped(program, args, work, case):
     stdin = open(os.path.join(work, case["stdin"]), "rb") if "stdin" in case else None
+    limit = None
+    if "memory_limit" in case:
+        import resource  # POSIX only, and only needed here
+
+        def limit():
+            resource.setrlimit(resource.RLIMIT_AS, (case["memory_limit"], case["memory_limit"]))
     try:
         done = subprocess.run([program] + args, cwd=work,
                               stdin=stdin if stdin else subprocess.DEVNULL,
-                              capture_output=True, timeout=60)
+                              capture_output=True, timeout=60, preexec_fn=limit)
     finally:
         if stdin:
             stdin.close()
@@ -143,6 +149,9 @@ def main():
     table = cases.groups(options.version)[options.group]
     failures = 0
     for case in table:
+        if "memory_limit" in case and "ASAN_OPTIONS" in os.environ:
+            print("skip %s: a memory limit under the address sanitizer" % case["name"])
+            continue
         work = prepare(options.work, options.source, case["name"], case.get("files", {}))
         if case.get("terminal"):
             runner = run_with_terminal_stderr
