@@ -25,7 +25,8 @@ private:
 // A random system; with \p dependent, equation k + 1 repeats equation 1 for a few k but for one
 // coefficient further right, so that its pivot becomes zero, is replaced, and the value put in
 // its place shapes every later pivot.
-SystemCopy RandomSystem(std::uint32_t n, bool dependent, std::mt19937_64& random) {
+SystemCopy RandomSystem(std::uint32_t n, bool dependent, std::mt19937_64& random,
+                        bool dense_copy = false) {
     std::uniform_real_distribution<double> value(-1.0, 1.0);
     std::vector<std::vector<double>> a(n, std::vector<double>(n + 1));
     for (auto& row : a) {
@@ -41,7 +42,7 @@ SystemCopy RandomSystem(std::uint32_t n, bool dependent, std::mt19937_64& random
             }
         }
     }
-    SystemCopy system(n);
+    SystemCopy system(n, dense_copy);
     for (std::uint32_t i = 0; i < n; ++i) {
         for (std::uint32_t j = 0; j <= n; ++j) {
             system.Set(i + 1, j == n ? 0 : j + 1, a[i][j]);
@@ -61,9 +62,9 @@ TEST_F(PivotReplayTest, MatchesTheDenseSolversPivots) {
             SCOPED_TRACE(testing::Message() << "n = " << n << (dependent ? ", dependent" : ""));
             const SystemCopy system = RandomSystem(n, dependent, random);
             CCalcEquGroupYueDangXiaoQuFa2 solver(n);
-            for (const SystemCopy::Coefficient& c : system.Coefficients()) {
+            system.ForEachCoefficient([&](const SystemCopy::Coefficient& c) {
                 solver.SetParam(c.row, c.column, c.value);
-            }
+            });
             for (std::uint32_t i = 1; i <= n; ++i) {
                 solver.SetParam(i, 0, system.Constants()[i - 1]);
             }
@@ -85,6 +86,21 @@ TEST_F(PivotReplayTest, MatchesTheDenseSolversPivots) {
             EXPECT_EQ(replaced > 0, dependent && n > 1);
         }
     }
+}
+
+// A copy kept as a dense block replays the same pivots as one kept as a list.
+TEST_F(PivotReplayTest, DenseCopyGivesTheSamePivots) {
+    std::mt19937_64 list_random(11);
+    std::mt19937_64 dense_random(11);
+    const SystemCopy list = RandomSystem(70, true, list_random);
+    const SystemCopy dense = RandomSystem(70, true, dense_random, /*dense_copy=*/true);
+    const std::vector<double> from_list = ReplayDensePivots(list, 70);
+    const std::vector<double> from_dense = ReplayDensePivots(dense, 70);
+    for (std::size_t i = 0; i < from_list.size(); ++i) {
+        EXPECT_TRUE(SameBits(from_list[i], from_dense[i])) << "pivot " << i + 1;
+    }
+    EXPECT_EQ(list.FirstZeroDiagonal(), dense.FirstZeroDiagonal());
+    EXPECT_EQ(list.Diagonal(5), dense.Diagonal(5));
 }
 
 // A replay of a leading block gives the same pivots as a replay of the whole system.

@@ -9,10 +9,20 @@ constexpr std::uint64_t kLow32 = 0xFFFFFFFFu;
 
 } // namespace
 
-EntryLog::EntryLog(std::uint64_t places) : packed_(places <= kLow32 + 1) {}
+EntryLog::EntryLog(std::uint64_t places, std::uint64_t expected)
+    : packed_(places <= kLow32 + 1), expected_(expected) {}
 
 void EntryLog::Add(std::uint64_t position, std::uint64_t line) {
     const std::uint64_t ordinal = count_;
+    if (ordinal == 0) {
+        constexpr std::uint64_t kMostReserved = std::uint64_t{1} << 24;
+        const std::size_t room = static_cast<std::size_t>(std::min(expected_, kMostReserved));
+        if (packed_) {
+            packed_keys_.reserve(room);
+        } else {
+            wide_keys_.reserve(room);
+        }
+    }
     if (packed_ && ordinal > kLow32) {
         // More entries than positions: the caller reports that before; keep going correctly.
         for (const std::uint64_t key : packed_keys_) {

@@ -23,7 +23,9 @@ public:
     };
 
     /// \param places the number of positions; each recorded one is below it.
-    explicit EntryLog(std::uint64_t places = 0);
+    /// \param expected the number of entries the file declares: room for as many (up to 2^24) is
+    ///        made at the first Add(), so that a full log does not hold twice its size.
+    explicit EntryLog(std::uint64_t places = 0, std::uint64_t expected = 0);
 
     /// \brief Records the next entry.
     /// \throws std::bad_alloc when the log cannot grow.
@@ -39,6 +41,7 @@ private:
     std::uint64_t LineOf(std::uint64_t ordinal) const;
 
     bool packed_;
+    std::uint64_t expected_;
     std::uint64_t count_ = 0;
     // position << 32 | ordinal, while both fit in 32 bits.
     std::vector<std::uint64_t> packed_keys_;

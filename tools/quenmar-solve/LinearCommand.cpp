@@ -32,8 +32,9 @@ std::string Gigabytes(std::uint64_t bytes) {
 }
 
 // The n x n coefficients, or n x (n + 1) with the right-hand side last; and a size the solver
-// and the machine can hold.
-void CheckSize(const MatrixMarketReader& matrix, bool augmented, SolverKind solver) {
+// and the machine can hold, with the copy of the system beside it.
+void CheckSize(const MatrixMarketReader& matrix, bool augmented, SolverKind solver,
+               std::uint64_t copy_bytes) {
     const std::uint32_t n = matrix.Rows();
     const std::uint64_t columns = matrix.Columns();
     const std::string size = SizeText(n, matrix.Columns());
@@ -60,7 +61,7 @@ void CheckSize(const MatrixMarketReader& matrix, bool augmented, SolverKind solv
                                                     std::to_string(limit));
     }
     // Refuse what cannot fit at all, rather than let the system's memory run out part-way.
-    const std::uint64_t needed = LinearSolver::StorageBytes(solver, n);
+    const std::uint64_t needed = LinearSolver::StorageBytes(solver, n) + copy_bytes;
     const std::uint64_t installed = platform::PhysicalMemoryBytes();
     if (installed != 0 && needed > installed) {
         throw matrix.ErrorAt(matrix.SizeLine(),
@@ -221,8 +222,11 @@ int RunLinear(const LinearOptions& options, MessageLog& log) {
         automatic
             ? ChooseSolver(coordinate, matrix.Rows(), entries, platform::PhysicalMemoryBytes())
             : (options.solver == SolverChoice::Sparse ? SolverKind::Sparse : SolverKind::Dense);
-    CheckSize(matrix, augmented, kind);
     const std::uint32_t n = matrix.Rows();
+    // The dense solver's copy for the residual check is a block where that is smaller than a list.
+    const bool dense_copy = kind == SolverKind::Dense && SystemCopy::DenseIsSmaller(n, entries);
+    CheckSize(matrix, augmented, kind,
+              dense_copy ? static_cast<std::uint64_t>(n) * n * sizeof(double) : 0);
 
     std::unique_ptr<LinearSolver> solver;
     try {
@@ -234,8 +238,18 @@ int RunLinear(const LinearOptions& options, MessageLog& log) {
                                  std::to_string(n) + " unknowns" +
                                  (bytes != 0 ? " (" + Gigabytes(bytes) + ")" : std::string()));
     }
-    SystemCopy copy(n);
     std::uint64_t entered = 0;
+    std::optional<SystemCopy> kept;
+    try {
+        kept.emplace(n, dense_copy);
+    } catch (const std::bad_alloc&) {
+        throw matrix.ErrorAt(matrix.SizeLine(),
+                             "not enough memory for the copy of the system kept for the residual "
+                             "check (" +
+                                 Gigabytes(static_cast<std::uint64_t>(n) * n * sizeof(double)) +
+                                 ")");
+    }
+    SystemCopy& copy = *kept;
     try {
         if (!augmented) {
             ReadRightHandSide(*options.rhs_path, matrix, *solver, copy);

@@ -175,7 +175,7 @@ void MatrixMarketReader::ReadSize() {
                                            : " that stores " + std::to_string(stored) + " places"));
     }
     if (coordinate) {
-        positions_ = EntryLog(places);
+        positions_ = EntryLog(places, declared_);
     }
     if (format_ == Format::Array && symmetry_ == Symmetry::SkewSymmetric) {
         array_row_ = 2; // the diagonal of a skew-symmetric array is not stored
@@ -291,6 +291,7 @@ void MatrixMarketReader::CheckRepeats() {
         return;
     }
     const std::optional<EntryLog::Repeat> repeat = positions_.FirstRepeat();
+    positions_ = EntryLog(); // its memory is not needed any more
     if (repeat) {
         const std::uint64_t row = repeat->position / columns_ + 1;
         const std::uint64_t column = repeat->position % columns_ + 1;

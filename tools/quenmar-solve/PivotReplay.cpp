@@ -6,11 +6,11 @@
 std::vector<double> ReplayDensePivots(const SystemCopy& system, std::uint32_t last) {
     const std::size_t m = last;
     std::vector<double> block(m * m, 0.0);
-    for (const SystemCopy::Coefficient& c : system.Coefficients()) {
+    system.ForEachCoefficient([&](const SystemCopy::Coefficient& c) {
         if (c.row <= last && c.column <= last) {
             block[(c.row - 1) * m + (c.column - 1)] = c.value;
         }
-    }
+    });
     std::vector<double> pivots(m, 0.0);
     for (std::size_t i = 0; i < m; ++i) {
         double* pivot_row = &block[i * m];

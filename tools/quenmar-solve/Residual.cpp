@@ -33,10 +33,10 @@ Residual ComputeResidual(const SystemCopy& system, const std::vector<double>& x)
     for (std::uint32_t i = 0; i < n; ++i) {
         rows[i].Add(-static_cast<long double>(b[i]));
     }
-    for (const SystemCopy::Coefficient& c : system.Coefficients()) {
+    system.ForEachCoefficient([&](const SystemCopy::Coefficient& c) {
         rows[c.row - 1].Add(static_cast<long double>(c.value) * x[c.column - 1]);
         magnitudes[c.row - 1] += std::fabs(static_cast<long double>(c.value));
-    }
+    });
     long double norm_r = 0.0L;
     long double norm_a = 0.0L;
     long double norm_x = 0.0L;
