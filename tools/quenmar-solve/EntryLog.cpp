@@ -15,7 +15,7 @@ EntryLog::EntryLog(std::uint64_t places, std::uint64_t expected)
 void EntryLog::Add(std::uint64_t position, std::uint64_t line) {
     const std::uint64_t ordinal = count_;
     if (ordinal == 0) {
-        constexpr std::uint64_t kMostReserved = std::uint64_t{1} << 24;
+        constexpr std::uint64_t kMostReserved = std::uint64_t{1} << 22;
         const std::size_t room = static_cast<std::size_t>(std::min(expected_, kMostReserved));
         if (packed_) {
             packed_keys_.reserve(room);

@@ -23,7 +23,9 @@ public:
     };
 
     /// \param places the number of positions; each recorded one is below it.
-    /// \param expected the number of entries the file declares: room for as many (up to 2^24) is
+    /// \param expected the number of entries the file declares: room for as many (up to 2^22, so
+    /// that a size line that
+    ///        overstates costs little) is
     ///        made at the first Add(), so that a full log does not hold twice its size.
     explicit EntryLog(std::uint64_t places = 0, std::uint64_t expected = 0);
 

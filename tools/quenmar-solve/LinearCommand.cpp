@@ -11,6 +11,7 @@
 #include "Residual.h"
 #include "SystemCopy.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <new>
@@ -105,7 +106,8 @@ public:
             return std::nullopt;
         }
         if (pivots_.size() < i) {
-            pivots_ = ReplayDensePivots(copy_, i);
+            // Once, as far as it goes: a system with many replaced pivots replays only once.
+            pivots_ = ReplayDensePivots(copy_, std::min(copy_.Unknowns(), kMaxReplayedPivot));
         }
         return pivots_[i - 1];
     }

@@ -11,6 +11,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -78,7 +79,11 @@ double ToTolerance(const std::string& option, const std::string& text) {
 
 // A bound of the program's own check: a tolerance, or "inf" to switch the check off.
 double ToBound(const std::string& option, const std::string& text) {
-    if (text == "inf" || text == "INF" || text == "Inf") {
+    std::string lower;
+    for (const char ch : text) {
+        lower += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    }
+    if (lower == "inf" || lower == "infinity") {
         return std::numeric_limits<double>::infinity();
     }
     const double value = ToDouble(option, text);
