@@ -544,6 +544,9 @@ def error_cases():
         dict(bad_input("stdin-named-in-messages", ["linear", "-"],
                        "<stdin>:1: not a Matrix Market file; expected the header " + header),
              stdin="plain.txt", files={"plain.txt": "1 2 3\n"}),
+        bad_input("xz-compressed", ["linear", "a.mtx.xz"],
+                  "a.mtx.xz:1: compressed with xz, which is not read (gzip is); decompress it "
+                  "first", files={"a.mtx.xz": b"\xfd7zXZ\x00\x00\x04\xe6\xd6\xb4F"}),
         bad_input("gzip-cut-off", ["linear", "a.mtx.gz"],
                   "a.mtx.gz:1: the gzip data ends early: the file is cut off",
                   files={"a.mtx.gz": gzipped(open_example("tridiagonal-augmented.mtx"))[:40]}),

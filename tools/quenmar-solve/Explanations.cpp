@@ -2,8 +2,6 @@
 #include "Explanations.h"
 #include "Format.h"
 
-#include <iterator>
-
 namespace {
 
 constexpr const char* kReorderHint =

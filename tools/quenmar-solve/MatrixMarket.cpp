@@ -50,6 +50,28 @@ std::string IndexText(std::string_view digits) {
                                       : std::string(digits.substr(0, kMaxShown)) + "...";
 }
 
+// The name of a compression other than gzip whose magic bytes begin the file, if any.
+const char* OtherCompression(std::string_view start) {
+    struct Magic {
+        std::string_view bytes;
+        const char* name;
+    };
+    static constexpr Magic kMagics[] = {
+        {"BZh", "bzip2"},
+        {"\xFD"
+         "7zXZ",
+         "xz"},
+        {"\x28\xB5\x2F\xFD", "zstd"},
+        {"PK\x03\x04", "zip"},
+    };
+    for (const Magic& magic : kMagics) {
+        if (start.substr(0, magic.bytes.size()) == magic.bytes) {
+            return magic.name;
+        }
+    }
+    return nullptr;
+}
+
 std::string Lower(std::string_view text) {
     std::string out(text);
     for (char& c : out) {
@@ -72,6 +94,10 @@ void MatrixMarketReader::ReadHeader() {
     }
     const std::vector<std::string_view> fields = Fields(line);
     if (fields.empty() || fields[0] != "%%MatrixMarket") {
+        if (const char* method = OtherCompression(line)) {
+            throw ErrorAt(1, std::string("compressed with ") + method +
+                                 ", which is not read (gzip is); decompress it first");
+        }
         throw ErrorAt(1, std::string("not a Matrix Market file; expected the header ") +
                              kExpectedHeader);
     }
