@@ -19,20 +19,38 @@ import sys
 PROMPT = "$ quenmar-solve"
 
 
+def blocks(lines):
+    """Yields the code blocks of a page as lists of (line number, text): indented blocks, and
+    fenced blocks without a language or marked as a shell session."""
+    block = []
+    fenced = False
+    for number, line in enumerate(lines, start=1):
+        if fenced:
+            if line.startswith("```"):
+                yield block
+                block, fenced = [], False
+            else:
+                block.append((number, line))
+        elif line in ("```", "```console", "```sh", "```shell"):
+            block, fenced = [], True
+        elif line.startswith("    ") or (line == "" and block and number < len(lines)
+                                         and lines[number].startswith("    ")):
+            block.append((number, line[4:]))
+        elif block:
+            yield block
+            block = []
+    if block and not fenced:
+        yield block
+
+
 def transcripts(page):
-    """Yields (line number, command words, the block's lines after it) for each command."""
+    """Yields (line number, command, the block's lines after it) for each command."""
     with open(page, encoding="utf-8") as f:
         lines = f.read().split("\n")
-    block = []
-    for number, line in enumerate(lines + [""], start=1):
-        if line.startswith("    ") or (line == "" and block and number < len(lines)
-                                       and lines[number].startswith("    ")):
-            block.append((number, line[4:]))
-            continue
+    for block in blocks(lines):
         for index, (at, text) in enumerate(block):
             if text.startswith(PROMPT):
-                yield page, at, text, block[index + 1:]
-        block = []
+                yield at, text, block[index + 1:]
 
 
 def is_merge(shown, out, err):
@@ -63,7 +81,7 @@ def main():
     for page in args.pages:
         name = os.path.relpath(page, args.source)
         consumed = {}
-        for _, at, command, rest in transcripts(page):
+        for at, command, rest in transcripts(page):
             if consumed.get(at):
                 continue  # a line of an earlier command's output
             count += 1
