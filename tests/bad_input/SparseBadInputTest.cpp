@@ -3,6 +3,7 @@
 // values. Each case is a row of docs/bad-input.md.
 #include "support/Bits.h"
 #include "support/MessageCapture.h"
+#include "support/NaNRule.h"
 
 #include <QuenmarEquations.h>
 #include <gtest/gtest.h>
@@ -62,7 +63,7 @@ TEST(BadInput, SparseDiagonalValues) {
         EXPECT_EQ(capture.Messages(), c.messages);
         double x = kUntouched;
         EXPECT_EQ(solver.GetX(1, x), c.result);
-        EXPECT_TRUE(SameBits(x, c.x)) << x;
+        EXPECT_TRUE(nanrule::SameResult(x, c.x)) << x;
     }
 }
 

@@ -1,6 +1,9 @@
 // A plain model of the dense Gauss-Jordan solver, written for clarity, not speed: kernels and the
-// solver class are checked against it bit for bit, the messages and progress calls included.
+// solver class are checked against it bit for bit (any NaN for any NaN, see support/NaNRule.h),
+// the messages and progress calls included.
 #pragma once
+
+#include "support/NaNRule.h"
 
 #include <cmath>
 #include <cstddef>
@@ -16,8 +19,9 @@ struct DenseEvent {
     static DenseEvent Message(std::wstring text) { return {Kind::Message, std::move(text), 0, 0}; }
     static DenseEvent Progress(int step, int count) { return {Kind::Progress, {}, step, count}; }
 
+    /// Texts compare by nanrule::SameText(): a NaN may print with either sign.
     bool operator==(const DenseEvent& other) const {
-        return kind == other.kind && text == other.text && step == other.step &&
+        return kind == other.kind && nanrule::SameText(text, other.text) && step == other.step &&
                count == other.count;
     }
     bool operator!=(const DenseEvent& other) const { return !(*this == other); }
