@@ -1,7 +1,7 @@
 // Bisection: bracket search, then halving until |f(mid)| meets the tolerance.
 #include "equation/CalcEquationErFenFa.h"
 #include "equation/BracketSearch.h"
-#include "platform/DebugChannel.h"
+#include "support/DebugChannel.h"
 
 #include <cmath>
 

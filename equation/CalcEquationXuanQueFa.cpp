@@ -1,6 +1,6 @@
 // Secant method from two start points, converging on the change of x.
 #include "equation/CalcEquationXuanQueFa.h"
-#include "platform/DebugChannel.h"
+#include "support/DebugChannel.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 // The module's application object.
 #pragma once
 
-#include "platform/app_framework/AcRxArxApp.h"
+#include "host_standins/app_framework/AcRxArxApp.h"
 
 /// \brief Answers the host's application messages for the module.
 ///

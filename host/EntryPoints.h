@@ -1,7 +1,7 @@
 // The two functions that the CAD host looks up in the module file.
 #pragma once
 
-#include "platform/QuenmarExport.h"
+#include "support/QuenmarExport.h"
 
 #include <cstdint>
 

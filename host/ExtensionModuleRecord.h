@@ -1,7 +1,7 @@
 // What the module keeps about its start as an MFC extension library.
 #pragma once
 
-#include "platform/mfc/AfxExtensionModule.h"
+#include "host_standins/mfc/AfxExtensionModule.h"
 
 /// \brief The module's extension-library record; all zero until the library entry runs.
 struct ExtensionModuleRecord {

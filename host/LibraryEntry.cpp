@@ -1,10 +1,10 @@
 // The module's library entry.
 #include "host/LibraryEntry.h"
 #include "host/ExtensionModuleRecord.h"
-#include "platform/app_framework/AcRxDbxApp.h"
-#include "platform/host_services/UserInterface.h"
-#include "platform/mfc/AfxModuleState.h"
-#include "platform/mfc/CDynLinkLibrary.h"
+#include "host_standins/app_framework/AcRxDbxApp.h"
+#include "host_standins/host_services/UserInterface.h"
+#include "host_standins/mfc/AfxModuleState.h"
+#include "host_standins/mfc/CDynLinkLibrary.h"
 
 namespace {
 

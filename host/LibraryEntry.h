@@ -1,7 +1,7 @@
 // The module's library entry, which the loader calls at process attach and detach.
 #pragma once
 
-#include "platform/win_types/WinTypes.h"
+#include "host_standins/win_types/WinTypes.h"
 
 /// \brief At process attach, records the module's instance handle for the application object,
 ///        starts the module as an MFC extension library unless it is started already, and starts

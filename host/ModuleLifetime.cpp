@@ -2,8 +2,8 @@
 // detach.
 #include "host/LibraryEntry.h"
 #include "host/ModuleStatics.h"
-#include "platform/mfc/AfxExtensionModule.h"
-#include "platform/module_startup/ModuleStartup.h"
+#include "host_standins/mfc/AfxExtensionModule.h"
+#include "host_standins/module_startup/ModuleStartup.h"
 
 void QuenmarModuleAttach(HINSTANCE instance) {
     // MFC's raw hook sets the lists aside that static initialisation fills, for the extension

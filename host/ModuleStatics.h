@@ -3,7 +3,7 @@
 #pragma once
 
 #include "host/CDocData.h"
-#include "platform/app_framework/AcApDataManager.h"
+#include "host_standins/app_framework/AcApDataManager.h"
 
 /// Static initialisation: constructs the data manager, which registers with the host's document
 /// manager.

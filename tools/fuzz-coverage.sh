@@ -51,9 +51,9 @@ print("\nRuns of each kernel:")
 for key in sorted(rows):
     print("  %10d  %s" % (rows[key], key))
 '
-line=$(grep -n "width - p0 > kPanel" equation_group/DenseBlockedKernel.h | cut -d: -f1)
+line=$(grep -n "width - p0 > kPanel" equation_group/dense/DenseBlockedKernel.h | cut -d: -f1)
 "$cov" show "$build/tests/fuzz/fuzz_replay_$harness" "-instr-profile=$build/$harness.profdata" \
-    -show-branches=count equation_group/DenseBlockedKernel.h |
+    -show-branches=count equation_group/dense/DenseBlockedKernel.h |
     grep -o "Branch ($line:[0-9]*): \[True: [0-9]*" | grep -o "[0-9]*$" |
     awk '{ crossed += $1 } END { printf "  %10d  row updates that crossed a panel edge\n", crossed }'
 echo "Lines not reached: $cov show $build/tests/fuzz/fuzz_replay_$harness" \

@@ -1,9 +1,9 @@
 // Degenerate values in the dense linear solver: signed zeros and subnormals on the diagonal,
 // infinities and NaN payloads in the matrix, and how the dump prints them. Each case is a row of
 // docs/bad-input.md.
-#include "support/Bits.h"
-#include "support/MessageCapture.h"
-#include "support/NaNRule.h"
+#include "helpers/Bits.h"
+#include "helpers/MessageCapture.h"
+#include "helpers/NaNRule.h"
 
 #include <QuenmarEquations.h>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "ScriptedEquation.h"
-#include "support/MessageCapture.h"
+#include "helpers/MessageCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +37,7 @@ struct SecantCase {
 };
 
 TEST(Secant, Outcomes) {
+    // clang-format off
     const SecantCase cases[] = {
         {"sqrt 2 in six steps", Root2, 1, 2, 5, 1e-9, false, 1, 1.4142135623730954, 18, {}},
         {"limit 4 allows only five steps", Root2, 1, 2, 4, 1e-9, false, 0, kUntouched, 15, {}},
@@ -44,75 +45,16 @@ TEST(Secant, Outcomes) {
         {"negative limit allows one step", Linear, 0, 1, -7, 1e-9, false, 0, kUntouched, 3, {}},
         {"limit 1: the second step does not move", Linear, 0, 1, 1, 1e-9, false, 1, 2.0, 6, {}},
         {"second start point is the root", Linear, 1, 2, 0, 1e-9, false, 1, 2.0, 3, {}},
-        {"tolerance 0 accepts a step that does not move",
-         Linear,
-         1,
-         2,
-         0,
-         0.0,
-         false,
-         1,
-         2.0,
-         3,
-         {}},
+        {"tolerance 0 accepts a step that does not move", Linear, 1, 2, 0, 0.0, false, 1, 2.0, 3, {}},
         {"negative tolerance is never met", Root2, 1, 2, 3, -1.0, false, 0, kUntouched, 12, {}},
         {"equal start points", Root2, 1.5, 1.5, 10, 1e-9, false, 0, kUntouched, 2, {kFlatChord}},
-        {"difference of exactly 1e-13 trips the guard",
-         [](double x) { return x == 0 ? 0.0 : 1e-13; },
-         0,
-         1,
-         10,
-         1e-9,
-         false,
-         0,
-         kUntouched,
-         2,
-         {kFlatChord}},
-        {"converged step with the flag raised writes x yet fails",
-         Linear,
-         1,
-         2,
-         5,
-         1e-9,
-         true,
-         0,
-         2.0,
-         3,
-         {kFunctionFailed}},
-        {"flat chord with the flag raised writes both messages",
-         Root2,
-         1.5,
-         1.5,
-         5,
-         1e-9,
-         true,
-         0,
-         kUntouched,
-         2,
-         {kFlatChord, kFunctionFailed}},
-        {"raised flag stops after the first step",
-         Root2,
-         1,
-         2,
-         50,
-         1e-9,
-         true,
-         0,
-         kUntouched,
-         3,
-         {kFunctionFailed}},
-        {"NaN neither trips the guard nor converges",
-         [](double) { return NAN; },
-         0,
-         1,
-         2,
-         1e-9,
-         false,
-         0,
-         kUntouched,
-         9,
-         {}},
+        {"difference of exactly 1e-13 trips the guard", [](double x) { return x == 0 ? 0.0 : 1e-13; }, 0, 1, 10, 1e-9, false, 0, kUntouched, 2, {kFlatChord}},
+        {"converged step with the flag raised writes x yet fails", Linear, 1, 2, 5, 1e-9, true, 0, 2.0, 3, {kFunctionFailed}},
+        {"flat chord with the flag raised writes both messages", Root2, 1.5, 1.5, 5, 1e-9, true, 0, kUntouched, 2, {kFlatChord, kFunctionFailed}},
+        {"raised flag stops after the first step", Root2, 1, 2, 50, 1e-9, true, 0, kUntouched, 3, {kFunctionFailed}},
+        {"NaN neither trips the guard nor converges", [](double) { return NAN; }, 0, 1, 2, 1e-9, false, 0, kUntouched, 9, {}},
     };
+    // clang-format on
     for (const SecantCase& c : cases) {
         SCOPED_TRACE(c.name);
         MessageCapture capture;

@@ -5,7 +5,7 @@
 
 #include "DenseReference.h"
 #include "DependentRows.h"
-#include "support/Bits.h"
+#include "helpers/Bits.h"
 
 #include <cmath>
 #include <cstddef>
@@ -63,7 +63,7 @@ private:
             break;
         case Profile::kSpecials:
             if (r < 3) {
-                return r == 2 ? -nan_ : nan_; // both signs: see support/NaNRule.h
+                return r == 2 ? -nan_ : nan_; // both signs: see helpers/NaNRule.h
             }
             if (r < 6) {
                 return Sign(std::numeric_limits<double>::infinity());

@@ -4,8 +4,8 @@
 #include "DenseCompare.h"
 #include "DenseEventLog.h"
 
-#include "equation_group/DenseElimination.h"
-#include "equation_group/DenseEliminationBlocked.h"
+#include "equation_group/dense/DenseElimination.h"
+#include "equation_group/dense/DenseEliminationBlocked.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-// Comparison of a dense matrix with the reference by the rule of support/NaNRule.h (bit for bit,
+// Comparison of a dense matrix with the reference by the rule of helpers/NaNRule.h (bit for bit,
 // any NaN for any NaN), naming the first difference.
 #pragma once
 
 #include "DenseReference.h"
-#include "support/Bits.h"
-#include "support/NaNRule.h"
+#include "helpers/Bits.h"
+#include "helpers/NaNRule.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The AVX2 and AVX-512 units multiply and subtract with a rounding each: were they built with
 // floating-point contraction (GCC fuses a * b - c into one FMA under -march=native or -mfma),
 // this fails.
-#include "support/Bits.h"
+#include "helpers/Bits.h"
 
-#include "equation_group/DenseEliminationBlocked.h"
+#include "equation_group/dense/DenseEliminationBlocked.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "DenseEventLog.h"
-#include "support/Bits.h"
-#include "support/MessageCapture.h"
+#include "helpers/Bits.h"
+#include "helpers/MessageCapture.h"
 
 #include <QuenmarEquations.h>
 #include <gtest/gtest.h>

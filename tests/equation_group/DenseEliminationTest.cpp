@@ -3,7 +3,7 @@
 #include "DenseEventLog.h"
 #include "RandomDenseSystem.h"
 
-#include "equation_group/DenseElimination.h"
+#include "equation_group/dense/DenseElimination.h"
 
 #include <gtest/gtest.h>
 

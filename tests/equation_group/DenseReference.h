@@ -1,9 +1,9 @@
 // A plain model of the dense Gauss-Jordan solver, written for clarity, not speed: kernels and the
-// solver class are checked against it bit for bit (any NaN for any NaN, see support/NaNRule.h),
+// solver class are checked against it bit for bit (any NaN for any NaN, see helpers/NaNRule.h),
 // the messages and progress calls included.
 #pragma once
 
-#include "support/NaNRule.h"
+#include "helpers/NaNRule.h"
 
 #include <cmath>
 #include <cstddef>

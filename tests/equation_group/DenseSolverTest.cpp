@@ -1,7 +1,7 @@
 #include "DenseCompare.h"
 #include "DenseEventLog.h"
-#include "support/MessageCapture.h"
-#include "support/NaNRule.h"
+#include "helpers/MessageCapture.h"
+#include "helpers/NaNRule.h"
 
 #include <QuenmarEquations.h>
 #include <gtest/gtest.h>

@@ -6,8 +6,8 @@
 #include "DenseEventLog.h"
 #include "ReplacedAllocation.h"
 
-#include "equation_group/DenseElimination.h"
-#include "equation_group/DenseEliminationBlocked.h"
+#include "equation_group/dense/DenseElimination.h"
+#include "equation_group/dense/DenseEliminationBlocked.h"
 
 #include <gtest/gtest.h>
 

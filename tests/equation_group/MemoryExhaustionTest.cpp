@@ -6,7 +6,7 @@
 // nothing else.
 #include "BlockedTestMatrix.h"
 #include "ReplacedAllocation.h"
-#include "support/NaNRule.h"
+#include "helpers/NaNRule.h"
 
 #include <QuenmarEquations.h>
 #include <gtest/gtest.h>

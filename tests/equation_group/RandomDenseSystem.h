@@ -5,7 +5,7 @@
 
 #include "DenseReference.h"
 #include "DependentRows.h"
-#include "support/Bits.h"
+#include "helpers/Bits.h"
 
 #include <cmath>
 #include <cstddef>
@@ -67,7 +67,7 @@ private:
             return Tiny();
         }
         if (r < 30) {
-            // NaNs of both signs: which one an operation passes on is open (support/NaNRule.h).
+            // NaNs of both signs: which one an operation passes on is open (helpers/NaNRule.h).
             return r == 28 ? GeneratedNaN() : -GeneratedNaN();
         }
         if (r < 32) {

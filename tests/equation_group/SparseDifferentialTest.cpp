@@ -2,9 +2,9 @@
 // value bit for bit (any NaN for any NaN), every entry's presence, every message, every result.
 #include "SparseReference.h"
 #include "SubnormalMode.h"
-#include "support/Bits.h"
-#include "support/MessageCapture.h"
-#include "support/NaNRule.h"
+#include "helpers/Bits.h"
+#include "helpers/MessageCapture.h"
+#include "helpers/NaNRule.h"
 
 #include <gtest/gtest.h>
 

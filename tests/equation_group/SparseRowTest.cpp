@@ -1,6 +1,6 @@
 // The sparse row's hash map against std::unordered_map, on random sequences of operations.
-#include "equation_group/SparseRow.h"
-#include "support/Bits.h"
+#include "equation_group/sparse/SparseRow.h"
+#include "helpers/Bits.h"
 
 #include <gtest/gtest.h>
 

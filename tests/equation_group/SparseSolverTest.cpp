@@ -1,6 +1,6 @@
-#include "support/Bits.h"
-#include "support/MessageCapture.h"
-#include "support/NaNRule.h"
+#include "helpers/Bits.h"
+#include "helpers/MessageCapture.h"
+#include "helpers/NaNRule.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "FuzzInput.h"
 #include "ScriptedPolynomial.h"
 #include "SolverInput.h"
-#include "support/MessageCapture.h"
+#include "helpers/MessageCapture.h"
 
 #include <QuenmarEquations.h>
 

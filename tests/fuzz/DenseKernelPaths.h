@@ -4,8 +4,8 @@
 // size, and the dispatcher itself.
 #pragma once
 
-#include "equation_group/DenseElimination.h"
-#include "equation_group/DenseEliminationBlocked.h"
+#include "equation_group/dense/DenseElimination.h"
+#include "equation_group/dense/DenseEliminationBlocked.h"
 
 #include <cstddef>
 #include <vector>

@@ -2,7 +2,7 @@
 // which the fuzzer records as a finding and the corpus replay as a failed test.
 #pragma once
 
-#include "support/NaNRule.h"
+#include "helpers/NaNRule.h"
 
 #include <cinttypes>
 #include <cstdint>
@@ -31,7 +31,7 @@ inline std::uint64_t Bits(double value) {
     return bits;
 }
 
-/// Identical bits, or both NaN: see support/NaNRule.h.
+/// Identical bits, or both NaN: see helpers/NaNRule.h.
 inline bool SameValue(double a, double b) {
     return nanrule::SameResult(a, b);
 }

@@ -5,7 +5,7 @@
 #include "ScriptedPolynomial.h"
 #include "SecantReference.h"
 #include "SolverInput.h"
-#include "support/MessageCapture.h"
+#include "helpers/MessageCapture.h"
 
 #include <QuenmarEquations.h>
 

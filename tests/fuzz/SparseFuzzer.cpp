@@ -5,7 +5,7 @@
 #include "FuzzCheck.h"
 #include "FuzzInput.h"
 #include "equation_group/SparseReference.h"
-#include "support/MessageCapture.h"
+#include "helpers/MessageCapture.h"
 
 #include <QuenmarEquations.h>
 

@@ -1,13 +1,13 @@
 // The application framework with tables that hold entries: this test program is the module
 // whose sections the walks go through, and its application object is the one driven.
 #include "HostFixture.h"
-#include "platform/app_framework/AcApDataManager.h"
-#include "platform/app_framework/AcRxArxApp.h"
-#include "platform/app_framework/ModuleStrings.h"
-#include "platform/app_framework/RegistrationTables.h"
-#include "platform/host_services/AcApDocManagerReactor.h"
-#include "platform/host_services/AcRxClass.h"
-#include "platform/host_services/RxServices.h"
+#include "host_standins/app_framework/AcApDataManager.h"
+#include "host_standins/app_framework/AcRxArxApp.h"
+#include "host_standins/app_framework/ModuleStrings.h"
+#include "host_standins/app_framework/RegistrationTables.h"
+#include "host_standins/host_services/AcApDocManagerReactor.h"
+#include "host_standins/host_services/AcRxClass.h"
+#include "host_standins/host_services/RxServices.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // A clean stand-in host, MFC and call log for each test, and the log read back as text.
 #pragma once
 
-#include "platform/call_log/CallLog.h"
-#include "platform/host_services/HostControl.h"
-#include "platform/mfc/MfcControl.h"
+#include "host_standins/call_log/CallLog.h"
+#include "host_standins/host_services/HostControl.h"
+#include "host_standins/mfc/MfcControl.h"
 
 #include <gtest/gtest.h>
 

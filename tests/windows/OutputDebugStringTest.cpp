@@ -1,7 +1,7 @@
 // The Windows default sink is the real OutputDebugStringW. The library's own import of it is
 // redirected for the test, so what the library hands to Windows arrives here, code unit by code
 // unit (catching the debug event instead would see Wine's ANSI conversion of the text).
-#include "support/MessageCapture.h"
+#include "helpers/MessageCapture.h"
 
 #include <QuenmarEquations.h>
 #include <gtest/gtest.h>

@@ -5,9 +5,9 @@
 // unloads both, and prints after each step the calls that the module made into the host's
 // stand-ins.
 #include "LoadedModule.h"
-#include "platform/call_log/CallLog.h"
-#include "platform/host_services/HostControl.h"
-#include "platform/mfc/MfcControl.h"
+#include "host_standins/call_log/CallLog.h"
+#include "host_standins/host_services/HostControl.h"
+#include "host_standins/mfc/MfcControl.h"
 
 #include <cstdint>
 #include <cstdio>

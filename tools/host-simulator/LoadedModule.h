@@ -2,7 +2,7 @@
 #pragma once
 
 #include "host/EntryPoints.h"
-#include "platform/win_types/WinTypes.h"
+#include "host_standins/win_types/WinTypes.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 // JSON text: structure, numbers, and strings escaped as RFC 8259 asks.
 #include "Json.h"
 #include "Format.h"
-#include "platform/Utf8.h"
+#include "Utf8.h"
 
 #include <cmath>
 #include <cstdio>
@@ -116,7 +116,7 @@ void JsonWriter::AppendString(std::string_view text) {
         if (c >= 0x80) {
             const std::size_t length = ValidSequenceLength(text, i);
             if (length == 0) {
-                quenmar::platform::AppendUtf8(text_, 0xFFFD);
+                utf8::AppendUtf8(text_, 0xFFFD);
                 ++i;
             } else {
                 text_.append(text, i, length);

@@ -1,7 +1,7 @@
 // The library's messages: to standard error at once, and kept for --json.
 #include "MessageLog.h"
 #include "Progress.h"
-#include "platform/Utf8.h"
+#include "Utf8.h"
 
 #include <cstdio>
 
@@ -17,7 +17,7 @@ MessageLog::~MessageLog() {
 }
 
 void MessageLog::Receive(const wchar_t* text) {
-    std::string line = quenmar::platform::WideToUtf8(text);
+    std::string line = utf8::WideToUtf8(text);
     std::fflush(stdout);
     Progress::InterruptCurrent();
     std::fprintf(stderr, "%s\n", line.c_str());

@@ -1,0 +1,826 @@
+// Library-internal: the blocked elimination, written once over a small set of 4-lane vector
+// operations, for the portable, the AVX2 and the AVX-512 translation units.
+//
+// Include it only from a unit that instantiates it with operations of its own declared in an
+// unnamed namespace: the instantiation then stays local to that unit, so that code compiled for
+// AVX2 can never be chosen by the linker for a caller on a processor without it. For the same
+// reason it uses nothing from the standard library.
+//
+// How a block of pivots i0..i1-1 is eliminated, each element receiving exactly the operations of
+// the plain form in the same order:
+// 1. The plain algorithm runs on the block's own rows and columns (and column 0), fixing the
+//    pivots, their replacements and which of these rows each step skips; each pivot row is saved
+//    as it stood at its own step.
+// 2. The same rows get their columns right of the block, in register tiles of 4 rows, and those
+//    columns of each pivot row are saved, packed for the register tiles of step 4, as they stood
+//    at the row's own step.
+// 3. Every other row, four at a time in the vector lanes, runs the block's steps on the block's
+//    columns and column 0, which yields its factor (a true division) and whether it is skipped at
+//    each step; the rows are then sorted into those updated at every step and the others.
+// 4. Those rows' columns right of the block receive the block's updates in register tiles of
+//    4 rows x 12 columns (or, with wider vectors, 8 rows x 24), one step after another, multiply
+//    then subtract; a skipped step leaves the element untouched (not a product with a factor of
+//    0: -0 - 0 * x gives +0, 0 * inf NaN).
+// 5. The zero-pivot messages and progress calls of the block are made, in the plain order.
+#pragma once
+
+#include "equation_group/dense/DenseEliminationBlocked.h"
+#include "support/NoInline.h"
+
+#include <cstddef>
+
+namespace quenmar::equation_group {
+
+/// \brief The blocked elimination over the vector operations `Ops`.
+///
+/// Ops provides a 4-lane vector of doubles `Vec` and static Load, Store (unaligned), Broadcast
+/// (from memory), Mul, Sub, Div, NotZero (the lanes where the zero test fails, as a mask that
+/// Select and Bits take and that may be stored and broadcast like a double), Select(mask, yes,
+/// no), Bits (bit q set where lane q of the mask is set), Transpose (of four vectors as the rows
+/// of a 4 x 4 matrix) and Prefetch (a hint, with no effect on any value).
+///
+/// kTileColumns is the width of the register tile that takes almost all of the work: 12, the
+/// kernel's own 4 x 12 tile of Vec; or 24 with kWide, when Ops has wider vectors of its own for
+/// the two busiest loops: a WideTile<R> for R = 4 or 8 rows (see FullTile for what it must
+/// compute) and a WideFullSteps (see FullSteps).
+template <class Ops, std::size_t Block = kDenseBlockSize> class DenseBlockedKernel {
+public:
+    DenseBlockedKernel(double* a, unsigned n, DenseProgressCallback progress,
+                       const DenseBlockedScratch& scratch)
+        : a_(a), n_(n), stride_(std::size_t(n) + 2), progress_(progress), s_(scratch) {}
+
+    void Run() {
+        for (std::size_t i0 = 1; i0 <= n_; i0 += kB) {
+            const std::size_t i1 = n_ + 1 - i0 > kB ? i0 + kB : n_ + 1;
+            EliminatePivotRows(i0, i1);
+            UpdatePivotRowTails(i0, i1);
+            std::size_t full_count = 0;
+            std::size_t mixed_count = 0;
+            ComputeRowFactors(i0, i1, full_count, mixed_count);
+            UpdateRowTails(i1, i1 - i0, full_count, mixed_count);
+            Report(i0, i1);
+        }
+    }
+
+private:
+    using Vec = typename Ops::Vec;
+    static_assert(Block >= 1 && Block <= kDenseBlockSize, "the scratch holds blocks up to this");
+    static constexpr std::size_t kB = Block;
+    static constexpr std::size_t kLanes = 4;
+    static constexpr std::size_t kT = kDenseTileRows;
+    static constexpr std::size_t kTile = Ops::kTileColumns; // columns of a full register tile
+    static_assert(kTile == 12 || (kTile == 24 && Ops::kWide), "tiles of 12 or 24 columns");
+    // Columns of the packed pivot rows one pass over the rows reuses (a multiple of kTile).
+    static constexpr std::size_t kPanel = 240;
+    static constexpr double kPivotReplacement = 1e-13;
+
+    static bool IsZero(double x) { return x < 1e-16 && x > -1e-16; } // |x| < 1e-16, NaN not
+
+    double* Row(std::size_t r) const { return a_ + r * stride_; }
+
+    // Step 1: the plain algorithm on the block's rows, over column 0 and the block's columns.
+    // Records each row's factors and skips in the order of step 2's tiles.
+    void EliminatePivotRows(std::size_t i0, std::size_t i1) {
+        const std::size_t nb = i1 - i0;
+        for (std::size_t t = 0; t < nb; ++t) {
+            double* const pivot_row = Row(i0 + t);
+            const std::size_t i = i0 + t;
+            s_.replaced[t] = 0;
+            if (IsZero(pivot_row[i])) {
+                s_.replaced[t] = 1;
+                s_.zero_pivots[t] = pivot_row[i];
+                pivot_row[i] = kPivotReplacement;
+            }
+            s_.pivots[t] = pivot_row[i];
+            double* const head = s_.pivot_heads + t * (kB + 1);
+            head[0] = pivot_row[0];
+            for (std::size_t c = t; c < nb; ++c) {
+                head[1 + c] = pivot_row[i0 + c];
+            }
+            for (std::size_t r0 = 0; r0 < nb; r0 += kT) {
+                s_.block_active[r0 / kT * kB + t] = 0;
+            }
+            for (std::size_t r = 0; r < nb; ++r) {
+                double* const row = Row(i0 + r);
+                if (r == t || IsZero(row[i])) {
+                    continue;
+                }
+                const double factor = row[i] / s_.pivots[t];
+                s_.block_active[r / kT * kB + t] |= static_cast<unsigned char>(1u << (r % kT));
+                s_.block_factors[r / kT * (kB * kT) + t * kT + r % kT] = factor;
+                for (std::size_t c = t; c < nb; ++c) {
+                    const double product = factor * head[1 + c];
+                    row[i0 + c] = row[i0 + c] - product;
+                }
+                const double product = factor * head[0];
+                row[0] = row[0] - product;
+            }
+        }
+    }
+
+    // The trailing columns i1..n are cut into chunks of kTile columns, then one of 8 and one of 4
+    // as far as they fill, then single columns; the packed pivot rows of the chunk that starts at
+    // offset `cs` lie at pivot_tails + cs * nb, step after step, w values each.
+    static std::size_t ChunkWidth(std::size_t cs, std::size_t width) {
+        const std::size_t left = width - cs;
+        return left >= kTile ? kTile : left >= 8 ? 8 : left >= kLanes ? kLanes : 1;
+    }
+
+    // Step 2: the block's rows right of the block, saving each pivot row at its own step, chunk
+    // by chunk. In a first pass, each tile of four pivot rows takes the steps of the rows above
+    // it, whose saved values are complete, then its own steps, saving each of its rows as its
+    // step comes; in a second pass, the steps of the rows below it. Only the last block can be
+    // shorter than kB, and it has no columns to its right: the tiles are always full.
+    void UpdatePivotRowTails(std::size_t i0, std::size_t i1) {
+        static_assert(kB % kT == 0, "a block is made of whole tiles");
+        const std::size_t nb = i1 - i0;
+        const std::size_t width = n_ + 1 - i1;
+        for (std::size_t cs = 0; cs < width;) {
+            const std::size_t w = ChunkWidth(cs, width);
+            double* const packed = s_.pivot_tails + cs * nb;
+            if (w == 1) {
+                PivotColumn(i0, i1 + cs, nb, packed);
+            } else {
+                for (int pass = 0; pass < 2; ++pass) {
+                    for (std::size_t r0 = 0; r0 < nb; r0 += kT) {
+                        const std::size_t t0 = pass == 0 ? 0 : r0 + kT;
+                        const std::size_t t1 = pass == 0 ? r0 + kT : nb;
+                        if (t0 < t1) {
+                            PivotTileOf(w, i0 + r0, i1 + cs, packed, r0, t0, t1);
+                        }
+                    }
+                }
+            }
+            cs += w;
+        }
+    }
+
+    void PivotTileOf(std::size_t w, std::size_t first_row, std::size_t column, double* packed,
+                     std::size_t r0, std::size_t t0, std::size_t t1) const {
+        constexpr int R = static_cast<int>(kT);
+        double* destination[R];
+        for (int r = 0; r < R; ++r) {
+            destination[r] = Row(first_row + static_cast<std::size_t>(r)) + column;
+        }
+        const double* const factors = s_.block_factors + r0 / kT * (kB * kT);
+        const unsigned char* const bits = s_.block_active + r0 / kT * kB;
+        if (w == kTile) {
+            PivotTile<R, kTile / kLanes>(destination, packed, factors, bits, r0, t0, t1);
+        } else if (w == 8) {
+            PivotTile<R, 2>(destination, packed, factors, bits, r0, t0, t1);
+        } else {
+            PivotTile<R, 1>(destination, packed, factors, bits, r0, t0, t1);
+        }
+    }
+
+    // Steps t0..t1-1 on four pivot rows (rows r0.. of the block) x V vectors. Runs of steps that
+    // update all four rows go to the register tiles of step 4; they save none of the rows, as no
+    // row is updated at its own step.
+    template <int R, int V>
+    static void PivotTile(double* const* destination, double* packed, const double* factors,
+                          const unsigned char* bits, std::size_t r0, std::size_t t0,
+                          std::size_t t1) {
+        static_assert(R == static_cast<int>(kT), "pivot rows come in whole tiles");
+        constexpr std::size_t w = V * kLanes;
+        constexpr unsigned every = (1u << kT) - 1;
+        for (std::size_t t = t0; t < t1;) {
+            std::size_t end = t;
+            while (end < t1 && bits[end] == every) {
+                ++end;
+            }
+            if (end == t) {
+                PivotStep<V>(destination, packed, factors, bits, r0, t);
+                ++t;
+                continue;
+            }
+            if constexpr (w == kTile) {
+                FullTiles(destination, 0, kTile, packed + t * w, factors + t * kT, end - t, nullptr,
+                          0);
+            } else {
+                Tile<R, V, false>(destination, 0, packed + t * w, w, factors + t * kT, nullptr,
+                                  end - t);
+            }
+            t = end;
+        }
+    }
+
+    // Step t on four pivot rows x V vectors in memory; a row whose own step it is is saved first.
+    template <int V>
+    static void PivotStep(double* const* destination, double* packed, const double* factors,
+                          const unsigned char* bits, std::size_t r0, std::size_t t) {
+        double* const pivot_values = packed + t * (V * kLanes);
+        if (t >= r0 && t < r0 + kT) {
+            const double* const own = destination[t - r0];
+            for (int v = 0; v < V; ++v) {
+                Ops::Store(pivot_values + v * kLanes, Ops::Load(own + v * kLanes));
+            }
+        }
+        const unsigned active = bits[t];
+        if (active == 0) {
+            return;
+        }
+        Vec pivot[V];
+        for (int v = 0; v < V; ++v) {
+            pivot[v] = Ops::Load(pivot_values + v * kLanes);
+        }
+        for (std::size_t r = 0; r < kT; ++r) {
+            if (((active >> r) & 1u) == 0) {
+                continue;
+            }
+            const Vec g = Ops::Broadcast(factors + t * kT + r);
+            double* const row = destination[r];
+            for (int v = 0; v < V; ++v) {
+                Ops::Store(row + v * kLanes,
+                           Ops::Sub(Ops::Load(row + v * kLanes), Ops::Mul(g, pivot[v])));
+            }
+        }
+    }
+
+    // A single column, step after step.
+    void PivotColumn(std::size_t i0, std::size_t column, std::size_t nb, double* packed) const {
+        for (std::size_t t = 0; t < nb; ++t) {
+            packed[t] = Row(i0 + t)[column];
+            for (std::size_t r = 0; r < nb; ++r) {
+                if (((s_.block_active[r / kT * kB + t] >> (r % kT)) & 1u) == 0) {
+                    continue;
+                }
+                const double factor = s_.block_factors[r / kT * (kB * kT) + t * kT + r % kT];
+                double& x = Row(i0 + r)[column];
+                const double product = factor * packed[t];
+                x = x - product;
+            }
+        }
+    }
+
+    // The k-th row (0-based) outside the block i0..i1-1.
+    static std::size_t OtherRow(std::size_t k, std::size_t i0, std::size_t nb) {
+        return k + 1 < i0 ? k + 1 : k + 1 + nb;
+    }
+
+    // Step 3: the block's steps on column 0 and the block's columns of every other row. Eight
+    // rows at a time, two vectors of four lanes, so that the two chains of divisions overlap;
+    // records each row's factors and skips and sorts the rows by them.
+    void ComputeRowFactors(std::size_t i0, std::size_t i1, std::size_t& full_count,
+                           std::size_t& mixed_count) {
+        const std::size_t nb = i1 - i0;
+        const std::size_t others = n_ - nb;
+        for (std::size_t k = 0; k < others; k += kPassRows) {
+            PrefetchHeads(k + 2 * kPassRows, others, i0, i1);
+            const std::size_t count = others - k < kPassRows ? others - k : kPassRows;
+            Pass pass;
+            for (std::size_t q = 0; q < kPassRows; ++q) {
+                pass.number[q] = q < count ? OtherRow(k + q, i0, nb) : 0;
+                // A missing row reads zeros, so that it is skipped at every step.
+                pass.row[q] = q < count ? Row(pass.number[q]) : s_.zero_row;
+            }
+            std::size_t cb = 0;
+            for (; cb + kLanes <= nb; cb += kLanes) {
+                StepColumns<kLanes>(pass, i0, cb);
+            }
+            switch (nb - cb) {
+            case 3:
+                StepColumns<3>(pass, i0, cb);
+                break;
+            case 2:
+                StepColumns<2>(pass, i0, cb);
+                break;
+            case 1:
+                StepColumns<1>(pass, i0, cb);
+                break;
+            default:
+                break;
+            }
+            StepConstantTerms(pass, nb);
+            for (std::size_t g = 0; g < kPass; ++g) {
+                Sort(pass, g, count, nb, full_count, mixed_count);
+            }
+        }
+    }
+
+    static constexpr std::size_t kPass = 2;                  // vectors of rows a pass holds
+    static constexpr std::size_t kPassRows = kPass * kLanes; // rows a pass of step 3 handles
+
+    struct Pass {
+        std::size_t number[kPassRows];
+        double* row[kPassRows];
+        double factors[kPass][kB * kLanes]; // step t of lane q at [t * kLanes + q]
+        double masks[kPass][kB * kLanes];
+        int bits[kPass][kB];
+    };
+
+    // The rows a later pass will read, which are far apart in memory.
+    void PrefetchHeads(std::size_t k, std::size_t others, std::size_t i0, std::size_t i1) const {
+        for (std::size_t q = k; q < k + kPassRows && q < others; ++q) {
+            const double* const row = Row(OtherRow(q, i0, i1 - i0));
+            Ops::Prefetch(row);
+            for (std::size_t c = i0; c < i1; c += 8) {
+                Ops::Prefetch(row + c);
+            }
+            Ops::Prefetch(row + i1 - 1);
+        }
+    }
+
+    // The block's columns cb..cb+W-1 (W <= 4) of the pass's rows, in registers: first the steps
+    // before them, whose factors are known, then their own steps, which make the factors. The
+    // two vectors of rows are written out, so that the compiler keeps them in registers.
+    template <std::size_t W> void StepColumns(Pass& pass, std::size_t i0, std::size_t cb) {
+        static_assert(kPass == 2, "the pass is written for two vectors of rows");
+        Vec x0[kLanes];
+        Vec x1[kLanes];
+        LoadColumns(pass.row, i0 + cb, W, x0);
+        LoadColumns(pass.row + kLanes, i0 + cb, W, x1);
+        const double* const heads = s_.pivot_heads + 1 + cb;
+        for (std::size_t t = 0; t < cb; ++t) {
+            if constexpr (W == kLanes) {
+                t = FullSteps(x0, x1, pass, heads, t, cb);
+                if (t == cb) {
+                    break;
+                }
+            }
+            StepGroup<W, 0>(x0, pass, 0, t, heads + t * (kB + 1));
+            StepGroup<W, 0>(x1, pass, 1, t, heads + t * (kB + 1));
+        }
+        FactorColumn<W, 0>(x0, x1, pass, cb);
+        if constexpr (W > 1) {
+            FactorColumn<W, 1>(x0, x1, pass, cb);
+        }
+        if constexpr (W > 2) {
+            FactorColumn<W, 2>(x0, x1, pass, cb);
+        }
+        if constexpr (W > 3) {
+            FactorColumn<W, 3>(x0, x1, pass, cb);
+        }
+        StoreColumns(pass.row, i0 + cb, W, x0);
+        StoreColumns(pass.row + kLanes, i0 + cb, W, x1);
+    }
+
+    // Steps t.. before `end` on four columns that update every row of the pass, with no masks
+    // and each pivot value loaded once; returns the first step that does not. Written out and
+    // kept apart, so that the compiler keeps the eight vectors in registers.
+    QUENMAR_NOINLINE static std::size_t FullSteps(Vec* x0, Vec* x1, const Pass& pass,
+                                                  const double* heads, std::size_t t,
+                                                  std::size_t end) {
+        if constexpr (Ops::kWide) {
+            return Ops::WideFullSteps(x0, x1, pass.factors[0], pass.factors[1], pass.bits[0],
+                                      pass.bits[1], heads, kB + 1, t, end);
+        }
+        Vec a0 = x0[0], a1 = x0[1], a2 = x0[2], a3 = x0[3];
+        Vec b0 = x1[0], b1 = x1[1], b2 = x1[2], b3 = x1[3];
+        for (; t < end && (pass.bits[0][t] & pass.bits[1][t]) == (1 << kLanes) - 1; ++t) {
+            const double* const head = heads + t * (kB + 1);
+            const Vec f = Ops::Load(pass.factors[0] + t * kLanes);
+            const Vec g = Ops::Load(pass.factors[1] + t * kLanes);
+            Vec h = Ops::Broadcast(head);
+            a0 = Ops::Sub(a0, Ops::Mul(f, h));
+            b0 = Ops::Sub(b0, Ops::Mul(g, h));
+            h = Ops::Broadcast(head + 1);
+            a1 = Ops::Sub(a1, Ops::Mul(f, h));
+            b1 = Ops::Sub(b1, Ops::Mul(g, h));
+            h = Ops::Broadcast(head + 2);
+            a2 = Ops::Sub(a2, Ops::Mul(f, h));
+            b2 = Ops::Sub(b2, Ops::Mul(g, h));
+            h = Ops::Broadcast(head + 3);
+            a3 = Ops::Sub(a3, Ops::Mul(f, h));
+            b3 = Ops::Sub(b3, Ops::Mul(g, h));
+        }
+        x0[0] = a0, x0[1] = a1, x0[2] = a2, x0[3] = a3;
+        x1[0] = b0, x1[1] = b1, x1[2] = b2, x1[3] = b3;
+        return t;
+    }
+
+    // Step cb + J of both vectors of rows, which makes its factors from column J.
+    template <std::size_t W, std::size_t J>
+    void FactorColumn(Vec* x0, Vec* x1, Pass& pass, std::size_t cb) const {
+        const std::size_t t = cb + J;
+        const double* const head = s_.pivot_heads + t * (kB + 1) + 1 + cb;
+        const Vec pivot = Ops::Broadcast(s_.pivots + t);
+        const Vec active0 = Ops::NotZero(x0[J]);
+        const Vec active1 = Ops::NotZero(x1[J]);
+        const Vec f0 = Ops::Div(x0[J], pivot);
+        const Vec f1 = Ops::Div(x1[J], pivot);
+        Ops::Store(pass.factors[0] + t * kLanes, f0);
+        Ops::Store(pass.factors[1] + t * kLanes, f1);
+        Ops::Store(pass.masks[0] + t * kLanes, active0);
+        Ops::Store(pass.masks[1] + t * kLanes, active1);
+        pass.bits[0][t] = Ops::Bits(active0);
+        pass.bits[1][t] = Ops::Bits(active1);
+        StepGroup<W, J>(x0, pass, 0, t, head);
+        StepGroup<W, J>(x1, pass, 1, t, head);
+    }
+
+    // Step t on columns From..W-1 of vector g of the pass's rows.
+    template <std::size_t W, std::size_t From>
+    static void StepGroup(Vec* x, const Pass& pass, std::size_t g, std::size_t t,
+                          const double* head) {
+        const int bits = pass.bits[g][t];
+        if (bits == 0) {
+            return;
+        }
+        const Vec f = Ops::Load(pass.factors[g] + t * kLanes);
+        const Vec active = Ops::Load(pass.masks[g] + t * kLanes);
+        for (std::size_t c = From; c < W; ++c) {
+            x[c] = Step(x[c], f, active, bits, head + c);
+        }
+    }
+
+    // Column 0 receives every step of the block; the two vectors of rows side by side, so that
+    // their chains of steps overlap.
+    void StepConstantTerms(Pass& pass, std::size_t nb) {
+        static_assert(kPass == 2, "the pass is written for two vectors of rows");
+        double* const* const row = pass.row;
+        const double values0[kLanes] = {row[0][0], row[1][0], row[2][0], row[3][0]};
+        const double values1[kLanes] = {row[4][0], row[5][0], row[6][0], row[7][0]};
+        Vec x0 = Ops::Load(values0);
+        Vec x1 = Ops::Load(values1);
+        for (std::size_t t = 0; t < nb; ++t) {
+            const double* const head = s_.pivot_heads + t * (kB + 1);
+            const int bits0 = pass.bits[0][t];
+            const int bits1 = pass.bits[1][t];
+            if (bits0 != 0) {
+                x0 = Step(x0, Ops::Load(pass.factors[0] + t * kLanes),
+                          Ops::Load(pass.masks[0] + t * kLanes), bits0, head);
+            }
+            if (bits1 != 0) {
+                x1 = Step(x1, Ops::Load(pass.factors[1] + t * kLanes),
+                          Ops::Load(pass.masks[1] + t * kLanes), bits1, head);
+            }
+        }
+        double result[kPassRows];
+        Ops::Store(result, x0);
+        Ops::Store(result + kLanes, x1);
+        for (std::size_t q = 0; q < kPassRows; ++q) {
+            row[q][0] = result[q];
+        }
+    }
+
+    // x - f * pivot in the lanes where the row is updated at this step.
+    static Vec Step(Vec x, Vec f, Vec active, int bits, const double* pivot) {
+        const Vec updated = Ops::Sub(x, Ops::Mul(f, Ops::Broadcast(pivot)));
+        return bits == (1 << kLanes) - 1 ? updated : Ops::Select(active, updated, x);
+    }
+
+    // Lane q of x[c] = row[q][column + c], c < w.
+    static void LoadColumns(double* const* row, std::size_t column, std::size_t w, Vec* x) {
+        if (w == kLanes) {
+            for (std::size_t q = 0; q < kLanes; ++q) {
+                x[q] = Ops::Load(row[q] + column);
+            }
+            Ops::Transpose(x[0], x[1], x[2], x[3]);
+            return;
+        }
+        for (std::size_t c = 0; c < w; ++c) {
+            const double values[kLanes] = {row[0][column + c], row[1][column + c],
+                                           row[2][column + c], row[3][column + c]};
+            x[c] = Ops::Load(values);
+        }
+    }
+
+    static void StoreColumns(double* const* row, std::size_t column, std::size_t w, Vec* x) {
+        if (w == kLanes) {
+            Ops::Transpose(x[0], x[1], x[2], x[3]);
+            for (std::size_t q = 0; q < kLanes; ++q) {
+                Ops::Store(row[q] + column, x[q]);
+            }
+            return;
+        }
+        for (std::size_t c = 0; c < w; ++c) {
+            double values[kLanes];
+            Ops::Store(values, x[c]);
+            for (std::size_t q = 0; q < kLanes; ++q) {
+                row[q][column + c] = values[q];
+            }
+        }
+    }
+
+    // Appends the real rows of vector g of the pass to the full or the mixed rows, with their
+    // factors (and masks) stored tile by tile, step after step, so that a tile finds those of
+    // its rows side by side. Rows skipped at every step need nothing more.
+    void Sort(const Pass& pass, std::size_t g, std::size_t count, std::size_t nb,
+              std::size_t& full_count, std::size_t& mixed_count) const {
+        int every = (1 << kLanes) - 1;
+        int some = 0;
+        for (std::size_t t = 0; t < nb; ++t) {
+            every &= pass.bits[g][t];
+            some |= pass.bits[g][t];
+        }
+        const std::size_t first = g * kLanes;
+        if (every == (1 << kLanes) - 1 && full_count % kT == 0 && count >= first + kLanes) {
+            // Four full rows that start a tile: the factors are already in the tile's order.
+            static_assert(kT == kLanes, "a pass's vector of rows fills one tile");
+            double* const target = s_.full_factors + full_count * kB;
+            for (std::size_t i = 0; i < nb * kLanes; ++i) {
+                target[i] = pass.factors[g][i];
+            }
+            for (std::size_t q = 0; q < kLanes; ++q) {
+                s_.full_rows[full_count++] = static_cast<unsigned>(pass.number[first + q]);
+            }
+            return;
+        }
+        for (std::size_t q = 0; q < kLanes && first + q < count; ++q) {
+            const unsigned number = static_cast<unsigned>(pass.number[first + q]);
+            if ((every >> q) & 1) {
+                Record(s_.full_factors, nullptr, full_count, pass, g, q, nb);
+                s_.full_rows[full_count++] = number;
+            } else if ((some >> q) & 1) {
+                Record(s_.mixed_factors, s_.mixed_masks, mixed_count, pass, g, q, nb);
+                s_.mixed_rows[mixed_count++] = number;
+            }
+        }
+    }
+
+    static void Record(double* tile_factors, double* tile_masks, std::size_t position,
+                       const Pass& pass, std::size_t g, std::size_t q, std::size_t nb) {
+        const std::size_t base = position / kT * (kB * kT) + position % kT;
+        for (std::size_t t = 0; t < nb; ++t) {
+            tile_factors[base + t * kT] = pass.factors[g][t * kLanes + q];
+        }
+        if (tile_masks != nullptr) {
+            for (std::size_t t = 0; t < nb; ++t) {
+                tile_masks[base + t * kT] = pass.masks[g][t * kLanes + q];
+            }
+        }
+    }
+
+    // Step 4: the columns right of the block of the rows sorted in step 3, panel by panel.
+    void UpdateRowTails(std::size_t i1, std::size_t nb, std::size_t full_count,
+                        std::size_t mixed_count) {
+        const std::size_t width = n_ + 1 - i1;
+        for (std::size_t p0 = 0; p0 < width; p0 += kPanel) {
+            const std::size_t p1 = width - p0 > kPanel ? p0 + kPanel : width;
+            UpdateRows<false>(s_.full_rows, full_count, s_.full_factors, nullptr, i1, nb, p0, p1,
+                              width);
+            UpdateRows<true>(s_.mixed_rows, mixed_count, s_.mixed_factors, s_.mixed_masks, i1, nb,
+                             p0, p1, width);
+        }
+    }
+
+    template <bool Masked>
+    void UpdateRows(const unsigned* rows, std::size_t count, const double* factors,
+                    const double* masks, std::size_t i1, std::size_t nb, std::size_t p0,
+                    std::size_t p1, std::size_t width) {
+        std::size_t g = 0;
+        if constexpr (Ops::kWide && !Masked) {
+            for (; count - g >= 2 * kT; g += 2 * kT) {
+                UpdateTwoGroups(rows + g, rows + g + 2 * kT, count - g - 2 * kT, factors + g * kB,
+                                i1, nb, p0, p1, width);
+            }
+        }
+        for (; g < count; g += kT) {
+            const std::size_t offset = g * kB;
+            const double* const tile_masks = Masked ? masks + offset : nullptr;
+            const std::size_t next = g + kT < count ? g + kT : count;
+            const std::size_t next_count = count - next < kT ? count - next : kT;
+            UpdateGroupOf<static_cast<int>(kT), Masked>(count - g, rows + g, rows + next,
+                                                        next_count, factors + offset, tile_masks,
+                                                        i1, nb, p0, p1, width);
+        }
+    }
+
+    // A group of R rows, or of fewer where fewer are left.
+    template <int R, bool Masked>
+    void UpdateGroupOf(std::size_t left, const unsigned* rows, const unsigned* next,
+                       std::size_t next_count, const double* factors, const double* masks,
+                       std::size_t i1, std::size_t nb, std::size_t p0, std::size_t p1,
+                       std::size_t width) {
+        if constexpr (R > 1) {
+            if (left < static_cast<std::size_t>(R)) {
+                UpdateGroupOf<R - 1, Masked>(left, rows, next, next_count, factors, masks, i1, nb,
+                                             p0, p1, width);
+                return;
+            }
+        }
+        UpdateGroup<R, Masked>(rows, next, next_count, factors, masks, i1, nb, p0, p1, width);
+    }
+
+    // Also fetches, chunk by chunk, the part of the panel that the next group of rows will need:
+    // rows far apart defeat the processor's own prefetching at the start of each.
+    template <int R, bool Masked>
+    void UpdateGroup(const unsigned* rows, const unsigned* next, std::size_t next_count,
+                     const double* factors, const double* masks, std::size_t i1, std::size_t nb,
+                     std::size_t p0, std::size_t p1, std::size_t width) {
+        double* destination[R];
+        for (int r = 0; r < R; ++r) {
+            destination[r] = Row(rows[r]) + i1;
+        }
+        const double* ahead[kT];
+        for (std::size_t r = 0; r < next_count; ++r) {
+            ahead[r] = Row(next[r]) + i1;
+        }
+        std::size_t cs = p0;
+        if constexpr (R == static_cast<int>(kT) && !Masked) {
+            cs = p0 + (p1 - p0) / kTile * kTile;
+            FullTiles(destination, p0, cs, s_.pivot_tails, factors, nb, ahead, next_count);
+        }
+        UpdateChunks<R, Masked>(destination, cs, p1, factors, masks, nb, ahead, next_count, width);
+    }
+
+    // Eight full rows, in the wide tiles of Ops, then the columns left over four rows at a time.
+    void UpdateTwoGroups(const unsigned* rows, const unsigned* next, std::size_t next_count,
+                         const double* factors, std::size_t i1, std::size_t nb, std::size_t p0,
+                         std::size_t p1, std::size_t width) {
+        constexpr int R = static_cast<int>(2 * kT);
+        double* destination[R];
+        for (int r = 0; r < R; ++r) {
+            destination[r] = Row(rows[r]) + i1;
+        }
+        const double* ahead[2 * kT];
+        const std::size_t ahead_count = next_count < 2 * kT ? next_count : 2 * kT;
+        for (std::size_t r = 0; r < ahead_count; ++r) {
+            ahead[r] = Row(next[r]) + i1;
+        }
+        const std::size_t end = p0 + (p1 - p0) / kTile * kTile;
+        WideTiles<R>(destination, p0, end, s_.pivot_tails, factors, nb, ahead, ahead_count);
+        UpdateChunks<static_cast<int>(kT), false>(destination, end, p1, factors, nullptr, nb, ahead,
+                                                  0, width);
+        UpdateChunks<static_cast<int>(kT), false>(destination + kT, end, p1, factors + kT * kB,
+                                                  nullptr, nb, ahead, 0, width);
+    }
+
+    // The chunks of columns cs..p1-1 of R rows, each in the register tile that fits it.
+    template <int R, bool Masked>
+    void UpdateChunks(double* const* destination, std::size_t cs, std::size_t p1,
+                      const double* factors, const double* masks, std::size_t nb,
+                      const double* const* ahead, std::size_t ahead_count,
+                      std::size_t width) const {
+        while (cs < p1) {
+            const std::size_t w = ChunkWidth(cs, width);
+            for (std::size_t r = 0; r < ahead_count; ++r) {
+                Ops::Prefetch(ahead[r] + cs);
+                Ops::Prefetch(ahead[r] + cs + w - 1);
+            }
+            const double* const packed = s_.pivot_tails + cs * nb;
+            if (w == kTile) {
+                // Twelve columns at a time, of pivot rows packed kTile to a step.
+                for (std::size_t c = 0; c < kTile; c += 3 * kLanes) {
+                    Tile<R, 3, Masked>(destination, cs + c, packed + c, kTile, factors, masks, nb);
+                }
+            } else if (w == 8) {
+                Tile<R, 2, Masked>(destination, cs, packed, w, factors, masks, nb);
+            } else if (w == kLanes) {
+                Tile<R, 1, Masked>(destination, cs, packed, w, factors, masks, nb);
+            } else {
+                Single<R, Masked>(destination, cs, packed, factors, masks, nb);
+            }
+            cs += w;
+        }
+    }
+
+    // The tile almost all of the work runs in: 4 rows x kTile columns, every row updated at every
+    // step, for the chunks cs.. before `end` (the packed pivot rows of chunk cs at tails + cs *
+    // nb), fetching the same columns of the rows `ahead` meanwhile. Kept apart, so that the
+    // compiler keeps the sums in registers.
+    QUENMAR_NOINLINE static void FullTiles(double* const* destination, std::size_t cs,
+                                           std::size_t end, const double* tails,
+                                           const double* factors, std::size_t nb,
+                                           const double* const* ahead, std::size_t ahead_count) {
+        for (; cs < end; cs += kTile) {
+            FetchAhead(ahead, ahead_count, cs);
+            if constexpr (Ops::kWide) {
+                Ops::template WideTile<static_cast<int>(kT)>(destination, cs, tails + cs * nb,
+                                                             factors, nullptr, nb);
+            } else {
+                FullTile(destination, cs, tails + cs * nb, factors, nb);
+            }
+        }
+    }
+
+    // The same for R = 8 rows, whose factors are those of two groups of four: rows 4.. at
+    // factors + kT * kB.
+    template <int R>
+    QUENMAR_NOINLINE static void WideTiles(double* const* destination, std::size_t cs,
+                                           std::size_t end, const double* tails,
+                                           const double* factors, std::size_t nb,
+                                           const double* const* ahead, std::size_t ahead_count) {
+        for (; cs < end; cs += kTile) {
+            FetchAhead(ahead, ahead_count, cs);
+            Ops::template WideTile<R>(destination, cs, tails + cs * nb, factors, factors + kT * kB,
+                                      nb);
+        }
+    }
+
+    static void FetchAhead(const double* const* ahead, std::size_t ahead_count, std::size_t cs) {
+        for (std::size_t r = 0; r < ahead_count; ++r) {
+            Ops::Prefetch(ahead[r] + cs);
+            Ops::Prefetch(ahead[r] + cs + kTile - 1);
+        }
+    }
+
+    // Written out, as the compiler spills the twelve sums of a loop over arrays. A WideTile
+    // computes the same, in its wider vectors, for kTile columns and R rows.
+    static void FullTile(double* const* destination, std::size_t cs, const double* packed,
+                         const double* factors, std::size_t nb) {
+        static_assert(kT == 4 && kTile == 3 * kLanes, "the tile is written for 4 x 12");
+        double* const d0 = destination[0] + cs;
+        double* const d1 = destination[1] + cs;
+        double* const d2 = destination[2] + cs;
+        double* const d3 = destination[3] + cs;
+        Vec a00 = Ops::Load(d0), a01 = Ops::Load(d0 + 4), a02 = Ops::Load(d0 + 8);
+        Vec a10 = Ops::Load(d1), a11 = Ops::Load(d1 + 4), a12 = Ops::Load(d1 + 8);
+        Vec a20 = Ops::Load(d2), a21 = Ops::Load(d2 + 4), a22 = Ops::Load(d2 + 8);
+        Vec a30 = Ops::Load(d3), a31 = Ops::Load(d3 + 4), a32 = Ops::Load(d3 + 8);
+        for (std::size_t t = 0; t < nb; ++t) {
+            const double* const pivot = packed + t * kTile;
+            const Vec p0 = Ops::Load(pivot);
+            const Vec p1 = Ops::Load(pivot + 4);
+            const Vec p2 = Ops::Load(pivot + 8);
+            const double* const f = factors + t * kT;
+            Vec g = Ops::Broadcast(f);
+            a00 = Ops::Sub(a00, Ops::Mul(g, p0));
+            a01 = Ops::Sub(a01, Ops::Mul(g, p1));
+            a02 = Ops::Sub(a02, Ops::Mul(g, p2));
+            g = Ops::Broadcast(f + 1);
+            a10 = Ops::Sub(a10, Ops::Mul(g, p0));
+            a11 = Ops::Sub(a11, Ops::Mul(g, p1));
+            a12 = Ops::Sub(a12, Ops::Mul(g, p2));
+            g = Ops::Broadcast(f + 2);
+            a20 = Ops::Sub(a20, Ops::Mul(g, p0));
+            a21 = Ops::Sub(a21, Ops::Mul(g, p1));
+            a22 = Ops::Sub(a22, Ops::Mul(g, p2));
+            g = Ops::Broadcast(f + 3);
+            a30 = Ops::Sub(a30, Ops::Mul(g, p0));
+            a31 = Ops::Sub(a31, Ops::Mul(g, p1));
+            a32 = Ops::Sub(a32, Ops::Mul(g, p2));
+        }
+        Ops::Store(d0, a00), Ops::Store(d0 + 4, a01), Ops::Store(d0 + 8, a02);
+        Ops::Store(d1, a10), Ops::Store(d1 + 4, a11), Ops::Store(d1 + 8, a12);
+        Ops::Store(d2, a20), Ops::Store(d2 + 4, a21), Ops::Store(d2 + 8, a22);
+        Ops::Store(d3, a30), Ops::Store(d3 + 4, a31), Ops::Store(d3 + 8, a32);
+    }
+
+    // R rows x V vectors of the destination stay in registers through the block's steps; the
+    // pivot values of step t at packed + t * stride, the factors (and masks) at
+    // factors[t * kT + r].
+    template <int R, int V, bool Masked>
+    static void Tile(double* const* destination, std::size_t cs, const double* packed,
+                     std::size_t stride, const double* factors, const double* masks,
+                     std::size_t nb) {
+        Vec acc[R][V];
+        for (int r = 0; r < R; ++r) {
+            for (int v = 0; v < V; ++v) {
+                acc[r][v] = Ops::Load(destination[r] + cs + v * kLanes);
+            }
+        }
+        for (std::size_t t = 0; t < nb; ++t) {
+            Vec pivot[V];
+            for (int v = 0; v < V; ++v) {
+                pivot[v] = Ops::Load(packed + t * stride + v * kLanes);
+            }
+            for (int r = 0; r < R; ++r) {
+                const Vec f = Ops::Broadcast(factors + t * kT + r);
+                if (Masked) {
+                    const Vec active = Ops::Broadcast(masks + t * kT + r);
+                    for (int v = 0; v < V; ++v) {
+                        const Vec updated = Ops::Sub(acc[r][v], Ops::Mul(f, pivot[v]));
+                        acc[r][v] = Ops::Select(active, updated, acc[r][v]);
+                    }
+                } else {
+                    for (int v = 0; v < V; ++v) {
+                        acc[r][v] = Ops::Sub(acc[r][v], Ops::Mul(f, pivot[v]));
+                    }
+                }
+            }
+        }
+        for (int r = 0; r < R; ++r) {
+            for (int v = 0; v < V; ++v) {
+                Ops::Store(destination[r] + cs + v * kLanes, acc[r][v]);
+            }
+        }
+    }
+
+    // One column; a stored mask reads as nonzero (1.0 or all bits set) where the row is updated.
+    template <int R, bool Masked>
+    static void Single(double* const* destination, std::size_t cs, const double* packed,
+                       const double* factors, const double* masks, std::size_t nb) {
+        for (int r = 0; r < R; ++r) {
+            double x = destination[r][cs];
+            for (std::size_t t = 0; t < nb; ++t) {
+                if (Masked && !(masks[t * kT + r] != 0.0)) {
+                    continue;
+                }
+                const double product = factors[t * kT + r] * packed[t];
+                x = x - product;
+            }
+            destination[r][cs] = x;
+        }
+    }
+
+    // Step 5.
+    void Report(std::size_t i0, std::size_t i1) const {
+        for (std::size_t i = i0; i < i1; ++i) {
+            if (s_.replaced[i - i0] != 0) {
+                WriteDensePivotMessage(i, s_.zero_pivots[i - i0]);
+            }
+            if (progress_ != nullptr) {
+                progress_(static_cast<int>(i), static_cast<int>(n_));
+            }
+        }
+    }
+
+    double* const a_;
+    const std::size_t n_;
+    const std::size_t stride_;
+    const DenseProgressCallback progress_;
+    const DenseBlockedScratch& s_;
+};
+
+} // namespace quenmar::equation_group

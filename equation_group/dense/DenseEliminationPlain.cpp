@@ -1,0 +1,53 @@
+// Gauss-Jordan elimination without pivot search on a contiguous row-major matrix.
+#include "equation/CalcEquation.h"
+#include "equation_group/dense/DenseElimination.h"
+#include "support/DebugChannel.h"
+
+#include <cstddef>
+
+namespace quenmar::equation_group {
+
+namespace {
+
+// Stands in for a pivot that has become zero, so that the solve can go on.
+constexpr double kPivotReplacement = 1e-13;
+
+} // namespace
+
+void WriteDensePivotMessage(std::size_t step, double value) {
+    platform::WriteDebugOutputFormat(
+        L"EQS:A%d%d value:%lf   不能为零，方程组中有可能有等价方程,解方程失败!",
+        static_cast<int>(step), static_cast<int>(step), value);
+}
+
+void EliminateDensePlain(double* a, unsigned n, DenseProgressCallback progress) {
+    const std::size_t count = n;
+    const std::size_t stride = count + 2;
+    for (std::size_t i = 1; i <= count; ++i) {
+        double* const pivot_row = a + i * stride;
+        if (CalcEquation::DoubleIsZero(pivot_row[i])) {
+            WriteDensePivotMessage(i, pivot_row[i]);
+            pivot_row[i] = kPivotReplacement;
+        }
+        const double pivot = pivot_row[i];
+        for (std::size_t j = 1; j <= count; ++j) {
+            double* const row = a + j * stride;
+            if (j == i || CalcEquation::DoubleIsZero(row[i])) {
+                continue;
+            }
+            const double factor = row[i] / pivot;
+            // Earlier pivots have cleared columns 1..i-1 of this row.
+            for (std::size_t k = i; k <= count; ++k) {
+                const double product = factor * pivot_row[k];
+                row[k] = row[k] - product;
+            }
+            const double product = factor * pivot_row[0];
+            row[0] = row[0] - product;
+        }
+        if (progress != nullptr) {
+            progress(static_cast<int>(i), static_cast<int>(count));
+        }
+    }
+}
+
+} // namespace quenmar::equation_group

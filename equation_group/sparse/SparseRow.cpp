@@ -1,0 +1,148 @@
+// The sparse row's hash table: Robin Hood insertion, backward-shift removal, resizing.
+#include "equation_group/sparse/SparseRow.h"
+
+#include <new>
+#include <utility>
+
+namespace quenmar::equation_group {
+
+namespace {
+
+constexpr std::uint32_t kMinCapacity = 4;
+
+// Below three quarters full a probe sequence stays short and always meets a free slot.
+bool Overfull(std::uint32_t size, std::uint32_t capacity) {
+    return std::uint64_t(size) * 4 > std::uint64_t(capacity) * 3;
+}
+
+bool FitsIn(int key, std::uint32_t capacity) {
+    return static_cast<std::uint32_t>(key) < capacity;
+}
+
+} // namespace
+
+void SparseRow::Insert(int key, double value) {
+    if (key == kFreeKey) {
+        has_marker_key_ = true;
+        marker_key_value_ = value;
+        return;
+    }
+    const bool grow = capacity_ == 0 || Overfull(size_ + 1, capacity_);
+    if (grow || (keys_are_slots_ && !FitsIn(key, capacity_))) {
+        const std::uint32_t capacity = capacity_ == 0 ? kMinCapacity
+                                       : grow         ? capacity_ * 2
+                                                      : capacity_;
+        Rehash(capacity, FitsIn(key, capacity));
+    }
+    Place(key, value);
+    ++size_;
+}
+
+// Walks from the key's home and takes the first slot whose entry lies nearer its own home than
+// the newcomer would; the displaced entry walks on in its place.
+void SparseRow::Place(int key, double value) noexcept {
+    const std::uint32_t mask = capacity_ - 1;
+    std::uint32_t slot = Home(key);
+    for (std::uint32_t distance = 0;; ++distance, slot = (slot + 1) & mask) {
+        if (keys_[slot] == kFreeKey) {
+            keys_[slot] = key;
+            values_[slot] = value;
+            return;
+        }
+        const std::uint32_t resident = Distance(slot);
+        if (resident < distance) {
+            std::swap(keys_[slot], key);
+            std::swap(values_[slot], value);
+            distance = resident;
+        }
+    }
+}
+
+bool SparseRow::Erase(int key) noexcept {
+    if (key == kFreeKey) {
+        const bool removed = has_marker_key_;
+        has_marker_key_ = false;
+        marker_key_value_ = 0.0;
+        return removed;
+    }
+    const std::uint32_t slot = Locate(key);
+    if (slot == kNowhere) {
+        return false;
+    }
+    RemoveAt(slot);
+    return true;
+}
+
+void SparseRow::Remove(const double* found) noexcept {
+    if (found == &marker_key_value_) {
+        has_marker_key_ = false;
+        marker_key_value_ = 0.0;
+    } else {
+        RemoveAt(static_cast<std::uint32_t>(found - values_.get()));
+    }
+}
+
+void SparseRow::RemoveAt(std::uint32_t hole) noexcept {
+    // Entries after the hole that are away from home move one slot back.
+    const std::uint32_t mask = capacity_ - 1;
+    for (std::uint32_t next = (hole + 1) & mask; keys_[next] != kFreeKey && Distance(next) != 0;
+         hole = next, next = (next + 1) & mask) {
+        keys_[hole] = keys_[next];
+        values_[hole] = values_[next];
+    }
+    keys_[hole] = kFreeKey;
+    --size_;
+    if (size_ == 0) {
+        keys_.reset();
+        values_.reset();
+        capacity_ = 0;
+        bits_ = 0;
+        keys_are_slots_ = false;
+    } else if (capacity_ > kMinCapacity && std::uint64_t(size_) * 8 < capacity_) {
+        try {
+            Rehash(capacity_ / 2, true);
+        } catch (const std::bad_alloc&) {
+            // The larger table stays valid; only its memory is not returned.
+        }
+    }
+}
+
+void SparseRow::Clear() noexcept {
+    keys_.reset();
+    values_.reset();
+    capacity_ = 0;
+    bits_ = 0;
+    size_ = 0;
+    keys_are_slots_ = false;
+    has_marker_key_ = false;
+    marker_key_value_ = 0.0;
+}
+
+void SparseRow::Rehash(std::uint32_t capacity, bool keys_may_be_slots) {
+    auto keys = std::make_unique<int[]>(capacity);
+    auto values = std::make_unique<double[]>(capacity);
+    for (std::uint32_t slot = 0; slot < capacity; ++slot) {
+        keys[slot] = kFreeKey;
+    }
+    std::unique_ptr<int[]> old_keys = std::move(keys_);
+    std::unique_ptr<double[]> old_values = std::move(values_);
+    const std::uint32_t old_capacity = capacity_;
+    keys_ = std::move(keys);
+    values_ = std::move(values);
+    capacity_ = capacity;
+    bits_ = 0;
+    while ((std::uint32_t(1) << bits_) < capacity) {
+        ++bits_;
+    }
+    keys_are_slots_ = keys_may_be_slots;
+    for (std::uint32_t old = 0; old < old_capacity && keys_are_slots_; ++old) {
+        keys_are_slots_ = old_keys[old] == kFreeKey || FitsIn(old_keys[old], capacity);
+    }
+    for (std::uint32_t old = 0; old < old_capacity; ++old) {
+        if (old_keys[old] != kFreeKey) {
+            Place(old_keys[old], old_values[old]);
+        }
+    }
+}
+
+} // namespace quenmar::equation_group
