@@ -45,7 +45,7 @@ namespace quenmar::equation_group {
 /// compute) and a WideFullSteps (see FullSteps).
 template <class Ops, std::size_t Block = kDenseBlockSize> class DenseBlockedKernel {
 public:
-    DenseBlockedKernel(double* a, unsigned n, DenseProgressCallback progress,
+    DenseBlockedKernel(double* a, unsigned n, DenseProgress progress,
                        const DenseBlockedScratch& scratch)
         : a_(a), n_(n), stride_(std::size_t(n) + 2), progress_(progress), s_(scratch) {}
 
@@ -810,16 +810,14 @@ private:
             if (s_.replaced[i - i0] != 0) {
                 WriteDensePivotMessage(i, s_.zero_pivots[i - i0]);
             }
-            if (progress_ != nullptr) {
-                progress_(static_cast<int>(i), static_cast<int>(n_));
-            }
+            progress_.Report(i, n_);
         }
     }
 
     double* const a_;
     const std::size_t n_;
     const std::size_t stride_;
-    const DenseProgressCallback progress_;
+    const DenseProgress progress_;
     const DenseBlockedScratch& s_;
 };
 

@@ -12,7 +12,7 @@ constexpr unsigned kPortableBlockedFrom = 128;
 
 } // namespace
 
-void EliminateDense(double* a, unsigned n, DenseProgressCallback progress) {
+void EliminateDense(double* a, unsigned n, DenseProgress progress) {
     if (DenseAvx2Available()) {
         if (n <= kDenseLanesMaximum) {
             EliminateDenseLanesAvx2(a, n, progress);

@@ -13,7 +13,7 @@ bool DenseAvx2KernelBuilt() {
     return true;
 }
 
-void EliminateDenseBlockedAvx2(double* a, unsigned n, DenseProgressCallback progress,
+void EliminateDenseBlockedAvx2(double* a, unsigned n, DenseProgress progress,
                                const DenseBlockedScratch& scratch, std::size_t block) {
     switch (block) {
     case 8:
@@ -49,7 +49,7 @@ bool DenseAvx2KernelBuilt() {
     return false;
 }
 
-void EliminateDenseBlockedAvx2(double* a, unsigned n, DenseProgressCallback progress,
+void EliminateDenseBlockedAvx2(double* a, unsigned n, DenseProgress progress,
                                const DenseBlockedScratch& scratch, std::size_t block) {
     EliminateDenseBlockedPortable(a, n, progress, scratch, block);
 }

@@ -140,7 +140,7 @@ bool DenseAvx512KernelBuilt() {
     return true;
 }
 
-void EliminateDenseBlockedAvx512(double* a, unsigned n, DenseProgressCallback progress,
+void EliminateDenseBlockedAvx512(double* a, unsigned n, DenseProgress progress,
                                  const DenseBlockedScratch& scratch, std::size_t block) {
     switch (block) {
     case 8:
@@ -178,7 +178,7 @@ bool DenseAvx512KernelBuilt() {
     return false;
 }
 
-void EliminateDenseBlockedAvx512(double* a, unsigned n, DenseProgressCallback progress,
+void EliminateDenseBlockedAvx512(double* a, unsigned n, DenseProgress progress,
                                  const DenseBlockedScratch& scratch, std::size_t block) {
     EliminateDenseBlockedAvx2(a, n, progress, scratch, block);
 }

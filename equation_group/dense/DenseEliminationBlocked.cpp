@@ -72,8 +72,8 @@ bool DenseAvx512Available() {
     return DenseAvx512KernelBuilt() && DenseAvx2Available() && platform::CpuSupportsAvx512();
 }
 
-void EliminateDenseBlocked(double* a, unsigned n, DenseProgressCallback progress,
-                           DenseInstructionSet set, std::size_t block) {
+void EliminateDenseBlocked(double* a, unsigned n, DenseProgress progress, DenseInstructionSet set,
+                           std::size_t block) {
     if (set == DenseInstructionSet::kAvx512 && !DenseAvx512Available()) {
         set = DenseInstructionSet::kAvx2;
     }

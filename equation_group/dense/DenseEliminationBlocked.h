@@ -46,8 +46,8 @@ bool DenseAvx512Available();
 ///              of the set that runs; any other value runs as the largest the set holds.
 /// \note Needs working storage of about 4 * block * n doubles; where that cannot be had, it runs
 ///       the plain form instead.
-void EliminateDenseBlocked(double* a, unsigned n, DenseProgressCallback progress,
-                           DenseInstructionSet set, std::size_t block = 0);
+void EliminateDenseBlocked(double* a, unsigned n, DenseProgress progress, DenseInstructionSet set,
+                           std::size_t block = 0);
 
 /// \brief The working storage of one blocked elimination (owned by its caller).
 ///
@@ -73,7 +73,7 @@ struct DenseBlockedScratch {
 };
 
 /// The blocked elimination in standard C++; `scratch` sized for n and the block, 8, 16, 32 or 64.
-void EliminateDenseBlockedPortable(double* a, unsigned n, DenseProgressCallback progress,
+void EliminateDenseBlockedPortable(double* a, unsigned n, DenseProgress progress,
                                    const DenseBlockedScratch& scratch, std::size_t block);
 
 /// \returns whether the library was built with its AVX2 kernel (an x86 target whose compiler
@@ -82,7 +82,7 @@ bool DenseAvx2KernelBuilt();
 
 /// The blocked elimination with AVX2; `scratch` sized for n and the block, 8, 16, 32 or 64.
 /// \warning Only where DenseAvx2Available().
-void EliminateDenseBlockedAvx2(double* a, unsigned n, DenseProgressCallback progress,
+void EliminateDenseBlockedAvx2(double* a, unsigned n, DenseProgress progress,
                                const DenseBlockedScratch& scratch, std::size_t block);
 
 /// \returns whether the library was built with its AVX-512 kernel.
@@ -90,18 +90,21 @@ bool DenseAvx512KernelBuilt();
 
 /// The blocked elimination with AVX-512 register tiles; `scratch` sized for n and the block.
 /// \warning Only where DenseAvx512Available().
-void EliminateDenseBlockedAvx512(double* a, unsigned n, DenseProgressCallback progress,
+void EliminateDenseBlockedAvx512(double* a, unsigned n, DenseProgress progress,
                                  const DenseBlockedScratch& scratch, std::size_t block);
 
 /// The largest n EliminateDenseLanesAvx2() takes.
 constexpr unsigned kDenseLanesMaximum = 128;
 
 /// \brief The plain elimination for small systems with AVX2, the rows in the vector lanes: the
-///        same results, messages and progress calls, made when the plain form makes them.
+///        same results, messages and progress calls in the same order.
+///
+/// It takes the steps in blocks of four (all of them, up to 8 unknowns) and makes a block's
+/// messages and calls when the block is done, each call once `a` shows the block's end.
 /// \note Above 32 unknowns it works on a turned copy of the matrix on the heap (about 140 KB at
 ///       most); where that cannot be had, it runs the plain form instead.
 /// \warning Only where DenseAvx2Available(), and for n <= kDenseLanesMaximum.
-void EliminateDenseLanesAvx2(double* a, unsigned n, DenseProgressCallback progress);
+void EliminateDenseLanesAvx2(double* a, unsigned n, DenseProgress progress);
 
 /// \brief c - a * b computed by the AVX2 blocked kernel's own vector operations.
 ///

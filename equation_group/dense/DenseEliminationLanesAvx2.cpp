@@ -74,7 +74,7 @@ public:
 
     // Lanes past the last row count as updated at every step: they hold no row, a lane only ever
     // reads itself, and so the vectors they share with rows need no selection.
-    static void Run(double* a, unsigned n, DenseProgressCallback progress) {
+    static void Run(double* a, unsigned n, DenseProgress progress) {
         if constexpr (MaxRows <= kStackRows) {
             TurnedOnStack m;
             Eliminate(a, n, progress, m);
@@ -92,7 +92,7 @@ public:
 
 private:
     template <class Turned>
-    static void Eliminate(double* a, unsigned n, DenseProgressCallback progress, Turned& m) {
+    static void Eliminate(double* a, unsigned n, DenseProgress progress, Turned& m) {
         const std::size_t count = n;
         const std::size_t groups = (count + kLanes - 1) / kLanes;
         TurnIn(a, count, groups, m);
@@ -107,11 +107,16 @@ private:
         if constexpr (MaxRows <= kStackRows) {
             if (count <= kWholeSteps) {
                 EliminateWhole(m, count, groups, spare, b);
-                Report(b, count, progress);
-                TurnOut(m, count, groups, a);
+                TurnOut(m, count, groups, 0, a);
+                Report(b, count, progress, [] {});
                 return;
             }
         }
+        // The turned columns from `stale` on hold steps that `a` does not show yet. A callback
+        // may read `a` (through the solver): before a report reaches one, `a` is brought to the
+        // end of the block; where none is set, the copy waits for the end of the solve.
+        const std::size_t kNoneStale = count + 1;
+        std::size_t stale = kNoneStale;
         for (std::size_t base = 0; base < count; base += kSteps) {
             b.base = base;
             b.steps = count - base < kSteps ? count - base : kSteps;
@@ -130,9 +135,18 @@ private:
                 EliminateBlock<4>(m, count, groups, spare, b);
                 break;
             }
-            Report(b, count, progress);
+            // A block changes the turned columns from its first step's on, and no others.
+            stale = stale < base ? stale : base;
+            Report(b, count, progress, [&] {
+                if (stale != kNoneStale) {
+                    TurnOut(m, count, groups, stale, a);
+                    stale = kNoneStale;
+                }
+            });
         }
-        TurnOut(m, count, groups, a);
+        if (stale != kNoneStale) {
+            TurnOut(m, count, groups, stale, a);
+        }
     }
 
     // The matrix turned on its side, four rows a vector: m[k - 1] holds column k (1..n) of rows
@@ -191,9 +205,10 @@ private:
         }
     }
 
-    // And back.
+    // And back, the turned columns from `first` (a multiple of four) on.
     template <class Turned>
-    static void TurnOut(Turned& m, std::size_t n, std::size_t groups, double* a) {
+    static void TurnOut(Turned& m, std::size_t n, std::size_t groups, std::size_t first,
+                        double* a) {
         const std::size_t stride = n + 2;
         const std::size_t whole = n / kLanes * kLanes;
         for (std::size_t g = 0; g < groups; ++g) {
@@ -202,7 +217,7 @@ private:
             for (std::size_t q = 0; q < kLanes; ++q) {
                 row[q] = a + (g * kLanes + q + 1) * stride;
             }
-            for (std::size_t k = 0; k < whole; k += kLanes) {
+            for (std::size_t k = first; k < whole; k += kLanes) {
                 const double* const in = &m[k][g * kLanes];
                 __m256d x0 = _mm256_loadu_pd(in);
                 __m256d x1 = _mm256_loadu_pd(in + MaxRows);
@@ -439,14 +454,19 @@ private:
         }
     }
 
-    static void Report(const Block& b, std::size_t count, DenseProgressCallback progress) {
+    // The block's messages and reports in the plain order; `bring_out` runs before any report
+    // that reaches a callback (a message's sink may set one).
+    template <class BringOut>
+    static void Report(const Block& b, std::size_t count, DenseProgress progress,
+                       BringOut bring_out) {
         for (std::size_t s = 0; s < b.steps; ++s) {
             const std::size_t i = b.base + s + 1;
             if (b.replaced[s]) {
                 WriteDensePivotMessage(i, b.zero_pivots[s]);
             }
-            if (progress != nullptr) {
-                progress(static_cast<int>(i), static_cast<int>(count));
+            if (progress.Wanted()) {
+                bring_out();
+                progress.Report(i, count);
             }
         }
     }
@@ -454,7 +474,7 @@ private:
 
 } // namespace
 
-void EliminateDenseLanesAvx2(double* a, unsigned n, DenseProgressCallback progress) {
+void EliminateDenseLanesAvx2(double* a, unsigned n, DenseProgress progress) {
     if (n <= kStackRows) {
         LanesKernel<kStackRows>::Run(a, n, progress);
     } else if (n <= kMiddleRows) {
@@ -478,7 +498,7 @@ double DenseLanesMultiplySubtract(double a, double b, double c) {
 namespace quenmar::equation_group {
 
 // Built without AVX2: never called (DenseAvx2Available() is false).
-void EliminateDenseLanesAvx2(double* a, unsigned n, DenseProgressCallback progress) {
+void EliminateDenseLanesAvx2(double* a, unsigned n, DenseProgress progress) {
     EliminateDensePlain(a, n, progress);
 }
 

@@ -20,7 +20,18 @@ void WriteDensePivotMessage(std::size_t step, double value) {
         static_cast<int>(step), static_cast<int>(step), value);
 }
 
-void EliminateDensePlain(double* a, unsigned n, DenseProgressCallback progress) {
+bool DenseProgress::Wanted() const {
+    return (source_ != nullptr ? *source_ : fixed_) != nullptr;
+}
+
+void DenseProgress::Report(std::size_t step, std::size_t count) const {
+    const DenseProgressCallback callback = source_ != nullptr ? *source_ : fixed_;
+    if (callback != nullptr) {
+        callback(static_cast<int>(step), static_cast<int>(count));
+    }
+}
+
+void EliminateDensePlain(double* a, unsigned n, DenseProgress progress) {
     const std::size_t count = n;
     const std::size_t stride = count + 2;
     for (std::size_t i = 1; i <= count; ++i) {
@@ -44,9 +55,7 @@ void EliminateDensePlain(double* a, unsigned n, DenseProgressCallback progress) 
             const double product = factor * pivot_row[0];
             row[0] = row[0] - product;
         }
-        if (progress != nullptr) {
-            progress(static_cast<int>(i), static_cast<int>(count));
-        }
+        progress.Report(i, count);
     }
 }
 

@@ -80,7 +80,7 @@ struct PortableOps {
 
 } // namespace
 
-void EliminateDenseBlockedPortable(double* a, unsigned n, DenseProgressCallback progress,
+void EliminateDenseBlockedPortable(double* a, unsigned n, DenseProgress progress,
                                    const DenseBlockedScratch& scratch, std::size_t block) {
     switch (block) {
     case 8:

@@ -78,28 +78,33 @@ struct DenseReference {
     /// Elimination steps 1..n; every step ends with a progress event.
     void Eliminate() {
         for (std::size_t i = 1; i <= n; ++i) {
-            const double p = A(i, i);
-            if (IsZero(p)) {
-                events.push_back(DenseEvent::Message(PivotMessage(i, p)));
-                A(i, i) = 1e-13;
-            }
-            for (std::size_t j = 1; j <= n; ++j) {
-                if (j == i) {
-                    continue;
-                }
-                if (IsZero(A(j, i))) {
-                    continue;
-                }
-                const double f = A(j, i) / A(i, i);
-                for (std::size_t k = i; k <= n; ++k) {
-                    const double product = f * A(i, k);
-                    A(j, k) = A(j, k) - product;
-                }
-                const double product = f * A(i, 0);
-                A(j, 0) = A(j, 0) - product;
-            }
-            events.push_back(DenseEvent::Progress(static_cast<int>(i), static_cast<int>(n)));
+            EliminateStep(i);
         }
+    }
+
+    /// Elimination step i alone (the steps before it done), ending with its progress event.
+    void EliminateStep(std::size_t i) {
+        const double p = A(i, i);
+        if (IsZero(p)) {
+            events.push_back(DenseEvent::Message(PivotMessage(i, p)));
+            A(i, i) = 1e-13;
+        }
+        for (std::size_t j = 1; j <= n; ++j) {
+            if (j == i) {
+                continue;
+            }
+            if (IsZero(A(j, i))) {
+                continue;
+            }
+            const double f = A(j, i) / A(i, i);
+            for (std::size_t k = i; k <= n; ++k) {
+                const double product = f * A(i, k);
+                A(j, k) = A(j, k) - product;
+            }
+            const double product = f * A(i, 0);
+            A(j, 0) = A(j, 0) - product;
+        }
+        events.push_back(DenseEvent::Progress(static_cast<int>(i), static_cast<int>(n)));
     }
 
     /// The whole solve: diagonal pre-check, elimination, solution column.
