@@ -1,18 +1,12 @@
 // Gauss-Jordan elimination without pivot search on a contiguous row-major matrix.
 #include "equation/CalcEquation.h"
 #include "equation_group/dense/DenseElimination.h"
+#include "equation_group/dense/DenseThresholds.h"
 #include "support/DebugChannel.h"
 
 #include <cstddef>
 
 namespace quenmar::equation_group {
-
-namespace {
-
-// Stands in for a pivot that has become zero, so that the solve can go on.
-constexpr double kPivotReplacement = 1e-13;
-
-} // namespace
 
 void WriteDensePivotMessage(std::size_t step, double value) {
     platform::WriteDebugOutputFormat(
@@ -38,7 +32,7 @@ void EliminateDensePlain(double* a, unsigned n, DenseProgress progress) {
         double* const pivot_row = a + i * stride;
         if (CalcEquation::DoubleIsZero(pivot_row[i])) {
             WriteDensePivotMessage(i, pivot_row[i]);
-            pivot_row[i] = kPivotReplacement;
+            pivot_row[i] = kDensePivotReplacement;
         }
         const double pivot = pivot_row[i];
         for (std::size_t j = 1; j <= count; ++j) {
