@@ -1,17 +1,19 @@
-// What a progress callback sees of a dense solve, through the solver class: at each report the
-// matrix as it stands at the end of the block of steps that holds the reported step, and a
-// callback set or cleared during the solve takes effect at the next report.
+// What a progress callback sees of a dense solve, through the solver class, on every kernel
+// path: at each report the matrix as it stands at the end of the block of steps that holds the
+// reported step, and a callback set or cleared during the solve takes effect at the next report.
 #include "BlockedTestMatrix.h"
 #include "DenseReference.h"
 #include "helpers/Bits.h"
 
-#include "equation_group/dense/DenseEliminationBlocked.h"
+#include "equation_group/dense/DenseDispatch.h"
 
 #include <QuenmarEquations.h>
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -19,24 +21,95 @@
 
 namespace {
 
+using quenmar::equation_group::ChooseDenseKernel;
 using quenmar::equation_group::DenseAvx2Available;
+using quenmar::equation_group::DenseAvx512Available;
+using quenmar::equation_group::DenseInstructionSet;
+using quenmar::equation_group::DenseKernelChoice;
+using quenmar::equation_group::DenseKernelFamily;
+using quenmar::equation_group::ScopedDenseKernelChoice;
 using Profile = BlockedTestMatrix::Profile;
 
-// The steps the dispatched kernel takes as one block, for n unknowns.
-std::size_t DispatchedBlock(unsigned n) {
-    if (!DenseAvx2Available()) {
-        return n < 128 ? 1
-                       : quenmar::equation_group::DenseBlockFor(
-                             n, quenmar::equation_group::DenseInstructionSet::kPortable);
-    }
-    if (n <= quenmar::equation_group::kDenseLanesMaximum) {
-        return n <= 8 ? n : 4;
-    }
-    return quenmar::equation_group::DenseBlockFor(
-        n, quenmar::equation_group::DenseInstructionSet::kAvx2);
+enum class Needs { kNothing, kAvx2, kAvx512 };
+
+struct PathCase {
+    const char* name;
+    std::optional<DenseKernelChoice> forced; // none: the solver's own choice
+    Needs needs;
+    std::vector<unsigned> sizes;
+};
+
+void PrintTo(const PathCase& path, std::ostream* out) {
+    *out << path.name;
 }
 
-// The system into the solver, with a diagonal that passes the pre-check.
+// The steps a path takes as one block: the plain loop one at a time, the lanes kernel all of them
+// up to 8 unknowns and four at a time above, the blocked kernels their block size.
+std::size_t StepsPerBlock(const DenseKernelChoice& choice, unsigned n) {
+    switch (choice.family) {
+    case DenseKernelFamily::kLanes:
+        return n <= 8 ? n : 4;
+    case DenseKernelFamily::kBlocked:
+        return choice.block;
+    case DenseKernelFamily::kPlain:
+        break;
+    }
+    return 1;
+}
+
+DenseKernelChoice Blocked(DenseInstructionSet set, std::size_t block) {
+    return {DenseKernelFamily::kBlocked, set, block};
+}
+
+constexpr auto kPortable = DenseInstructionSet::kPortable;
+constexpr auto kAvx2 = DenseInstructionSet::kAvx2;
+constexpr auto kAvx512 = DenseInstructionSet::kAvx512;
+
+// Sizes on each kernel's edges: the lanes kernel's single block (up to 8) and its blocks of four
+// (1, 2, 3 or 4 steps in the last), blocks of pivots with columns to their right and a shorter
+// last block; the solver's own choice on both sides of its thresholds.
+const std::vector<unsigned> kLanesSizes = {1, 2, 5, 8, 9, 30, 31, 100, 128};
+const std::vector<unsigned> kBlockedSizes = {5, 9, 40, 150};
+
+const PathCase kPaths[] = {
+    {"Dispatched", std::nullopt, Needs::kNothing, {1, 5, 8, 9, 30, 100, 127, 128, 129, 150, 200}},
+    {"Plain",
+     DenseKernelChoice{DenseKernelFamily::kPlain, kPortable, 0},
+     Needs::kNothing,
+     {1, 2, 9, 30}},
+    {"Lanes", DenseKernelChoice{DenseKernelFamily::kLanes, kAvx2, 0}, Needs::kAvx2, kLanesSizes},
+    {"Portable8", Blocked(kPortable, 8), Needs::kNothing, kBlockedSizes},
+    {"Portable16", Blocked(kPortable, 16), Needs::kNothing, kBlockedSizes},
+    {"Portable64", Blocked(kPortable, 64), Needs::kNothing, kBlockedSizes},
+    {"Avx2Blocks8", Blocked(kAvx2, 8), Needs::kAvx2, kBlockedSizes},
+    {"Avx2Blocks32", Blocked(kAvx2, 32), Needs::kAvx2, kBlockedSizes},
+    {"Avx512Blocks8", Blocked(kAvx512, 8), Needs::kAvx512, kBlockedSizes},
+    {"Avx512Blocks128", Blocked(kAvx512, 128), Needs::kAvx512, kBlockedSizes},
+};
+
+class DenseProgress : public ::testing::TestWithParam<PathCase> {
+protected:
+    void SetUp() override {
+        if (GetParam().needs == Needs::kAvx2 && !DenseAvx2Available()) {
+            GTEST_SKIP() << "this processor does not run AVX2";
+        }
+        if (GetParam().needs == Needs::kAvx512 && !DenseAvx512Available()) {
+            GTEST_SKIP() << "this processor does not run AVX-512";
+        }
+        if (GetParam().forced) {
+            forcing_.emplace(*GetParam().forced);
+        }
+    }
+
+    // The steps of one block of the path the solver runs for n unknowns.
+    std::size_t Block(unsigned n) const {
+        return StepsPerBlock(GetParam().forced ? *GetParam().forced : ChooseDenseKernel(n), n);
+    }
+
+private:
+    std::optional<ScopedDenseKernelChoice> forcing_;
+};
+
 void Fill(CCalcEquGroupYueDangXiaoQuFa2& solver, DenseReference& system) {
     for (unsigned i = 1; i <= system.n; ++i) {
         if (DenseReference::IsZero(system.A(i, i))) {
@@ -115,19 +188,15 @@ MatrixWatch* MatrixWatch::current_ = nullptr;
 // Systems without NaN: their bits, even a NaN's sign, are the reference's.
 const Profile kProfiles[] = {Profile::kDense, Profile::kSparse, Profile::kDependent};
 
-// Sizes on each kernel's edges: the lanes kernel's single block (up to 8) and its blocks of four,
-// and the blocked kernels beyond.
-const unsigned kSizes[] = {1, 5, 8, 9, 30, 100, 128, 129, 150, 200};
-
-TEST(DenseProgress, ACallbackReadsTheMatrixAsItStandsAtTheEndOfTheStepsBlock) {
+TEST_P(DenseProgress, ACallbackReadsTheMatrixAsItStandsAtTheEndOfTheStepsBlock) {
     std::uint64_t seed = 0x9A0C0000u;
-    for (const unsigned n : kSizes) {
+    for (const unsigned n : GetParam().sizes) {
         for (const Profile profile : kProfiles) {
             SCOPED_TRACE(::testing::Message() << "n = " << n << ", seed = " << seed);
             DenseReference system = BlockedTestMatrix::Make(n, profile, seed++);
             CCalcEquGroupYueDangXiaoQuFa2 solver(n);
             Fill(solver, system);
-            MatrixWatch watch(solver, system, DispatchedBlock(n));
+            MatrixWatch watch(solver, system, Block(n));
             solver.SetEquGroupCallFun(&MatrixWatch::OnProgress);
             ASSERT_EQ(solver.CalcValue(), 1);
             EXPECT_EQ(watch.reports(), static_cast<int>(n));
@@ -167,13 +236,13 @@ std::vector<std::pair<int, int>> Reports(int from, int to, int count) {
     return reports;
 }
 
-TEST(DenseProgress, ACallbackChangedDuringTheSolveTakesEffectAtTheNextReport) {
-    for (const unsigned n : kSizes) {
+TEST_P(DenseProgress, ACallbackChangedDuringTheSolveTakesEffectAtTheNextReport) {
+    for (const unsigned n : GetParam().sizes) {
         if (n < 2) {
             continue;
         }
         // Inside the second block where there is one, else inside the first.
-        const std::size_t block = DispatchedBlock(n);
+        const std::size_t block = Block(n);
         const int at = static_cast<int>(block + 1 < n ? block + 1 : n / 2);
         for (void (*next)(int, int) :
              {&Handover::Second, static_cast<void (*)(int, int)>(nullptr)}) {
@@ -196,5 +265,10 @@ TEST(DenseProgress, ACallbackChangedDuringTheSolveTakesEffectAtTheNextReport) {
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Paths, DenseProgress, ::testing::ValuesIn(kPaths),
+                         [](const ::testing::TestParamInfo<PathCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace
