@@ -155,10 +155,10 @@ private:
             } else {
                 for (int pass = 0; pass < 2; ++pass) {
                     for (std::size_t r0 = 0; r0 < nb; r0 += kT) {
-                        const std::size_t t0 = pass == 0 ? 0 : r0 + kT;
-                        const std::size_t t1 = pass == 0 ? r0 + kT : nb;
-                        if (t0 < t1) {
-                            PivotTileOf(w, i0 + r0, i1 + cs, packed, r0, t0, t1);
+                        const PivotSteps steps = {r0, pass == 0 ? 0 : r0 + kT,
+                                                  pass == 0 ? r0 + kT : nb};
+                        if (steps.t0 < steps.t1) {
+                            PivotTileOf(w, i0 + r0, i1 + cs, packed, steps);
                         }
                     }
                 }
@@ -167,8 +167,17 @@ private:
         }
     }
 
+    // Which steps a tile of four pivot rows takes in phase 2: the tile holds the block's rows
+    // r0..r0+3, and takes the steps t0..t1-1.
+    struct PivotSteps {
+        std::size_t r0;
+        std::size_t t0;
+        std::size_t t1;
+    };
+
     void PivotTileOf(std::size_t w, std::size_t first_row, std::size_t column, double* packed,
-                     std::size_t r0, std::size_t t0, std::size_t t1) const {
+                     const PivotSteps& steps) const {
+        const std::size_t r0 = steps.r0;
         constexpr int R = static_cast<int>(kT);
         double* destination[R];
         for (int r = 0; r < R; ++r) {
@@ -177,31 +186,31 @@ private:
         const double* const factors = scratch_.block_factors + r0 / kT * (kB * kT);
         const unsigned char* const bits = scratch_.block_active + r0 / kT * kB;
         if (w == kTile) {
-            PivotTile<R, kTile / kLanes>(destination, packed, factors, bits, r0, t0, t1);
+            PivotTile<R, kTile / kLanes>(destination, packed, factors, bits, steps);
         } else if (w == 8) {
-            PivotTile<R, 2>(destination, packed, factors, bits, r0, t0, t1);
+            PivotTile<R, 2>(destination, packed, factors, bits, steps);
         } else {
-            PivotTile<R, 1>(destination, packed, factors, bits, r0, t0, t1);
+            PivotTile<R, 1>(destination, packed, factors, bits, steps);
         }
     }
 
-    // Steps t0..t1-1 on four pivot rows (rows r0.. of the block) x V vectors. Runs of steps that
-    // update all four rows go to the register tiles of phase 4; they save none of the rows, as no
-    // row is updated at its own step.
+    // The steps on four pivot rows x V vectors. Runs of steps that update all four rows go to
+    // the register tiles of phase 4; they save none of the rows, as no row is updated at its own
+    // step.
     template <int R, int V>
     static void PivotTile(double* const* destination, double* packed, const double* factors,
-                          const unsigned char* bits, std::size_t r0, std::size_t t0,
-                          std::size_t t1) {
+                          const unsigned char* bits, const PivotSteps& steps) {
+        const std::size_t t1 = steps.t1;
         static_assert(R == static_cast<int>(kT), "pivot rows come in whole tiles");
         constexpr std::size_t w = V * kLanes;
         constexpr unsigned every = (1u << kT) - 1;
-        for (std::size_t t = t0; t < t1;) {
+        for (std::size_t t = steps.t0; t < t1;) {
             std::size_t end = t;
             while (end < t1 && bits[end] == every) {
                 ++end;
             }
             if (end == t) {
-                PivotStep<V>(destination, packed, factors, bits, r0, t);
+                PivotStep<V>(destination, packed, factors, bits, steps.r0, t);
                 ++t;
                 continue;
             }
