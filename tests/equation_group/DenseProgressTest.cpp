@@ -57,6 +57,10 @@ std::size_t StepsPerBlock(const DenseKernelChoice& choice, unsigned n) {
     return 1;
 }
 
+DenseKernelChoice Unblocked(DenseKernelFamily family) {
+    return {family, DenseInstructionSet::kAvx2, 0};
+}
+
 DenseKernelChoice Blocked(DenseInstructionSet set, std::size_t block) {
     return {DenseKernelFamily::kBlocked, set, block};
 }
@@ -73,11 +77,8 @@ const std::vector<unsigned> kBlockedSizes = {5, 9, 40, 150};
 
 const PathCase kPaths[] = {
     {"Dispatched", std::nullopt, Needs::kNothing, {1, 5, 8, 9, 30, 100, 127, 128, 129, 150, 200}},
-    {"Plain",
-     DenseKernelChoice{DenseKernelFamily::kPlain, kPortable, 0},
-     Needs::kNothing,
-     {1, 2, 9, 30}},
-    {"Lanes", DenseKernelChoice{DenseKernelFamily::kLanes, kAvx2, 0}, Needs::kAvx2, kLanesSizes},
+    {"Plain", Unblocked(DenseKernelFamily::kPlain), Needs::kNothing, {1, 2, 9, 30}},
+    {"Lanes", Unblocked(DenseKernelFamily::kLanes), Needs::kAvx2, kLanesSizes},
     {"Portable8", Blocked(kPortable, 8), Needs::kNothing, kBlockedSizes},
     {"Portable16", Blocked(kPortable, 16), Needs::kNothing, kBlockedSizes},
     {"Portable64", Blocked(kPortable, 64), Needs::kNothing, kBlockedSizes},
