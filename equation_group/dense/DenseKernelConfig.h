@@ -34,10 +34,15 @@ struct DenseKernelConfig {
     /// The pivots per block the kernel is built for, ascending; any other request runs as the
     /// last.
     std::size_t block_sizes[kDenseMaxBlockSizes];
-    /// block_sizes[k] serves best from block_from[k] unknowns on (block_from[0] = 0).
+    /// block_sizes[k] serves best from block_from[k] unknowns on (block_from[0] = 0); where
+    /// several bounds are reached, the last wins, so a size whose bound its successor shares is
+    /// built and tested but never chosen.
     unsigned block_from[kDenseMaxBlockSizes];
     std::size_t block_size_count;
 };
+
+// Each below: small kernel, blocked from, tile rows, tile columns, panel, block sizes, the n from
+// which each serves, how many.
 
 /// Standard C++ only: four doubles side by side, no instruction of their own. Blocks pay from
 /// about 128 unknowns on.
