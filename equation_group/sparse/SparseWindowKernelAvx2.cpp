@@ -1,0 +1,93 @@
+// The window kernel with 256-bit AVX2 vectors. This unit alone is compiled for AVX2; it is entered
+// only after the processor has been found to support it. Products and differences stay separate
+// instructions (no fused multiply-add), so every element is rounded as in the portable kernel.
+#include "equation_group/sparse/SparseWindowKernel.h"
+
+#if defined(__AVX2__)
+
+#include <immintrin.h>
+
+namespace quenmar::equation_group {
+
+namespace {
+
+template <unsigned Count>
+void SubtractScaledFixed(double* w, const double* const* p, const double* f, std::size_t length) {
+    __m256d factor[Count];
+    const double* row[Count];
+    for (unsigned q = 0; q < Count; ++q) {
+        factor[q] = _mm256_set1_pd(f[q]);
+        row[q] = p[q];
+    }
+    std::size_t k = 0;
+    for (; k + 8 <= length; k += 8) {
+        __m256d a = _mm256_loadu_pd(w + k);
+        __m256d b = _mm256_loadu_pd(w + k + 4);
+        for (unsigned q = 0; q < Count; ++q) {
+            a = _mm256_sub_pd(a, _mm256_mul_pd(_mm256_loadu_pd(row[q] + k), factor[q]));
+            b = _mm256_sub_pd(b, _mm256_mul_pd(_mm256_loadu_pd(row[q] + k + 4), factor[q]));
+        }
+        _mm256_storeu_pd(w + k, a);
+        _mm256_storeu_pd(w + k + 4, b);
+    }
+    for (; k + 4 <= length; k += 4) {
+        __m256d a = _mm256_loadu_pd(w + k);
+        for (unsigned q = 0; q < Count; ++q) {
+            a = _mm256_sub_pd(a, _mm256_mul_pd(_mm256_loadu_pd(row[q] + k), factor[q]));
+        }
+        _mm256_storeu_pd(w + k, a);
+    }
+    for (; k < length; ++k) {
+        __m128d a = _mm_load_sd(w + k);
+        for (unsigned q = 0; q < Count; ++q) {
+            a = _mm_sub_sd(a,
+                           _mm_mul_sd(_mm_load_sd(row[q] + k), _mm256_castpd256_pd128(factor[q])));
+        }
+        _mm_store_sd(w + k, a);
+    }
+}
+
+} // namespace
+
+bool SparseAvx2KernelBuilt() {
+    return true;
+}
+
+void SubtractScaledAvx2(double* w, const double* const* p, const double* f, unsigned count,
+                        std::size_t length) {
+    switch (count) {
+    case 1:
+        SubtractScaledFixed<1>(w, p, f, length);
+        break;
+    case 2:
+        SubtractScaledFixed<2>(w, p, f, length);
+        break;
+    case 3:
+        SubtractScaledFixed<3>(w, p, f, length);
+        break;
+    case 4:
+        SubtractScaledFixed<4>(w, p, f, length);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace quenmar::equation_group
+
+#else
+
+namespace quenmar::equation_group {
+
+bool SparseAvx2KernelBuilt() {
+    return false;
+}
+
+void SubtractScaledAvx2(double* w, const double* const* p, const double* f, unsigned count,
+                        std::size_t length) {
+    SubtractScaledPortable(w, p, f, count, length);
+}
+
+} // namespace quenmar::equation_group
+
+#endif
