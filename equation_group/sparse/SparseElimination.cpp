@@ -13,7 +13,7 @@ namespace quenmar::equation_group {
 namespace {
 
 // Pivots per block: their saved rows stay in cache while every other row passes by.
-constexpr unsigned int kBlockPivots = 32;
+constexpr unsigned int kBlockPivots = 64;
 
 // A run this much longer than twice its entries still pays as a window.
 constexpr std::size_t kWindowSlack = 64;
@@ -65,6 +65,7 @@ void SparseElimination::IndexRows() {
     has_constant_.assign(n_ + 1, 0);
     windows_.clear();
     windows_.resize(n_ + 1);
+    passed_.assign(n_ + 1, std::vector<std::pair<int, double>>());
     window_listed_.assign(n_ + 1, 0);
     window_rows_.clear();
     const int n = static_cast<int>(n_);
@@ -91,6 +92,10 @@ void SparseElimination::Finish() {
         if (windows_[j].Active()) {
             windows_[j].Close(rows_[j]);
         }
+        for (const auto& [key, value] : passed_[j]) {
+            rows_[j].Insert(key, value);
+        }
+        passed_[j] = std::vector<std::pair<int, double>>();
         if (has_constant_[j] != 0) {
             rows_[j].Set(0, constants_[j]);
             has_constant_[j] = 0;
@@ -227,7 +232,7 @@ void SparseElimination::UpdateWindowRows(
             }
         }
         // Columns behind the block are not read again while the elimination runs.
-        window.SpillBelow(next_block, rows_[j]);
+        window.SpillBelow(next_block, passed_[j]);
         if (window.Hi() <= next_block) {
             window.Close(rows_[j]);
         }
@@ -235,6 +240,9 @@ void SparseElimination::UpdateWindowRows(
 }
 
 bool SparseElimination::WorthExtending(unsigned int hi, const Pivot& pivot) {
+    if (pivot.end - hi <= kWindowSlack) {
+        return true;
+    }
     const auto beyond = std::lower_bound(
         pivot.entries.begin(), pivot.entries.end(), static_cast<int>(hi),
         [](const std::pair<int, double>& entry, int key) { return entry.first < key; });

@@ -95,6 +95,8 @@ private:
     std::vector<double> constants_;
     std::vector<unsigned char> has_constant_;
     std::vector<SparseWindow> windows_;
+    // Entries that windows left behind the pivots, for the rows' maps when the run ends.
+    std::vector<std::vector<std::pair<int, double>>> passed_;
     std::vector<unsigned int> window_rows_;
     // The block at whose end a row was last listed in window_rows_.
     std::vector<unsigned int> window_listed_;

@@ -35,14 +35,18 @@ void SparseWindow::ExtendTo(unsigned hi) {
     hi_ = hi;
 }
 
-void SparseWindow::SpillBelow(unsigned lo, SparseRow& map) {
+void SparseWindow::SpillBelow(unsigned lo, std::vector<std::pair<int, double>>& passed) {
     lo = std::min(lo, hi_);
     for (unsigned k = lo_; k < lo; ++k) {
         const double value = data_[k - base_];
         if (value != 0.0) {
-            map.Insert(static_cast<int>(k), value);
+            passed.emplace_back(static_cast<int>(k), value);
         }
     }
+    DropBelow(lo);
+}
+
+void SparseWindow::DropBelow(unsigned lo) {
     if (lo <= lo_) {
         return;
     }
@@ -58,7 +62,12 @@ void SparseWindow::SpillBelow(unsigned lo, SparseRow& map) {
 }
 
 void SparseWindow::Close(SparseRow& map) {
-    SpillBelow(hi_, map);
+    for (unsigned k = lo_; k < hi_; ++k) {
+        const double value = data_[k - base_];
+        if (value != 0.0) {
+            map.Insert(static_cast<int>(k), value);
+        }
+    }
     data_.reset();
     capacity_ = 0;
     base_ = lo_ = hi_ = 0;

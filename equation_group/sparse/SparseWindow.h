@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace quenmar::equation_group {
 
@@ -42,14 +44,15 @@ public:
     /// \brief Moves Hi() to `hi` (beyond the current one), the new columns zero.
     void ExtendTo(unsigned hi);
 
-    /// \brief Moves columns [Lo(), lo) into `map` (those that hold an entry) and Lo() to `lo`
-    ///        (at most Hi()).
-    void SpillBelow(unsigned lo, SparseRow& map);
+    /// \brief Appends the entries of columns [Lo(), lo) to `passed`, in column order, and moves
+    ///        Lo() to `lo` (at most Hi()).
+    void SpillBelow(unsigned lo, std::vector<std::pair<int, double>>& passed);
 
     /// \brief Moves every entry into `map` and frees the window.
     void Close(SparseRow& map);
 
 private:
+    void DropBelow(unsigned lo);
     void Reallocate(std::size_t capacity);
 
     std::unique_ptr<double[]> data_;
