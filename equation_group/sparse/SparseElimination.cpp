@@ -92,6 +92,7 @@ void SparseElimination::Finish() {
         if (windows_[j].Active()) {
             windows_[j].Close(rows_[j]);
         }
+        rows_[j].Reserve(passed_[j].size());
         for (const auto& [key, value] : passed_[j]) {
             rows_[j].Insert(key, value);
         }
