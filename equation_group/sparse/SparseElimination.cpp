@@ -12,8 +12,20 @@ namespace quenmar::equation_group {
 
 namespace {
 
-// Pivots per block: their saved rows stay in cache while every other row passes by.
-constexpr unsigned int kBlockPivots = 64;
+// The most pivots a block holds. The rows pass by once a block, so larger blocks move fewer rows
+// through memory, as long as the block's saved pivot rows stay in cache.
+constexpr unsigned int kMaxBlockPivots = 128;
+
+// Pivots for the next block, from how far the last pivot row reached.
+unsigned int BlockPivotsFor(unsigned int reach) {
+    if (reach <= 384) {
+        return kMaxBlockPivots;
+    }
+    return reach <= 1024 ? kMaxBlockPivots / 2 : kMaxBlockPivots / 4;
+}
+
+// Columns behind the pivots that a window may keep before it gives them up.
+constexpr unsigned int kPassedColumns = 2 * kMaxBlockPivots;
 
 // A run this much longer than twice its entries still pays as a window.
 constexpr std::size_t kWindowSlack = 64;
@@ -39,13 +51,18 @@ unsigned int SparseElimination::Run() {
     IndexRows();
     unsigned int failed = 0;
     try {
-        pivots_.assign(kBlockPivots, Pivot());
-        pivot_storage_.assign(std::size_t(kBlockPivots) * (std::size_t(n_) + 2), 0.0);
-        for (std::size_t slot = 0; slot < kBlockPivots; ++slot) {
+        pivots_.assign(kMaxBlockPivots, Pivot());
+        pivot_storage_.assign(std::size_t(kMaxBlockPivots) * (std::size_t(n_) + 2), 0.0);
+        for (std::size_t slot = 0; slot < kMaxBlockPivots; ++slot) {
             pivots_[slot].values = pivot_storage_.data() + slot * (std::size_t(n_) + 2);
         }
-        for (unsigned int first = 1; first <= n_ && failed == 0; first += kBlockPivots) {
-            failed = RunBlock(first, std::min(n_, first + (kBlockPivots - 1)));
+        unsigned int block = kMaxBlockPivots / 2;
+        for (unsigned int first = 1; first <= n_ && failed == 0;) {
+            const unsigned int last = first + std::min(n_ - first, block - 1);
+            failed = RunBlock(first, last);
+            const Pivot& pivot = pivots_[SlotOf(last)];
+            block = BlockPivotsFor(pivot.end - pivot.i);
+            first = last + 1;
         }
     } catch (...) {
         // Entries kept apart go back into the rows, as far as memory allows.
@@ -217,27 +234,135 @@ void SparseElimination::UpdateWindowRows(
     std::vector<std::pair<unsigned int, std::size_t>>& stopped) {
     const unsigned int first_pivot = pivots_[0].i;
     const unsigned int next_block = pivots_[count - 1].i + 1;
+    const auto after = [&](unsigned int j, std::size_t slot) {
+        if (slot < count) {
+            stopped.emplace_back(j, slot);
+            return;
+        }
+        // Columns behind the block are not read again while the elimination runs. They leave
+        // the window once they are as many as the live ones (and a few blocks' worth), so that
+        // each row's list is reached seldom.
+        SparseWindow& window = windows_[j];
+        if (window.Hi() <= next_block) {
+            window.Close(rows_[j]);
+        } else if (next_block - window.Lo() >=
+                   std::max<unsigned int>(kPassedColumns, window.Hi() - next_block)) {
+            window.SpillBelow(next_block, passed_[j]);
+        }
+    };
+    // Rows that start the block at the same pivot go in pairs, so that the one's chain of
+    // divisions runs while the other's waits.
+    bool waiting = false;
+    unsigned int waiting_row = 0;
+    std::size_t waiting_from = 0;
     for (std::size_t index = first; index < last; ++index) {
         const unsigned int j = window_rows_[index];
-        SparseWindow& window = windows_[j];
-        if (!window.Active()) {
+        if (!windows_[j].Active()) {
             continue;
         }
         const unsigned int next = done_through_[j] + 1;
         const std::size_t from = next > first_pivot ? next - first_pivot : 0;
-        if (from < count) {
-            const std::size_t slot = ApplyToWindow(j, from, count);
-            if (slot < count) {
-                stopped.emplace_back(j, slot);
-                continue;
-            }
-        }
-        // Columns behind the block are not read again while the elimination runs.
-        window.SpillBelow(next_block, passed_[j]);
-        if (window.Hi() <= next_block) {
-            window.Close(rows_[j]);
+        if (from >= count) {
+            after(j, count);
+        } else if (!waiting) {
+            waiting = true;
+            waiting_row = j;
+            waiting_from = from;
+        } else if (waiting_from == from) {
+            const auto [slot0, slot1] = ApplyToWindowPair(waiting_row, j, from, count);
+            after(waiting_row, slot0);
+            after(j, slot1);
+            waiting = false;
+        } else {
+            after(waiting_row, ApplyToWindow(waiting_row, waiting_from, count));
+            waiting_row = j;
+            waiting_from = from;
         }
     }
+    if (waiting) {
+        after(waiting_row, ApplyToWindow(waiting_row, waiting_from, count));
+    }
+}
+
+std::pair<std::size_t, std::size_t> SparseElimination::ApplyToWindowPair(unsigned int j0,
+                                                                         unsigned int j1,
+                                                                         std::size_t from,
+                                                                         std::size_t to) {
+    constexpr unsigned int kRows = 2;
+    const unsigned int row_of[kRows] = {j0, j1};
+    SparseWindow* const window[kRows] = {&windows_[j0], &windows_[j1]};
+    std::size_t slot = from;
+    while (slot < to) {
+        const unsigned int head = pivots_[slot].i;
+        const std::size_t group = std::min<std::size_t>(kSparseKernelPivots, to - slot);
+        bool together = group > 1;
+        unsigned int end[kRows];
+        for (unsigned int r = 0; r < kRows && together; ++r) {
+            const unsigned int hi = window[r]->Hi();
+            together = head < hi && Reaches(*window[r], slot, group);
+            end[r] = hi;
+            for (std::size_t q = 0; q < group && together; ++q) {
+                const Pivot& pivot = pivots_[slot + q];
+                if (pivot.end > hi) {
+                    together = WorthExtending(hi, pivot);
+                    end[r] = std::max(end[r], pivot.end);
+                }
+            }
+        }
+        if (!together) {
+            break;
+        }
+        unsigned int head_end[kRows];
+        const double* rows[kRows][kSparseKernelPivots];
+        double factors[kRows][kSparseKernelPivots];
+        unsigned int active[kRows] = {0, 0};
+        std::size_t stop[kRows] = {group, group};
+        for (unsigned int r = 0; r < kRows; ++r) {
+            window[r]->ExtendTo(end[r]);
+            head_end[r] = std::min<unsigned int>(head + unsigned(group), window[r]->Hi());
+        }
+        for (std::size_t q = 0; q < group; ++q) {
+            const Pivot& pivot = pivots_[slot + q];
+            const unsigned int i = pivot.i;
+            for (unsigned int r = 0; r < kRows; ++r) {
+                SparseWindow& w = *window[r];
+                if (q >= stop[r] || i >= w.Hi()) {
+                    continue;
+                }
+                const double entry = w.At(i);
+                if (entry == 0.0) {
+                    continue;
+                }
+                const double f = entry / pivot.value;
+                if (!std::isfinite(f)) {
+                    stop[r] = q;
+                    continue;
+                }
+                for (unsigned int k = i; k < head_end[r]; ++k) {
+                    w.At(k) = w.At(k) - pivot.values[k] * f;
+                }
+                rows[r][active[r]] = pivot.values + head_end[r];
+                factors[r][active[r]] = f;
+                ++active[r];
+                UpdateConstant(row_of[r], pivot, f);
+            }
+        }
+        for (unsigned int r = 0; r < kRows; ++r) {
+            SparseWindow& w = *window[r];
+            if (active[r] > 0 && w.Hi() > head_end[r]) {
+                kernel_(w.From(head_end[r]), rows[r], factors[r], active[r], w.Hi() - head_end[r]);
+            }
+            if (stop[r] > 0) {
+                done_through_[row_of[r]] = pivots_[slot + stop[r] - 1].i;
+            }
+        }
+        if (stop[0] < group || stop[1] < group) {
+            // A factor that is not finite: the rows go on one by one from where they are.
+            return {ApplyToWindow(j0, slot + stop[0], to), ApplyToWindow(j1, slot + stop[1], to)};
+        }
+        slot += group;
+    }
+    return {ApplyToWindow(j0, slot, to), ApplyToWindow(j1, slot, to)};
 }
 
 bool SparseElimination::WorthExtending(unsigned int hi, const Pivot& pivot) {
@@ -251,6 +376,18 @@ bool SparseElimination::WorthExtending(unsigned int hi, const Pivot& pivot) {
     return pivot.end - hi <= 2 * count + kWindowSlack;
 }
 
+bool SparseElimination::Reaches(const SparseWindow& window, std::size_t slot,
+                                std::size_t group) const {
+    // Only a pivot whose column holds an entry, or is filled by an earlier one, changes the row.
+    for (std::size_t q = 0; q < group; ++q) {
+        const unsigned int i = pivots_[slot + q].i;
+        if (i < window.Hi() && window.At(i) != 0.0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::size_t SparseElimination::ApplyToWindow(unsigned int j, std::size_t from, std::size_t to) {
     SparseWindow& window = windows_[j];
     std::size_t slot = from;
@@ -262,6 +399,12 @@ std::size_t SparseElimination::ApplyToWindow(unsigned int j, std::size_t from, s
             return to;
         }
         const std::size_t group = std::min<std::size_t>(kSparseKernelPivots, to - slot);
+        if (!Reaches(window, slot, group)) {
+            // Nothing to do, and no reason to grow the window.
+            done_through_[j] = pivots_[slot + group - 1].i;
+            slot += group;
+            continue;
+        }
         unsigned int end = window.Hi();
         bool fits = group > 1;
         for (std::size_t q = 0; q < group && fits; ++q) {
