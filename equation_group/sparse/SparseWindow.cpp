@@ -11,6 +11,10 @@ namespace {
 
 constexpr std::size_t kSlack = 16;
 
+// Columns behind the pivots a window usually carries before it gives them up; room for them is
+// kept when the run shrinks.
+constexpr std::size_t kPassedRoom = 256;
+
 } // namespace
 
 void SparseWindow::Open(unsigned lo, unsigned hi) {
@@ -29,7 +33,11 @@ void SparseWindow::ExtendTo(unsigned hi) {
     }
     if (hi - base_ > capacity_) {
         const std::size_t length = hi - lo_;
-        Reallocate(length + length / 2 + kSlack);
+        if (length + kSlack <= capacity_) {
+            Slide();
+        } else {
+            Reallocate(length + length / 2 + kSlack);
+        }
     }
     std::fill(data_.get() + (hi_ - base_), data_.get() + (hi - base_), 0.0);
     hi_ = hi;
@@ -52,13 +60,15 @@ void SparseWindow::DropBelow(unsigned lo) {
     }
     lo_ = lo;
     const std::size_t length = hi_ - lo_;
-    if (capacity_ > 4 * length + 4 * kSlack) {
+    if (capacity_ > 2 * (length + kPassedRoom) + kSlack) {
         Reallocate(length + length / 2 + kSlack);
-    } else if (lo_ - base_ > length + kSlack) {
-        // Slide the run back to the front, so that growth to the right reuses the room.
-        std::memmove(data_.get(), data_.get() + (lo_ - base_), length * sizeof(double));
-        base_ = lo_;
     }
+}
+
+void SparseWindow::Slide() noexcept {
+    // The run moves back to the front, so that growth to the right reuses the room.
+    std::memmove(data_.get(), data_.get() + (lo_ - base_), (hi_ - lo_) * sizeof(double));
+    base_ = lo_;
 }
 
 void SparseWindow::Close(SparseRow& map) {
@@ -75,7 +85,8 @@ void SparseWindow::Close(SparseRow& map) {
 }
 
 void SparseWindow::Reallocate(std::size_t capacity) {
-    auto data = std::make_unique<double[]>(capacity);
+    // Every column is written before it is read: the run is copied, new columns are zeroed.
+    std::unique_ptr<double[]> data(new double[capacity]);
     if (data_ != nullptr && hi_ > lo_) {
         std::memcpy(data.get(), data_.get() + (lo_ - base_), (hi_ - lo_) * sizeof(double));
     }

@@ -53,6 +53,7 @@ public:
 
 private:
     void DropBelow(unsigned lo);
+    void Slide() noexcept;
     void Reallocate(std::size_t capacity);
 
     std::unique_ptr<double[]> data_;
