@@ -24,6 +24,9 @@ unsigned int BlockPivotsFor(unsigned int reach) {
     return reach <= 1024 ? kMaxBlockPivots / 2 : kMaxBlockPivots / 4;
 }
 
+// Window rows that go through a block together.
+constexpr std::size_t kRowsTogether = 4;
+
 // Columns behind the pivots that a window may keep before it gives them up.
 constexpr unsigned int kPassedColumns = 2 * kMaxBlockPivots;
 
@@ -250,11 +253,23 @@ void SparseElimination::UpdateWindowRows(
             window.SpillBelow(next_block, passed_[j]);
         }
     };
-    // Rows that start the block at the same pivot go in pairs, so that the one's chain of
-    // divisions runs while the other's waits.
-    bool waiting = false;
-    unsigned int waiting_row = 0;
-    std::size_t waiting_from = 0;
+    // Rows that start the block at the same pivot go through it together, so that the one's
+    // chain of divisions runs while the others' wait.
+    unsigned int batch[kRowsTogether];
+    std::size_t batch_size = 0;
+    std::size_t batch_from = 0;
+    const auto flush = [&] {
+        std::size_t stops[kRowsTogether];
+        if (batch_size == 1) {
+            stops[0] = ApplyToWindow(batch[0], batch_from, count);
+        } else if (batch_size > 1) {
+            ApplyToWindowRows(batch, batch_size, batch_from, count, stops);
+        }
+        for (std::size_t r = 0; r < batch_size; ++r) {
+            after(batch[r], stops[r]);
+        }
+        batch_size = 0;
+    };
     for (std::size_t index = first; index < last; ++index) {
         const unsigned int j = window_rows_[index];
         if (!windows_[j].Active()) {
@@ -264,40 +279,33 @@ void SparseElimination::UpdateWindowRows(
         const std::size_t from = next > first_pivot ? next - first_pivot : 0;
         if (from >= count) {
             after(j, count);
-        } else if (!waiting) {
-            waiting = true;
-            waiting_row = j;
-            waiting_from = from;
-        } else if (waiting_from == from) {
-            const auto [slot0, slot1] = ApplyToWindowPair(waiting_row, j, from, count);
-            after(waiting_row, slot0);
-            after(j, slot1);
-            waiting = false;
-        } else {
-            after(waiting_row, ApplyToWindow(waiting_row, waiting_from, count));
-            waiting_row = j;
-            waiting_from = from;
+            continue;
+        }
+        if (batch_size > 0 && batch_from != from) {
+            flush();
+        }
+        batch_from = from;
+        batch[batch_size++] = j;
+        if (batch_size == kRowsTogether) {
+            flush();
         }
     }
-    if (waiting) {
-        after(waiting_row, ApplyToWindow(waiting_row, waiting_from, count));
-    }
+    flush();
 }
 
-std::pair<std::size_t, std::size_t> SparseElimination::ApplyToWindowPair(unsigned int j0,
-                                                                         unsigned int j1,
-                                                                         std::size_t from,
-                                                                         std::size_t to) {
-    constexpr unsigned int kRows = 2;
-    const unsigned int row_of[kRows] = {j0, j1};
-    SparseWindow* const window[kRows] = {&windows_[j0], &windows_[j1]};
+void SparseElimination::ApplyToWindowRows(const unsigned int* row_of, std::size_t count_rows,
+                                          std::size_t from, std::size_t to, std::size_t* stops) {
+    SparseWindow* window[kRowsTogether];
+    for (std::size_t r = 0; r < count_rows; ++r) {
+        window[r] = &windows_[row_of[r]];
+    }
     std::size_t slot = from;
     while (slot < to) {
         const unsigned int head = pivots_[slot].i;
         const std::size_t group = std::min<std::size_t>(kSparseKernelPivots, to - slot);
         bool together = group > 1;
-        unsigned int end[kRows];
-        for (unsigned int r = 0; r < kRows && together; ++r) {
+        unsigned int end[kRowsTogether];
+        for (std::size_t r = 0; r < count_rows && together; ++r) {
             const unsigned int hi = window[r]->Hi();
             together = head < hi && Reaches(*window[r], slot, group);
             end[r] = hi;
@@ -312,19 +320,21 @@ std::pair<std::size_t, std::size_t> SparseElimination::ApplyToWindowPair(unsigne
         if (!together) {
             break;
         }
-        unsigned int head_end[kRows];
-        const double* rows[kRows][kSparseKernelPivots];
-        double factors[kRows][kSparseKernelPivots];
-        unsigned int active[kRows] = {0, 0};
-        std::size_t stop[kRows] = {group, group};
-        for (unsigned int r = 0; r < kRows; ++r) {
+        unsigned int head_end[kRowsTogether];
+        const double* rows[kRowsTogether][kSparseKernelPivots];
+        double factors[kRowsTogether][kSparseKernelPivots];
+        unsigned int active[kRowsTogether];
+        std::size_t stop[kRowsTogether];
+        for (std::size_t r = 0; r < count_rows; ++r) {
             window[r]->ExtendTo(end[r]);
             head_end[r] = std::min<unsigned int>(head + unsigned(group), window[r]->Hi());
+            active[r] = 0;
+            stop[r] = group;
         }
         for (std::size_t q = 0; q < group; ++q) {
             const Pivot& pivot = pivots_[slot + q];
             const unsigned int i = pivot.i;
-            for (unsigned int r = 0; r < kRows; ++r) {
+            for (std::size_t r = 0; r < count_rows; ++r) {
                 SparseWindow& w = *window[r];
                 if (q >= stop[r] || i >= w.Hi()) {
                     continue;
@@ -347,7 +357,8 @@ std::pair<std::size_t, std::size_t> SparseElimination::ApplyToWindowPair(unsigne
                 UpdateConstant(row_of[r], pivot, f);
             }
         }
-        for (unsigned int r = 0; r < kRows; ++r) {
+        bool parted = false;
+        for (std::size_t r = 0; r < count_rows; ++r) {
             SparseWindow& w = *window[r];
             if (active[r] > 0 && w.Hi() > head_end[r]) {
                 kernel_(w.From(head_end[r]), rows[r], factors[r], active[r], w.Hi() - head_end[r]);
@@ -355,14 +366,20 @@ std::pair<std::size_t, std::size_t> SparseElimination::ApplyToWindowPair(unsigne
             if (stop[r] > 0) {
                 done_through_[row_of[r]] = pivots_[slot + stop[r] - 1].i;
             }
+            parted = parted || stop[r] < group;
         }
-        if (stop[0] < group || stop[1] < group) {
+        if (parted) {
             // A factor that is not finite: the rows go on one by one from where they are.
-            return {ApplyToWindow(j0, slot + stop[0], to), ApplyToWindow(j1, slot + stop[1], to)};
+            for (std::size_t r = 0; r < count_rows; ++r) {
+                stops[r] = ApplyToWindow(row_of[r], slot + stop[r], to);
+            }
+            return;
         }
         slot += group;
     }
-    return {ApplyToWindow(j0, slot, to), ApplyToWindow(j1, slot, to)};
+    for (std::size_t r = 0; r < count_rows; ++r) {
+        stops[r] = ApplyToWindow(row_of[r], slot, to);
+    }
 }
 
 bool SparseElimination::WorthExtending(unsigned int hi, const Pivot& pivot) {

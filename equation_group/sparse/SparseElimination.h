@@ -67,9 +67,10 @@ private:
                           std::vector<std::pair<unsigned int, std::size_t>>& stopped);
     bool Reaches(const SparseWindow& window, std::size_t slot, std::size_t group) const;
     std::size_t ApplyToWindow(unsigned int j, std::size_t from, std::size_t to);
-    // ApplyToWindow() for two rows at once; returns where each stopped.
-    std::pair<std::size_t, std::size_t> ApplyToWindowPair(unsigned int j0, unsigned int j1,
-                                                          std::size_t from, std::size_t to);
+    // ApplyToWindow() for `count_rows` rows at once (at most 4); stops[r] receives where row r
+    // stopped.
+    void ApplyToWindowRows(const unsigned int* row_of, std::size_t count_rows, std::size_t from,
+                           std::size_t to, std::size_t* stops);
     Outcome WindowStep(unsigned int j, const Pivot& pivot);
     static bool WorthExtending(unsigned int hi, const Pivot& pivot);
     void ApplyMapStep(unsigned int j, Pivot& pivot);
