@@ -1,5 +1,5 @@
 // The library's solver against the plain column-by-column reference, on random systems: every
-// value bit for bit, every entry's presence, every message, every result.
+// value bit for bit (any NaN for any NaN), every entry's presence, every message, every result.
 #include "SparseDifferential.h"
 #include "SubnormalMode.h"
 

@@ -4,6 +4,7 @@
 #include "SparseDifferential.h"
 #include "SubnormalMode.h"
 #include "equation_group/sparse/SparseWindowKernel.h"
+#include "helpers/NaNRule.h"
 
 #include <gtest/gtest.h>
 
@@ -99,7 +100,7 @@ TEST_P(SparseWindows, KernelGivesThePlainLoopsBits) {
                 }
                 GetParam().kernel(window.data() + offset, pointers, factors, count, length);
                 for (std::size_t k = 0; k < window.size(); ++k) {
-                    ASSERT_TRUE(SameResult(window[k], want[k]))
+                    ASSERT_TRUE(nanrule::SameResult(window[k], want[k]))
                         << "element " << k << ": " << window[k] << ", expected " << want[k];
                 }
             }
