@@ -20,6 +20,24 @@ void SubtractScaledFixed(double* w, const double* const* p, const double* f, std
         row[q] = p[q];
     }
     std::size_t k = 0;
+    // Four vectors at a time: each one's differences follow each other, so four chains keep the
+    // adder busy.
+    for (; k + 16 <= length; k += 16) {
+        __m256d a = _mm256_loadu_pd(w + k);
+        __m256d b = _mm256_loadu_pd(w + k + 4);
+        __m256d c = _mm256_loadu_pd(w + k + 8);
+        __m256d d = _mm256_loadu_pd(w + k + 12);
+        for (unsigned q = 0; q < Count; ++q) {
+            a = _mm256_sub_pd(a, _mm256_mul_pd(_mm256_loadu_pd(row[q] + k), factor[q]));
+            b = _mm256_sub_pd(b, _mm256_mul_pd(_mm256_loadu_pd(row[q] + k + 4), factor[q]));
+            c = _mm256_sub_pd(c, _mm256_mul_pd(_mm256_loadu_pd(row[q] + k + 8), factor[q]));
+            d = _mm256_sub_pd(d, _mm256_mul_pd(_mm256_loadu_pd(row[q] + k + 12), factor[q]));
+        }
+        _mm256_storeu_pd(w + k, a);
+        _mm256_storeu_pd(w + k + 4, b);
+        _mm256_storeu_pd(w + k + 8, c);
+        _mm256_storeu_pd(w + k + 12, d);
+    }
     for (; k + 8 <= length; k += 8) {
         __m256d a = _mm256_loadu_pd(w + k);
         __m256d b = _mm256_loadu_pd(w + k + 4);
