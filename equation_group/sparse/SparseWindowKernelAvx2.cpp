@@ -87,6 +87,7 @@ void SubtractScaledAvx2(double* w, const double* const* p, const double* f, unsi
         SubtractScaledFixed<4>(w, p, f, length);
         break;
     default:
+        SubtractScaledPortable(w, p, f, count, length);
         break;
     }
 }
