@@ -7,18 +7,19 @@
 
 #include <immintrin.h>
 
+#include <utility>
+
 namespace quenmar::equation_group {
 
 namespace {
 
-template <unsigned Count>
-void SubtractScaledFixed(double* w, const double* const* p, const double* f, std::size_t length) {
-    __m256d factor[Count];
-    const double* row[Count];
-    for (unsigned q = 0; q < Count; ++q) {
-        factor[q] = _mm256_set1_pd(f[q]);
-        row[q] = p[q];
-    }
+// The pivots' steps written out one after the other (a fold over the comma operator runs them in
+// order), so that the factors stay in registers.
+template <std::size_t... Q>
+void SubtractScaledFixed(double* w, const double* const* p, const double* f, std::size_t length,
+                         std::index_sequence<Q...>) {
+    const __m256d factor[] = {_mm256_set1_pd(f[Q])...};
+    const double* const row[] = {p[Q]...};
     std::size_t k = 0;
     // Four vectors at a time: each one's differences follow each other, so four chains keep the
     // adder busy.
@@ -27,40 +28,26 @@ void SubtractScaledFixed(double* w, const double* const* p, const double* f, std
         __m256d b = _mm256_loadu_pd(w + k + 4);
         __m256d c = _mm256_loadu_pd(w + k + 8);
         __m256d d = _mm256_loadu_pd(w + k + 12);
-        for (unsigned q = 0; q < Count; ++q) {
-            a = _mm256_sub_pd(a, _mm256_mul_pd(_mm256_loadu_pd(row[q] + k), factor[q]));
-            b = _mm256_sub_pd(b, _mm256_mul_pd(_mm256_loadu_pd(row[q] + k + 4), factor[q]));
-            c = _mm256_sub_pd(c, _mm256_mul_pd(_mm256_loadu_pd(row[q] + k + 8), factor[q]));
-            d = _mm256_sub_pd(d, _mm256_mul_pd(_mm256_loadu_pd(row[q] + k + 12), factor[q]));
-        }
+        ((a = _mm256_sub_pd(a, _mm256_mul_pd(_mm256_loadu_pd(row[Q] + k), factor[Q])),
+          b = _mm256_sub_pd(b, _mm256_mul_pd(_mm256_loadu_pd(row[Q] + k + 4), factor[Q])),
+          c = _mm256_sub_pd(c, _mm256_mul_pd(_mm256_loadu_pd(row[Q] + k + 8), factor[Q])),
+          d = _mm256_sub_pd(d, _mm256_mul_pd(_mm256_loadu_pd(row[Q] + k + 12), factor[Q]))),
+         ...);
         _mm256_storeu_pd(w + k, a);
         _mm256_storeu_pd(w + k + 4, b);
         _mm256_storeu_pd(w + k + 8, c);
         _mm256_storeu_pd(w + k + 12, d);
     }
-    for (; k + 8 <= length; k += 8) {
-        __m256d a = _mm256_loadu_pd(w + k);
-        __m256d b = _mm256_loadu_pd(w + k + 4);
-        for (unsigned q = 0; q < Count; ++q) {
-            a = _mm256_sub_pd(a, _mm256_mul_pd(_mm256_loadu_pd(row[q] + k), factor[q]));
-            b = _mm256_sub_pd(b, _mm256_mul_pd(_mm256_loadu_pd(row[q] + k + 4), factor[q]));
-        }
-        _mm256_storeu_pd(w + k, a);
-        _mm256_storeu_pd(w + k + 4, b);
-    }
     for (; k + 4 <= length; k += 4) {
         __m256d a = _mm256_loadu_pd(w + k);
-        for (unsigned q = 0; q < Count; ++q) {
-            a = _mm256_sub_pd(a, _mm256_mul_pd(_mm256_loadu_pd(row[q] + k), factor[q]));
-        }
+        ((a = _mm256_sub_pd(a, _mm256_mul_pd(_mm256_loadu_pd(row[Q] + k), factor[Q]))), ...);
         _mm256_storeu_pd(w + k, a);
     }
     for (; k < length; ++k) {
         __m128d a = _mm_load_sd(w + k);
-        for (unsigned q = 0; q < Count; ++q) {
-            a = _mm_sub_sd(a,
-                           _mm_mul_sd(_mm_load_sd(row[q] + k), _mm256_castpd256_pd128(factor[q])));
-        }
+        ((a = _mm_sub_sd(a,
+                         _mm_mul_sd(_mm_load_sd(row[Q] + k), _mm256_castpd256_pd128(factor[Q])))),
+         ...);
         _mm_store_sd(w + k, a);
     }
 }
@@ -75,16 +62,16 @@ void SubtractScaledAvx2(double* w, const double* const* p, const double* f, unsi
                         std::size_t length) {
     switch (count) {
     case 1:
-        SubtractScaledFixed<1>(w, p, f, length);
+        SubtractScaledFixed(w, p, f, length, std::make_index_sequence<1>());
         break;
     case 2:
-        SubtractScaledFixed<2>(w, p, f, length);
+        SubtractScaledFixed(w, p, f, length, std::make_index_sequence<2>());
         break;
     case 3:
-        SubtractScaledFixed<3>(w, p, f, length);
+        SubtractScaledFixed(w, p, f, length, std::make_index_sequence<3>());
         break;
     case 4:
-        SubtractScaledFixed<4>(w, p, f, length);
+        SubtractScaledFixed(w, p, f, length, std::make_index_sequence<4>());
         break;
     default:
         SubtractScaledPortable(w, p, f, count, length);
