@@ -51,9 +51,9 @@ SparseElimination::SparseElimination(SparseRow* rows, unsigned int n)
     : rows_(rows), n_(n), kernel_(ActiveSparseWindowKernel()) {}
 
 unsigned int SparseElimination::Run() {
-    IndexRows();
     unsigned int failed = 0;
     try {
+        IndexRows();
         pivots_.assign(kMaxBlockPivots, Pivot());
         pivot_storage_.assign(std::size_t(kMaxBlockPivots) * (std::size_t(n_) + 2), 0.0);
         for (std::size_t slot = 0; slot < kMaxBlockPivots; ++slot) {
@@ -83,11 +83,12 @@ void SparseElimination::IndexRows() {
     key_end_.assign(n_ + 1, 0);
     constants_.assign(n_ + 1, 0.0);
     has_constant_.assign(n_ + 1, 0);
-    windows_.clear();
-    windows_.resize(n_ + 1);
     passed_.assign(n_ + 1, std::vector<std::pair<int, double>>());
     window_listed_.assign(n_ + 1, 0);
     window_rows_.clear();
+    // Last: Finish() looks at as many rows as there are windows.
+    windows_.clear();
+    windows_.resize(n_ + 1);
     const int n = static_cast<int>(n_);
     for (unsigned int j = 1; j <= n_; ++j) {
         rows_[j].ForEach([&](int key, double value) {
