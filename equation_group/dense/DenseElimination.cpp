@@ -2,6 +2,7 @@
 // (see bench/dense); every one gives the plain form's results, messages and progress calls.
 #include "equation_group/dense/DenseElimination.h"
 #include "equation_group/dense/DenseEliminationBlocked.h"
+#include "support/SolverThreads.h"
 
 namespace quenmar::equation_group {
 
@@ -9,6 +10,13 @@ namespace {
 
 // Without AVX2, blocks pay from about this many unknowns on.
 constexpr unsigned kPortableBlockedFrom = 128;
+
+// Below this many unknowns the threads cost more than they save (see bench/dense).
+constexpr unsigned kThreadsFrom = 400;
+
+unsigned ThreadsFor(unsigned n) {
+    return n >= kThreadsFrom ? platform::SolverThreadCount() : 1;
+}
 
 } // namespace
 
@@ -18,14 +26,14 @@ void EliminateDense(double* a, unsigned n, DenseProgressCallback progress) {
             EliminateDenseLanesAvx2(a, n, progress);
         } else {
             // kAvx512 runs kAvx2 where the processor has no AVX-512.
-            EliminateDenseBlocked(a, n, progress, DenseInstructionSet::kAvx512);
+            EliminateDenseBlocked(a, n, progress, DenseInstructionSet::kAvx512, 0, ThreadsFor(n));
         }
         return;
     }
     if (n < kPortableBlockedFrom) {
         EliminateDensePlain(a, n, progress);
     } else {
-        EliminateDenseBlocked(a, n, progress, DenseInstructionSet::kPortable);
+        EliminateDenseBlocked(a, n, progress, DenseInstructionSet::kPortable, 0, ThreadsFor(n));
     }
 }
 

@@ -73,7 +73,7 @@ bool DenseAvx512Available() {
 }
 
 void EliminateDenseBlocked(double* a, unsigned n, DenseProgressCallback progress,
-                           DenseInstructionSet set, std::size_t block) {
+                           DenseInstructionSet set, std::size_t block, unsigned threads) {
     if (set == DenseInstructionSet::kAvx512 && !DenseAvx512Available()) {
         set = DenseInstructionSet::kAvx2;
     }
@@ -96,7 +96,8 @@ void EliminateDenseBlocked(double* a, unsigned n, DenseProgressCallback progress
         EliminateDensePlain(a, n, progress);
         return;
     }
-    const DenseBlockedScratch& scratch = workspace->Scratch();
+    DenseBlockedScratch scratch = workspace->Scratch();
+    scratch.threads = threads > 0 ? threads : 1;
     switch (set) {
     case DenseInstructionSet::kAvx512:
         EliminateDenseBlockedAvx512(a, n, progress, scratch, block);

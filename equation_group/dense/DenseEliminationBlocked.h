@@ -44,10 +44,12 @@ bool DenseAvx512Available();
 ///            kAvx2 to kPortable where DenseAvx2Available() is.
 /// \param block pivots per block, 8, 16, 32, 64 or (AVX-512 only) 128; 0 for DenseBlockFor(n, set)
 ///              of the set that runs; any other value runs as the largest the set holds.
+/// \param threads threads the rows outside each block are split over, the calling thread
+///                included; messages and progress calls come from the calling thread alone.
 /// \note Needs working storage of about 4 * block * n doubles; where that cannot be had, it runs
 ///       the plain form instead.
 void EliminateDenseBlocked(double* a, unsigned n, DenseProgressCallback progress,
-                           DenseInstructionSet set, std::size_t block = 0);
+                           DenseInstructionSet set, std::size_t block = 0, unsigned threads = 1);
 
 /// \brief The working storage of one blocked elimination (owned by its caller).
 ///
@@ -70,6 +72,8 @@ struct DenseBlockedScratch {
     double* mixed_factors;       ///< (n + T) * B: the same for mixed_rows
     double* mixed_masks;         ///< (n + T) * B: whether each of mixed_rows is updated
     double* zero_row;            ///< n + 2 zeros, read in place of a row that does not exist
+    unsigned threads;            ///< threads the rows outside a block may be split over, the
+                                 ///< calling thread included (1: that thread alone)
 };
 
 /// The blocked elimination in standard C++; `scratch` sized for n and the block, 8, 16, 32 or 64.
