@@ -1,9 +1,9 @@
 // The dense solver on several threads: the same bits, messages and progress calls as the
 // reference for every thread count, all of them from the calling thread; and no thread at all
 // unless asked for.
-#include "BlockedTestMatrix.h"
 #include "DenseCompare.h"
 #include "DenseEventLog.h"
+#include "ThreadTestSystem.h"
 #include "helpers/ProcessThreads.h"
 
 #include <QuenmarEquations.h>
@@ -39,19 +39,6 @@ std::vector<double> ReadBack(Solver& solver, unsigned n) {
     return a;
 }
 
-// Row 0 and the solution column of a generated system hold values that the solver's getters
-// cannot reach: the comparison starts from what a caller can set.
-DenseReference Reachable(unsigned n, Profile profile, std::uint64_t seed) {
-    DenseReference generated = BlockedTestMatrix::Make(n, profile, seed);
-    DenseReference system(n);
-    for (unsigned i = 1; i <= n; ++i) {
-        for (unsigned j = 0; j <= n; ++j) {
-            system.A(i, j) = generated.A(i, j);
-        }
-    }
-    return system;
-}
-
 // First, in a process without QUENMAR_NUM_THREADS (see CMakeLists.txt).
 TEST(DenseThreads, NoThreadStartsUnlessAskedFor) {
     ASSERT_EQ(std::getenv("QUENMAR_NUM_THREADS"), nullptr);
@@ -59,7 +46,7 @@ TEST(DenseThreads, NoThreadStartsUnlessAskedFor) {
     if (before < 0) {
         GTEST_SKIP() << "the system does not tell this process's threads";
     }
-    DenseReference system = Reachable(700, Profile::kDense, 7);
+    DenseReference system = ThreadTestSystem(700, Profile::kDense, 7);
     Solver solver(700);
     Enter(solver, system);
     ASSERT_EQ(solver.CalcValue(), 1);
@@ -102,9 +89,10 @@ TEST(DenseThreads, EveryThreadCountGivesTheReferenceSolve) {
     for (const unsigned n : kSizes) {
         for (const ProfileCase& profile : kProfiles) {
             const std::uint64_t system_seed = 0x7EAD0000u + static_cast<std::uint64_t>(seed++);
-            DenseReference input = Reachable(n, profile.profile, system_seed);
+            DenseReference input = ThreadTestSystem(n, profile.profile, system_seed);
             DenseReference expected = input;
             const int expected_result = expected.CalcValue();
+            ASSERT_EQ(expected_result, 1);
             zero_pivots += static_cast<int>(MessagesOnly(expected.events).size());
             for (const int threads : kThreadCounts) {
                 SCOPED_TRACE(::testing::Message()
@@ -123,7 +111,8 @@ TEST(DenseThreads, EveryThreadCountGivesTheReferenceSolve) {
         }
     }
     SetSolverThreadCount(0);
-    EXPECT_GT(zero_pivots, 10);
+    // Each doubled row replaces a pivot; the systems must reach them, or this proves little.
+    EXPECT_GT(zero_pivots, 40);
 }
 
 } // namespace
