@@ -42,6 +42,8 @@ std::vector<double> ReadBack(Solver& solver, unsigned n) {
 // First, in a process without QUENMAR_NUM_THREADS (see CMakeLists.txt).
 TEST(DenseThreads, NoThreadStartsUnlessAskedFor) {
     ASSERT_EQ(std::getenv("QUENMAR_NUM_THREADS"), nullptr);
+    // A sanitizer's runtime starts a thread of its own with the first thread of the process.
+    std::thread([] {}).join();
     const int before = ProcessThreadCount();
     if (before < 0) {
         GTEST_SKIP() << "the system does not tell this process's threads";

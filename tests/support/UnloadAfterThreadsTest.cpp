@@ -65,6 +65,8 @@ bool WithinSeconds(int seconds, bool (*done)(int), int argument) {
 
 TEST(UnloadAfterThreads, TheLibraryLeavesWithItsWorkers) {
     ASSERT_FALSE(LibraryLoaded());
+    // A sanitizer's runtime starts a thread of its own with the first thread of the process.
+    std::thread([] {}).join();
     const int before = ProcessThreadCount();
     for (const int threads : {4, 8, 3}) {
         SCOPED_TRACE(::testing::Message() << threads << " threads");
