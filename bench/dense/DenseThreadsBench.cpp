@@ -55,8 +55,7 @@ double DgesvSolve(const BenchSystem& system) {
 
 void Report(const char* solver, unsigned n, unsigned threads, std::vector<double> times) {
     std::sort(times.begin(), times.end());
-    std::printf("%s %u %u %.6f %.6f\n", solver, n, threads, times.front(),
-                times[times.size() / 2]);
+    std::printf("%s %u %u %.6f %.6f\n", solver, n, threads, times.front(), times[times.size() / 2]);
     std::fflush(stdout);
 }
 

@@ -35,8 +35,9 @@ void SolveAndUnload(int threads) {
 #ifdef _WIN32
     HMODULE module = ::LoadLibraryA(QUENMAR_TEST_MODULE);
     ASSERT_NE(module, nullptr) << "LoadLibrary failed: " << ::GetLastError();
-    const auto solve =
-        reinterpret_cast<SolveFunction>(::GetProcAddress(module, "QuenmarTestThreadedSolve"));
+    // Through a data pointer: FARPROC is a function type of its own.
+    const auto solve = reinterpret_cast<SolveFunction>(
+        reinterpret_cast<void*>(::GetProcAddress(module, "QuenmarTestThreadedSolve")));
 #else
     void* const module = ::dlopen(QUENMAR_TEST_MODULE, RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(module, nullptr) << ::dlerror();
