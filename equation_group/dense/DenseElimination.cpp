@@ -11,8 +11,9 @@ namespace {
 // Without AVX2, blocks pay from about this many unknowns on.
 constexpr unsigned kPortableBlockedFrom = 128;
 
-// Below this many unknowns the threads cost more than they save (see bench/dense).
-constexpr unsigned kThreadsFrom = 400;
+// Below this many unknowns waking the threads at every block costs more than they save, on 2
+// threads up to about 600 unknowns, on 4 or 8 up to about 450 (bench/dense/DenseThreadsThreshold).
+constexpr unsigned kThreadsFrom = 600;
 
 unsigned ThreadsFor(unsigned n) {
     return n >= kThreadsFrom ? platform::SolverThreadCount() : 1;

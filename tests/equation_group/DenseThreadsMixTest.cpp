@@ -91,8 +91,8 @@ int MessagesOf(const Case& c) {
 }
 
 TEST(DenseThreadsMix, TwoSolversTheCountAndTheSinkChangingAtOnce) {
-    const Case first = MakeCase(420, Profile::kDependent, 0x3A1);
-    const Case second = MakeCase(457, Profile::kSpecials, 0x3A2);
+    const Case first = MakeCase(610, Profile::kDependent, 0x3A1);
+    const Case second = MakeCase(657, Profile::kSpecials, 0x3A2);
     ASSERT_EQ(first.result, 1);
     ASSERT_EQ(second.result, 1);
     ASSERT_GT(MessagesOf(first), 0);

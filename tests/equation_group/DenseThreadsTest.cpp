@@ -82,7 +82,7 @@ const ProfileCase kProfiles[] = {
 
 // Either side of the size from which the solver uses threads, and one with several ranges of
 // rows and columns of unequal length.
-const unsigned kSizes[] = {399, 400, 531};
+const unsigned kSizes[] = {599, 600, 731};
 const int kThreadCounts[] = {1, 2, 3, 8};
 
 TEST(DenseThreads, EveryThreadCountGivesTheReferenceSolve) {
