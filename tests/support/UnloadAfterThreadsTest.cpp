@@ -68,14 +68,19 @@ TEST(UnloadAfterThreads, TheLibraryLeavesWithItsWorkers) {
     ASSERT_FALSE(LibraryLoaded());
     // A sanitizer's runtime starts a thread of its own with the first thread of the process.
     std::thread([] {}).join();
-    const int before = ProcessThreadCount();
-    for (const int threads : {4, 8, 3}) {
+    int before = ProcessThreadCount();
+    const int kFirst = 4;
+    for (const int threads : {kFirst, 8, 3}) {
         SCOPED_TRACE(::testing::Message() << threads << " threads");
         SolveAndUnload(threads);
 #ifdef _WIN32
         // Unloaded by the last worker to end, once the workers have been idle a while.
         EXPECT_TRUE(WithinSeconds(
             20, [](int) { return !LibraryLoaded(); }, 0));
+        // The system may keep a thread of its own from the first unload on (Wine does).
+        if (threads == kFirst && before >= 0) {
+            before = ProcessThreadCount();
+        }
 #else
         // Unloaded at once: dlclose has joined the workers.
         EXPECT_FALSE(LibraryLoaded());
