@@ -9,7 +9,6 @@
 #include <list>
 #include <mutex>
 #include <new>
-#include <vector>
 
 namespace quenmar::platform {
 
@@ -28,6 +27,7 @@ struct Job {
     std::size_t done = 0;         // pieces that have returned
     unsigned helpers = 0;         // workers that have joined
     std::condition_variable finished;
+    Job* next_job = nullptr; // in the pool's list
 };
 
 class WorkerPool {
@@ -54,7 +54,9 @@ private:
 
     std::mutex mutex_;
     std::condition_variable work_;
-    std::vector<Job*> jobs_;    // jobs whose callers are still claiming pieces
+    // Jobs whose callers are still claiming pieces, oldest first. A list through the jobs, which
+    // live on their callers' stacks: the pool holds no memory once its workers are joined.
+    Job* jobs_ = nullptr;
     std::list<Worker> workers_; // started and not yet joined
     unsigned live_ = 0;         // started and not yet ended
     unsigned idle_ = 0;         // waiting for a job
@@ -80,7 +82,11 @@ void WorkerPool::Run(std::size_t pieces, unsigned threads, ParallelBody body, vo
         const bool shared = !stopping_;
         if (shared) {
             ended = TakeEnded();
-            jobs_.push_back(&job);
+            Job** last = &jobs_;
+            while (*last != nullptr) {
+                last = &(*last)->next_job;
+            }
+            *last = &job;
             if (idle_ < job.helpers_allowed) {
                 StartWorkers(job.helpers_allowed - idle_);
             }
@@ -88,7 +94,11 @@ void WorkerPool::Run(std::size_t pieces, unsigned threads, ParallelBody body, vo
         }
         RunPieces(job, lock);
         if (shared) {
-            jobs_.erase(std::find(jobs_.begin(), jobs_.end(), &job));
+            Job** link = &jobs_;
+            while (*link != &job) {
+                link = &(*link)->next_job;
+            }
+            *link = job.next_job;
         }
         job.finished.wait(lock, [&job] { return job.done == job.pieces; });
     }
@@ -112,7 +122,7 @@ void WorkerPool::RunPieces(Job& job, std::unique_lock<std::mutex>& lock) {
 }
 
 Job* WorkerPool::FindJob() {
-    for (Job* job : jobs_) {
+    for (Job* job = jobs_; job != nullptr; job = job->next_job) {
         if (job->next < job->pieces && job->helpers < job->helpers_allowed) {
             return job;
         }
