@@ -3,6 +3,7 @@
 // values. Each case is a row of docs/bad-input.md.
 #include "helpers/Bits.h"
 #include "helpers/MessageCapture.h"
+#include "helpers/NaNRule.h"
 
 #include <QuenmarEquations.h>
 #include <gtest/gtest.h>
@@ -56,7 +57,7 @@ TEST(BadInput, SparseDiagonalValues) {
         EXPECT_EQ(capture.Messages(), c.messages);
         double x = kUntouched;
         EXPECT_EQ(solver.GetX(1, x), c.result);
-        EXPECT_TRUE(SameBits(x, c.x)) << x;
+        EXPECT_TRUE(nanrule::SameResult(x, c.x)) << x;
     }
 }
 

@@ -1,15 +1,16 @@
 // Two solver objects solving at the same time on two threads while a third changes the thread
-// count and swaps the message sink: every solve still gives the reference's bits, its progress
-// calls on its own thread in order, and every message reaches one of the sinks. Run under
-// ThreadSanitizer too (the tsan preset).
+// count and swaps the message sink: every solve still gives the reference's results (bit for bit,
+// but for the signs and payloads of NaNs, helpers/NaNRule.h), its progress calls on its own thread
+// in order, and every message reaches one of the sinks. Run under ThreadSanitizer too (the tsan
+// preset).
 #include "DenseReference.h"
 #include "ThreadTestSystem.h"
+#include "helpers/NaNRule.h"
 
 #include <QuenmarEquations.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -68,13 +69,11 @@ int SolveRepeatedly(const Case& c, int rounds) {
             for (unsigned j = 0; same && j <= n; ++j) {
                 double value = 0.0;
                 solver.GetParam(i, j, value);
-                same = std::memcmp(&value, &c.expected.a[i * (std::size_t(n) + 2) + j],
-                                   sizeof value) == 0;
+                same = nanrule::SameResult(value, c.expected.a[i * (std::size_t(n) + 2) + j]);
             }
             double x = 0.0;
             solver.GetX(i, x);
-            same = same &&
-                   std::memcmp(&x, &c.expected.a[i * (std::size_t(n) + 2) + n + 1], sizeof x) == 0;
+            same = same && nanrule::SameResult(x, c.expected.a[i * (std::size_t(n) + 2) + n + 1]);
         }
         std::vector<int> steps;
         for (unsigned i = 1; c.result == 1 && i <= n; ++i) {

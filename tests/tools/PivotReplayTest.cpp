@@ -2,11 +2,11 @@
 // the pivot its step used (1e-13 where that was zero), so both must agree bit for bit, also at
 // the sizes where the solver's blocked kernels take over.
 #include "PivotReplay.h"
+#include "helpers/NaNRule.h"
 
 #include <QuenmarEquations.h>
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <random>
 
 namespace {
@@ -51,8 +51,9 @@ SystemCopy RandomSystem(std::uint32_t n, bool dependent, std::mt19937_64& random
     return system;
 }
 
+// Bit for bit, any NaN for any NaN: the library's rule for what a solve computes.
 bool SameBits(double a, double b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
+    return nanrule::SameResult(a, b);
 }
 
 TEST_F(PivotReplayTest, MatchesTheDenseSolversPivots) {
