@@ -21,14 +21,14 @@ namespace {
 using quenmar::equation_group::DenseAvx2Available;
 using quenmar::equation_group::DenseAvx512Available;
 using quenmar::equation_group::DenseInstructionSet;
-using quenmar::equation_group::DenseProgressCallback;
+using quenmar::equation_group::DenseProgress;
 using Profile = BlockedTestMatrix::Profile;
 
 enum class Needs { kNothing, kAvx2, kAvx512 };
 
 struct PathCase {
     const char* name;
-    void (*eliminate)(double*, unsigned, DenseProgressCallback);
+    void (*eliminate)(double*, unsigned, DenseProgress);
     Needs needs;
     unsigned largest; // the largest n the path takes
 };
@@ -38,7 +38,7 @@ void PrintTo(const PathCase& path, std::ostream* out) {
 }
 
 template <DenseInstructionSet Set, std::size_t Block, unsigned Threads = 1>
-void Blocked(double* a, unsigned n, DenseProgressCallback progress) {
+void Blocked(double* a, unsigned n, DenseProgress progress) {
     quenmar::equation_group::EliminateDenseBlocked(a, n, progress, Set, Block, Threads);
 }
 
@@ -61,7 +61,7 @@ const PathCase kPaths[] = {
     {"Avx512Blocks32", &Blocked<kAvx512, 32>, Needs::kAvx512, kAny},
     {"Avx512Blocks64", &Blocked<kAvx512, 64>, Needs::kAvx512, kAny},
     {"Avx512Blocks128", &Blocked<kAvx512, 128>, Needs::kAvx512, kAny},
-    // The rows outside each block split over threads: ranges of rows in any order.
+    // The rows and columns outside each block split over threads: ranges in any order.
     {"Portable16Threads3", &Blocked<kPortable, 16, 3>, Needs::kNothing, kAny},
     {"Portable64Threads8", &Blocked<kPortable, 64, 8>, Needs::kNothing, kAny},
     {"Avx2Blocks8Threads2", &Blocked<kAvx2, 8, 2>, Needs::kAvx2, kAny},
