@@ -6,9 +6,15 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <list>
 #include <mutex>
 #include <new>
+#include <thread>
+
+#if defined(_MSC_VER)
+#include <intrin.h>
+#endif
 
 namespace quenmar::platform {
 
@@ -18,14 +24,45 @@ namespace {
 // unused module (Windows) is soon unloaded.
 constexpr std::chrono::milliseconds kIdleTime{500};
 
+// A solve posts a job or two per block of pivots, microseconds apart; waking a sleeping thread
+// takes tens of microseconds on a busy machine. So a worker out of work, and a caller waiting for
+// its last pieces, first watch for a while without sleeping.
+constexpr std::chrono::microseconds kSpinTime{100};
+
+// A hint to the processor that this is a wait loop.
+inline void Pause() {
+#if defined(_MSC_VER) && (defined(_M_X64) || defined(_M_IX86))
+    _mm_pause();
+#elif (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__))
+    __builtin_ia32_pause();
+#else
+    std::this_thread::yield();
+#endif
+}
+
+// Spins until done() holds or kSpinTime has passed; returns done().
+template <class Done> bool SpinUntil(Done done) {
+    const auto deadline = std::chrono::steady_clock::now() + kSpinTime;
+    for (unsigned k = 1;; ++k) {
+        if (done()) {
+            return true;
+        }
+        if (k % 64 == 0 && std::chrono::steady_clock::now() > deadline) {
+            return done();
+        }
+        Pause();
+    }
+}
+
 struct Job {
     ParallelBody body = nullptr;
     void* context = nullptr;
     std::size_t pieces = 0;
     unsigned helpers_allowed = 0; // workers that may join
     std::size_t next = 0;         // the first piece nobody has claimed
-    std::size_t done = 0;         // pieces that have returned
-    unsigned helpers = 0;         // workers that have joined
+    // Pieces that have returned; changed under the pool's lock, watched without it.
+    std::atomic<std::size_t> done{0};
+    unsigned helpers = 0; // workers that have joined
     std::condition_variable finished;
     Job* next_job = nullptr; // in the pool's list
 };
@@ -57,10 +94,12 @@ private:
     // Jobs whose callers are still claiming pieces, oldest first. A list through the jobs, which
     // live on their callers' stacks: the pool holds no memory once its workers are joined.
     Job* jobs_ = nullptr;
-    std::list<Worker> workers_; // started and not yet joined
-    unsigned live_ = 0;         // started and not yet ended
-    unsigned idle_ = 0;         // waiting for a job
-    bool stopping_ = false;     // workers end; callers run alone
+    std::list<Worker> workers_;            // started and not yet joined
+    unsigned live_ = 0;                    // started and not yet ended
+    unsigned idle_ = 0;                    // waiting for a job, watching or asleep
+    unsigned sleeping_ = 0;                // of those, asleep on work_
+    std::atomic<std::uint64_t> posted_{0}; // jobs posted so far, for the watching workers
+    bool stopping_ = false;                // workers end; callers run alone
     bool stopped_for_good_ = false;
 };
 
@@ -87,10 +126,13 @@ void WorkerPool::Run(std::size_t pieces, unsigned threads, ParallelBody body, vo
                 last = &(*last)->next_job;
             }
             *last = &job;
+            posted_.fetch_add(1);
             if (idle_ < job.helpers_allowed) {
                 StartWorkers(job.helpers_allowed - idle_);
             }
-            work_.notify_all();
+            if (sleeping_ > 0) {
+                work_.notify_all();
+            }
         }
         RunPieces(job, lock);
         if (shared) {
@@ -100,7 +142,14 @@ void WorkerPool::Run(std::size_t pieces, unsigned threads, ParallelBody body, vo
             }
             *link = job.next_job;
         }
-        job.finished.wait(lock, [&job] { return job.done == job.pieces; });
+        if (job.done.load() != job.pieces) {
+            lock.unlock();
+            SpinUntil([&job] { return job.done.load() == job.pieces; });
+            // Whichever worker counted the last piece touches the job until it lets go of the
+            // lock: taking the lock here is what makes the job free to go.
+            lock.lock();
+        }
+        job.finished.wait(lock, [&job] { return job.done.load() == job.pieces; });
     }
     for (Worker& worker : ended) {
         worker.thread.Join();
@@ -115,7 +164,7 @@ void WorkerPool::RunPieces(Job& job, std::unique_lock<std::mutex>& lock) {
         lock.unlock();
         job.body(job.context, piece);
         lock.lock();
-        if (++job.done == job.pieces) {
+        if (job.done.fetch_add(1) + 1 == job.pieces) {
             job.finished.notify_all();
         }
     }
@@ -170,8 +219,14 @@ void WorkerPool::WorkerMain(void* argument) {
             break;
         }
         ++pool.idle_;
+        const std::uint64_t seen = pool.posted_.load();
+        lock.unlock();
+        SpinUntil([&pool, seen] { return pool.posted_.load() != seen; });
+        lock.lock();
+        ++pool.sleeping_;
         const bool woken = pool.work_.wait_for(
             lock, kIdleTime, [&pool] { return pool.stopping_ || pool.FindJob() != nullptr; });
+        --pool.sleeping_;
         --pool.idle_;
         if (!woken) {
             break;
