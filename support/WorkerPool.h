@@ -4,6 +4,9 @@
 // - No thread exists until a solve asks for more than one; then the pool starts as many workers
 //   as that solve may use besides its caller. A worker that has waited a while for work ends by
 //   itself, so a process that stops solving is soon left with the threads it owns alone.
+// - A worker that runs out of work, and a caller whose last pieces run elsewhere, watch for
+//   100 microseconds before they sleep: a solve hands out its jobs microseconds apart, and waking
+//   a sleeping thread costs tens of microseconds.
 // - The caller of RunInParallel() claims pieces of its own job like any worker and waits only
 //   for the pieces that workers have claimed and are running. Two callers never wait for each
 //   other's jobs, and a caller finishes even when no worker ever comes (every worker busy, the
