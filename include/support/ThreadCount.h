@@ -11,8 +11,9 @@
 /// count instead; it is read once, at the first solve that could use threads. This function
 /// overrides both.
 ///
-/// Large systems are then split by rows over a pool of worker threads that the library starts on
-/// first use and that end after a short idle time. Results, messages and progress calls are bit
+/// Large linear systems are then split by rows over a pool of worker threads that the library
+/// starts on first use and that end after a short idle time: dense systems from 600 unknowns, and
+/// sparse ones where many rows have filled in. Results, messages and progress calls are bit
 /// for bit those of a solve on one thread, and messages and progress calls are made from the
 /// calling thread only. Small systems stay on the calling thread whatever the count.
 ///

@@ -226,8 +226,8 @@ int Run(int argc, char** argv) {
     int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     linear_command
         ->add_option("--threads", threads,
-                     "Threads the dense solver may use for 600 unknowns or more (default: the "
-                     "cores available, " +
+                     "Threads the solvers may use: the dense one from 600 unknowns, the sparse "
+                     "one where rows fill in (default: the cores available, " +
                          std::to_string(threads) + " here; 1 runs on one)")
         ->type_name("N")
         ->check(CLI::Range(1, std::numeric_limits<int>::max()));
