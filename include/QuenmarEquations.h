@@ -2,11 +2,13 @@
 #pragma once
 
 /// \file
-/// \brief The whole public interface: the version, the five solver classes and the sink API.
+/// \brief The whole public interface: the version, the five solver classes, the sink API and the
+///        thread count.
 
 #include "QuenmarVersion.h"
 
 #include "support/DebugOutput.h"
+#include "support/ThreadCount.h"
 
 #include "equation/CalcEquation.h"
 #include "equation/CalcEquationErFenFa.h"
