@@ -4,7 +4,7 @@ include(CMakePackageConfigHelpers)
 set(QUENMAR_INSTALL_CMAKEDIR "${CMAKE_INSTALL_LIBDIR}/cmake/QuenmarEquations")
 set(QUENMAR_INSTALL_INCLUDEDIR "${CMAKE_INSTALL_INCLUDEDIR}/QuenmarEquations")
 
-install(TARGETS QuenmarEquations
+install(TARGETS QuenmarEquations QuenmarEquationsOverC
     EXPORT QuenmarEquationsTargets
     RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}"
     LIBRARY DESTINATION "${CMAKE_INSTALL_LIBDIR}"

@@ -2,7 +2,7 @@
 #include "DenseEventLog.h"
 #include "helpers/MessageCapture.h"
 
-#include <QuenmarEquations.h>
+#include "helpers/SolverClasses.h"
 #include <gtest/gtest.h>
 
 #include <climits>
