@@ -1,10 +1,12 @@
 cmake_minimum_required(VERSION 3.25)
 # Programs built against <QuenmarEquationsOverC.h> take only C names from the library: none of
-# the classes' or the sink's C++ symbols, and at least one qe_ function. PROGRAMS is the list of
+# the classes' or the sink's C++ symbols, and qe_ functions (a program whose cases are all compiled
+# out on a platform may take nothing, but not every program). PROGRAMS is the list of
 # programs; with OBJDUMP their PE import tables are read (the block of the DLL named LIBRARY),
 # otherwise NM lists their undefined symbols. With DEF, the module-definition file of the C
 # functions, each program must take every function it lists.
 set(cxx_names "CalcEquation|CCalcEquGroupYueDangXiaoQuFa|SetDebugOutputSink")
+set(programs_with_c_names 0)
 foreach(program IN LISTS PROGRAMS)
     set(imports "")
     if(OBJDUMP)
@@ -14,15 +16,15 @@ foreach(program IN LISTS PROGRAMS)
             message(FATAL_ERROR "objdump failed on ${program}")
         endif()
         string(FIND "${headers}" "DLL Name: ${LIBRARY}" at)
-        if(at EQUAL -1)
-            message(FATAL_ERROR "${program} imports nothing from ${LIBRARY}")
+        set(block "")
+        if(NOT at EQUAL -1)
+            string(SUBSTRING "${headers}" ${at} -1 block)
         endif()
-        string(SUBSTRING "${headers}" ${at} -1 block)
         # The block ends at the first empty line after its header lines.
         string(REGEX MATCH "DLL Name: [^\n]*\n([^\n]+\n)*" block "${block}")
-        string(REGEX MATCHALL "\t[0-9a-f]+ +[0-9]+ +[^\n]+" entries "${block}")
+        string(REGEX MATCHALL "\t[0-9a-f]+[ \t]+[0-9]+ +[^\n]+" entries "${block}")
         foreach(entry IN LISTS entries)
-            string(REGEX REPLACE "^\t[0-9a-f]+ +[0-9]+ +" "" name "${entry}")
+            string(REGEX REPLACE "^\t[0-9a-f]+[ \t]+[0-9]+ +" "" name "${entry}")
             list(APPEND imports "${name}")
         endforeach()
     else()
@@ -59,8 +61,11 @@ foreach(program IN LISTS PROGRAMS)
             message(FATAL_ERROR "${program} does not use: ${unused}")
         endif()
     endif()
-    if(c_names EQUAL 0)
-        message(FATAL_ERROR "${program} takes no C function from the library")
+    if(c_names GREATER 0)
+        math(EXPR programs_with_c_names "${programs_with_c_names} + 1")
     endif()
     message(STATUS "${program}: ${c_names} C functions, no C++ names")
 endforeach()
+if(programs_with_c_names EQUAL 0)
+    message(FATAL_ERROR "none of the programs takes a C function from the library")
+endif()
