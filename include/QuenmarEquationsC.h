@@ -36,7 +36,8 @@ extern "C" {
  * - a function that creates a handle returns NULL and writes the reason to its `status`
  *   argument (when that is not NULL); qe_status_text() turns it into an English text;
  * - a function that returns an int result returns the negated status instead (-1 when memory ran
- *   out), and a function without a result returns the status.
+ *   out); a function whose class member returns nothing, but may run out of memory, returns the
+ *   status (QE_OK when all went well).
  *
  * Handles are created by the `_create` and `_copy` functions, owned by the caller, and freed by
  * the matching `_destroy` function. Handle arguments must not be NULL, except for `_destroy`;
