@@ -4,17 +4,21 @@ include(CMakePackageConfigHelpers)
 set(QUENMAR_INSTALL_CMAKEDIR "${CMAKE_INSTALL_LIBDIR}/cmake/QuenmarEquations")
 set(QUENMAR_INSTALL_INCLUDEDIR "${CMAKE_INSTALL_INCLUDEDIR}/QuenmarEquations")
 
+# Components: Runtime is what a program needs to run (the shared library, the tools); Development
+# adds what building against the library needs.
 install(TARGETS QuenmarEquations QuenmarEquationsOverC
     EXPORT QuenmarEquationsTargets
-    RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}"
-    LIBRARY DESTINATION "${CMAKE_INSTALL_LIBDIR}"
-    ARCHIVE DESTINATION "${CMAKE_INSTALL_LIBDIR}"
-    FILE_SET HEADERS DESTINATION "${QUENMAR_INSTALL_INCLUDEDIR}"
-    FILE_SET generated_headers DESTINATION "${QUENMAR_INSTALL_INCLUDEDIR}")
+    RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}" COMPONENT Runtime
+    LIBRARY DESTINATION "${CMAKE_INSTALL_LIBDIR}" COMPONENT Runtime
+        NAMELINK_COMPONENT Development
+    ARCHIVE DESTINATION "${CMAKE_INSTALL_LIBDIR}" COMPONENT Development
+    FILE_SET HEADERS DESTINATION "${QUENMAR_INSTALL_INCLUDEDIR}" COMPONENT Development
+    FILE_SET generated_headers DESTINATION "${QUENMAR_INSTALL_INCLUDEDIR}" COMPONENT Development)
 
 install(EXPORT QuenmarEquationsTargets
     NAMESPACE QuenmarEquations::
-    DESTINATION "${QUENMAR_INSTALL_CMAKEDIR}")
+    DESTINATION "${QUENMAR_INSTALL_CMAKEDIR}"
+    COMPONENT Development)
 
 configure_package_config_file(
     "${CMAKE_CURRENT_LIST_DIR}/QuenmarEquationsConfig.cmake.in"
@@ -26,7 +30,8 @@ write_basic_package_version_file(
 install(FILES
     "${PROJECT_BINARY_DIR}/QuenmarEquationsConfig.cmake"
     "${PROJECT_BINARY_DIR}/QuenmarEquationsConfigVersion.cmake"
-    DESTINATION "${QUENMAR_INSTALL_CMAKEDIR}")
+    DESTINATION "${QUENMAR_INSTALL_CMAKEDIR}"
+    COMPONENT Development)
 
 # The prefix is found from the .pc file's own place, so that `cmake --install --prefix` works.
 file(RELATIVE_PATH QUENMAR_PC_TO_PREFIX "/prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig" "/prefix")
@@ -35,4 +40,5 @@ configure_file(
     "${PROJECT_BINARY_DIR}/quenmar-equations.pc"
     @ONLY)
 install(FILES "${PROJECT_BINARY_DIR}/quenmar-equations.pc"
-    DESTINATION "${CMAKE_INSTALL_LIBDIR}/pkgconfig")
+    DESTINATION "${CMAKE_INSTALL_LIBDIR}/pkgconfig"
+    COMPONENT Development)

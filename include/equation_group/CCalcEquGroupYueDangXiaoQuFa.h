@@ -28,6 +28,11 @@ class SparseRow;
 ///   became zero during the solve.
 ///
 /// Memory follows the entries: a row holds only what is set or what elimination makes non-zero.
+///
+/// Results are those of the plain column loop bit for bit, -0.0 included, except that the sign
+/// and payload of a NaN that the solve computes are unspecified (which of two NaNs an operation
+/// passes on is the hardware's and the compiler's choice); a NaN's text in DebugOutInfo() after a
+/// solve may be "nan" or "-nan". Stored values keep their bits until a solve works on them.
 class QUENMAR_EXPORT CCalcEquGroupYueDangXiaoQuFa {
 public:
     /// \brief An empty system of \p n equations in \p n unknowns.
@@ -43,6 +48,8 @@ public:
     /// \param i equation, 1..n
     /// \param j column, 0 (the constant term) to n
     /// \returns 1, or 0 for an index out of range (with its message).
+    /// \warning Throws std::bad_alloc when a row cannot grow for a new entry; that entry is then
+    ///          not stored and every other entry is kept.
     int SetParam(unsigned int i, unsigned int j, double value);
 
     /// \brief Reads A[i][j].
@@ -63,6 +70,10 @@ public:
     ///          earlier solve stay readable).
     /// \warning Infinities and NaNs are not failures: a system that meets no zero pivot is
     ///          reported as solved whatever its values.
+    /// \warning Throws std::bad_alloc when memory runs out (for the elimination's indexes, an entry
+    ///          it creates, a solution or a message). The entries and solutions are then partly
+    ///          transformed; every operation still works, and after ReSetParam() the object
+    ///          solves a system entered again as a new object does.
     int CalcValue();
 
     /// Discards every entry, solutions included; n stays.

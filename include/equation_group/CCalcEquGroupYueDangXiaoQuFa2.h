@@ -21,6 +21,12 @@
 ///   of step i has become zero; it is replaced by 1e-13 and the solve goes on and succeeds.
 ///
 /// "Zero" is CalcEquation::DoubleIsZero(): a magnitude below 1e-16.
+///
+/// Whichever kernel the processor runs, the matrix, the messages and the progress calls are those
+/// of the plain loop bit for bit, -0.0 included, except that the sign and payload of a NaN that
+/// the solve computes are unspecified (which of two NaNs an operation passes on is the hardware's
+/// and the compiler's choice); a NaN's text in DebugOutInfo() after a solve may be "nan" or
+/// "-nan". Stored values keep their bits until a solve works on them.
 class QUENMAR_EXPORT CCalcEquGroupYueDangXiaoQuFa2 {
 public:
     /// \brief A system of \p n equations, every element 0.0, no callback.
@@ -56,6 +62,11 @@ public:
     /// \returns 1 once the diagonal pre-check has passed, whatever the values (NaN included);
     ///          0 with messages when a diagonal element is zero or n = 0.
     /// \warning A second call works on the transformed matrix.
+    /// \warning Throws std::bad_alloc where the text of a message cannot be allocated (a solve
+    ///          that writes none needs no memory: the fast kernels fall back to the plain loop
+    ///          without their working storage). The matrix is then partly eliminated; every
+    ///          operation still works, and once every element has been entered again, with or
+    ///          without ReSetParam(), the object solves as a new object does.
     int CalcValue();
     /// Sets every element to 0.0, solutions included; n and the callback stay.
     void ReSetParam();

@@ -3,6 +3,7 @@
 // docs/bad-input.md.
 #include "helpers/Bits.h"
 #include "helpers/MessageCapture.h"
+#include "helpers/NaNRule.h"
 
 #include "helpers/SolverClasses.h"
 #include <gtest/gtest.h>
@@ -57,7 +58,7 @@ TEST(BadInput, DenseDiagonalValues) {
         EXPECT_EQ(capture.Messages(), c.messages);
         double x = -99.0;
         ASSERT_EQ(solver.GetX(1, x), 1);
-        EXPECT_TRUE(SameBits(x, c.result == 1 ? c.x : 0.0)) << x;
+        EXPECT_TRUE(nanrule::SameResult(x, c.result == 1 ? c.x : 0.0)) << x;
     }
 }
 

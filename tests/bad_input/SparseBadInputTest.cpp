@@ -3,6 +3,7 @@
 // values. Each case is a row of docs/bad-input.md.
 #include "helpers/Bits.h"
 #include "helpers/MessageCapture.h"
+#include "helpers/NaNRule.h"
 
 #include "helpers/SolverClasses.h"
 #include <gtest/gtest.h>
@@ -36,22 +37,16 @@ struct DiagonalCase {
 TEST(BadInput, SparseDiagonalValues) {
     const std::wstring kRejected = L"EQS:Aii不能为零";
     const std::wstring kBadData = L"EQS:数据有问题";
+    // clang-format off
     const DiagonalCase cases[] = {
         {"-0.0 fails the pre-check", -0.0, 0, {kRejected, kBadData}, kUntouched},
-        {"a subnormal passes the pre-check and fails as the pivot",
-         kSub,
-         0,
-         {PivotMessage(L"0.000000")},
-         kUntouched},
-        {"a negative subnormal fails as the pivot, printed with its sign",
-         -kSub,
-         0,
-         {PivotMessage(L"-0.000000")},
-         kUntouched},
+        {"a subnormal passes the pre-check and fails as the pivot", kSub, 0, {PivotMessage(L"0.000000")}, kUntouched},
+        {"a negative subnormal fails as the pivot, printed with its sign", -kSub, 0, {PivotMessage(L"-0.000000")}, kUntouched},
         {"NaN passes both tests and is solved", kNaN, 1, {}, kNaN},
         {"+inf passes both tests and is solved", kInf, 1, {}, 0.0},
         {"-inf passes both tests and is solved", -kInf, 1, {}, -0.0},
     };
+    // clang-format on
     for (const DiagonalCase& c : cases) {
         SCOPED_TRACE(c.name);
         Solver solver(1);
@@ -62,7 +57,7 @@ TEST(BadInput, SparseDiagonalValues) {
         EXPECT_EQ(capture.Messages(), c.messages);
         double x = kUntouched;
         EXPECT_EQ(solver.GetX(1, x), c.result);
-        EXPECT_TRUE(SameBits(x, c.x)) << x;
+        EXPECT_TRUE(nanrule::SameResult(x, c.x)) << x;
     }
 }
 

@@ -28,28 +28,24 @@ struct BracketCase {
 const double kUntouched = 42.0;
 
 TEST(BracketSearch, Cases) {
+    // clang-format off
     const BracketCase cases[] = {
         {"grid root at distance 2", [](double x) { return x - 2; }, 0, 1, 5, 1, 1.5, 2.5},
-        {"plus side wins at equal distance", [](double x) { return x * x - 1; }, 0, 1, 5, 1, 0.5,
-         1.5},
+        {"plus side wins at equal distance", [](double x) { return x * x - 1; }, 0, 1, 5, 1, 0.5, 1.5},
         {"root at start", [](double x) { return x; }, 0, 0.2, 5, 1, -0.1, 0.1},
-        {"sign change is taken against f(start)", [](double x) { return x - 2.5; }, 0, 1, 5, 1, 0,
-         3},
+        {"sign change is taken against f(start)", [](double x) { return x - 2.5; }, 0, 1, 5, 1, 0, 3},
         {"sign change on the minus side", [](double x) { return x + 2.5; }, 0, 1, 5, 1, -3, 0},
         {"negative step reverses the ends", [](double x) { return x - 2.5; }, 0, -1, 5, 1, 3, 0},
-        {"zero test comes before the sign test", [](double x) { return x == 1 ? 5e-17 : -1.0; }, 0,
-         1, 5, 1, 0.5, 1.5},
-        {"sign change just out of reach", [](double x) { return x - 2.5; }, 0, 1, 2, 0, kUntouched,
-         kUntouched},
+        {"zero test comes before the sign test", [](double x) { return x == 1 ? 5e-17 : -1.0; }, 0, 1, 5, 1, 0.5, 1.5},
+        {"sign change just out of reach", [](double x) { return x - 2.5; }, 0, 1, 2, 0, kUntouched, kUntouched},
         {"no real root", [](double x) { return x * x + 1; }, 0, 1, 5, 0, kUntouched, kUntouched},
         {"count 0", [](double x) { return x - 1; }, 0, 1, 0, 0, kUntouched, kUntouched},
         {"negative count", [](double x) { return x - 1; }, 0, 1, -3, 0, kUntouched, kUntouched},
-        {"step 0 with no root at start", [](double x) { return x - 1; }, 0, 0, 5, 0, kUntouched,
-         kUntouched},
-        {"NaN is no sign change", [](double x) { return x == 0 ? -1.0 : NAN; }, 0, 1, 3, 0,
-         kUntouched, kUntouched},
+        {"step 0 with no root at start", [](double x) { return x - 1; }, 0, 0, 5, 0, kUntouched, kUntouched},
+        {"NaN is no sign change", [](double x) { return x == 0 ? -1.0 : NAN; }, 0, 1, 3, 0, kUntouched, kUntouched},
         {"largest count ends once found", [](double x) { return x - 3.5; }, 0, 1, INT_MAX, 1, 0, 4},
     };
+    // clang-format on
     for (const BracketCase& c : cases) {
         SCOPED_TRACE(c.name);
         MessageCapture capture;

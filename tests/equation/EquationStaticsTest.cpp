@@ -27,6 +27,7 @@ int Whole(double a, double) {
     return CalcEquation::DoubleIsInt(a);
 }
 
+// clang-format off
 const PredicateCase kPredicateCases[] = {
     {"zero: 1e-16 is not zero (strict)", Zero, 1e-16, 0, 0},
     {"zero: -9.9e-17", Zero, -9.9e-17, 0, 1},
@@ -60,13 +61,13 @@ const PredicateCase kPredicateCases[] = {
     {"pow: (-8)^-2", CalcEquation::PowIsSuc, -8.0, -2.0, 1},
     {"pow: 2^0.5", CalcEquation::PowIsSuc, 2.0, 0.5, 1},
     {"pow: base that counts as zero", CalcEquation::PowIsSuc, -1e-17, 0.5, 1},
-    {"pow: (-2)^(2^31) is outside the whole-number test", CalcEquation::PowIsSuc, -2.0,
-     2147483648.0, 0},
+    {"pow: (-2)^(2^31) is outside the whole-number test", CalcEquation::PowIsSuc, -2.0, 2147483648.0, 0},
     {"pow: NaN base", CalcEquation::PowIsSuc, kNaN, 0.5, 1},
     {"pow: 0^NaN", CalcEquation::PowIsSuc, 0.0, kNaN, 1},
     {"pow: (-1)^NaN", CalcEquation::PowIsSuc, -1.0, kNaN, 0},
     {"pow: (-inf)^2", CalcEquation::PowIsSuc, -kInf, 2.0, 1},
 };
+// clang-format on
 
 TEST(EquationStatics, Predicates) {
     for (const PredicateCase& c : kPredicateCases) {

@@ -63,7 +63,7 @@ private:
             break;
         case Profile::kSpecials:
             if (r < 3) {
-                return nan_;
+                return r == 2 ? -nan_ : nan_; // both signs: see helpers/NaNRule.h
             }
             if (r < 6) {
                 return Sign(std::numeric_limits<double>::infinity());

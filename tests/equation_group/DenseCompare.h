@@ -1,13 +1,14 @@
-// Bit-for-bit comparison of a dense matrix with the reference, naming the first difference.
+// Comparison of a dense matrix with the reference by the rule of helpers/NaNRule.h (bit for bit,
+// any NaN for any NaN), naming the first difference.
 #pragma once
 
 #include "DenseReference.h"
 #include "helpers/Bits.h"
+#include "helpers/NaNRule.h"
 
 #include <gtest/gtest.h>
 
 #include <cstddef>
-#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,8 +23,7 @@ inline std::string Describe(double value) {
 
 inline ::testing::AssertionResult SameMatrix(const std::vector<double>& actual,
                                              const DenseReference& expected) {
-    if (actual.size() == expected.a.size() &&
-        std::memcmp(actual.data(), expected.a.data(), actual.size() * sizeof(double)) == 0) {
+    if (nanrule::SameResults(actual, expected.a)) {
         return ::testing::AssertionSuccess();
     }
     if (actual.size() != expected.a.size()) {
@@ -31,10 +31,7 @@ inline ::testing::AssertionResult SameMatrix(const std::vector<double>& actual,
                << "size " << actual.size() << ", expected " << expected.a.size();
     }
     const std::size_t stride = std::size_t(expected.n) + 2;
-    std::size_t p = 0;
-    while (SameBits(actual[p], expected.a[p])) {
-        ++p;
-    }
+    const std::size_t p = nanrule::FirstDifference(actual, expected.a);
     return ::testing::AssertionFailure()
            << "first difference at A[" << p / stride << "][" << p % stride
            << "]: " << Describe(actual[p]) << ", expected " << Describe(expected.a[p]);

@@ -1,6 +1,9 @@
 // A plain model of the dense Gauss-Jordan solver, written for clarity, not speed: kernels and the
-// solver class are checked against it bit for bit, the messages and progress calls included.
+// solver class are checked against it bit for bit (any NaN for any NaN, see helpers/NaNRule.h),
+// the messages and progress calls included.
 #pragma once
+
+#include "helpers/NaNRule.h"
 
 #include <cmath>
 #include <cstddef>
@@ -16,8 +19,9 @@ struct DenseEvent {
     static DenseEvent Message(std::wstring text) { return {Kind::Message, std::move(text), 0, 0}; }
     static DenseEvent Progress(int step, int count) { return {Kind::Progress, {}, step, count}; }
 
+    /// Texts compare by nanrule::SameText(): a NaN may print with either sign.
     bool operator==(const DenseEvent& other) const {
-        return kind == other.kind && text == other.text && step == other.step &&
+        return kind == other.kind && nanrule::SameText(text, other.text) && step == other.step &&
                count == other.count;
     }
     bool operator!=(const DenseEvent& other) const { return !(*this == other); }
@@ -76,27 +80,33 @@ struct DenseReference {
     }
 
     /// Elimination steps 1..n; every step ends with a progress event.
+    /// Rows are reached through pointers, unchecked, so that the fuzz harnesses can afford
+    /// systems of a few hundred unknowns under the sanitizers.
     void Eliminate() {
+        const std::size_t stride = std::size_t(n) + 2;
+        double* const rows = a.data();
         for (std::size_t i = 1; i <= n; ++i) {
-            const double p = A(i, i);
+            double* const pivot_row = rows + i * stride;
+            const double p = pivot_row[i];
             if (IsZero(p)) {
                 events.push_back(DenseEvent::Message(PivotMessage(i, p)));
-                A(i, i) = 1e-13;
+                pivot_row[i] = 1e-13;
             }
             for (std::size_t j = 1; j <= n; ++j) {
+                double* const row = rows + j * stride;
                 if (j == i) {
                     continue;
                 }
-                if (IsZero(A(j, i))) {
+                if (IsZero(row[i])) {
                     continue;
                 }
-                const double f = A(j, i) / A(i, i);
+                const double f = row[i] / pivot_row[i];
                 for (std::size_t k = i; k <= n; ++k) {
-                    const double product = f * A(i, k);
-                    A(j, k) = A(j, k) - product;
+                    const double product = f * pivot_row[k];
+                    row[k] = row[k] - product;
                 }
-                const double product = f * A(i, 0);
-                A(j, 0) = A(j, 0) - product;
+                const double product = f * pivot_row[0];
+                row[0] = row[0] - product;
             }
             events.push_back(DenseEvent::Progress(static_cast<int>(i), static_cast<int>(n)));
         }

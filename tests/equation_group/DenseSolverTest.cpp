@@ -1,6 +1,7 @@
 #include "DenseCompare.h"
 #include "DenseEventLog.h"
 #include "helpers/MessageCapture.h"
+#include "helpers/NaNRule.h"
 
 #include "helpers/SolverClasses.h"
 #include <gtest/gtest.h>
@@ -43,8 +44,7 @@ DenseEvent Step(int step, int count) {
 }
 
 ::testing::AssertionResult SameValue(double actual, double expected) {
-    // NaN bits depend on the processor's propagation rules; any NaN stands for NaN here.
-    if (std::isnan(expected) ? std::isnan(actual) : SameBits(actual, expected)) {
+    if (nanrule::SameResult(actual, expected)) {
         return ::testing::AssertionSuccess();
     }
     return ::testing::AssertionFailure() << Describe(actual) << ", expected " << Describe(expected);

@@ -67,7 +67,8 @@ private:
             return Tiny();
         }
         if (r < 30) {
-            return GeneratedNaN(); // no other NaN bits: see GeneratedNaN()
+            // NaNs of both signs: which one an operation passes on is open (helpers/NaNRule.h).
+            return r == 28 ? GeneratedNaN() : -GeneratedNaN();
         }
         if (r < 32) {
             return std::numeric_limits<double>::infinity();

@@ -1,9 +1,10 @@
 // The library's solver against the plain column-by-column reference, on random systems: every
-// value bit for bit, every entry's presence, every message, every result.
+// value bit for bit (any NaN for any NaN), every entry's presence, every message, every result.
 #include "SparseReference.h"
 #include "SubnormalMode.h"
 #include "helpers/Bits.h"
 #include "helpers/MessageCapture.h"
+#include "helpers/NaNRule.h"
 
 #include <gtest/gtest.h>
 
@@ -43,18 +44,16 @@ std::string Describe(int found, double value) {
     return out.str();
 }
 
-// The NaN that invalid operations produce on this processor. When two NaNs meet in one
-// operation, which one survives depends on the order in which the compiler puts the operands, and
-// neither the language nor IEEE 754 fixes that order, not even between two builds of the same
-// loop. Random systems therefore hold only this NaN, so that every NaN anywhere has the same bits
-// and NaNs can still be compared bit for bit; other NaNs are tested where no two NaNs meet.
+// The NaN that invalid operations produce on this processor.
 double ProcessorNaN() {
     volatile double infinity = std::numeric_limits<double>::infinity();
     return infinity - infinity;
 }
 
 // Values that take the elimination off its common path: zeros of both signs, values around the
-// zero test's threshold, subnormals, values whose products overflow, infinities, NaN.
+// zero test's threshold, subnormals, values whose products overflow, infinities, NaNs of both
+// signs and with a payload (which of two NaNs an operation passes on is open: results compare by
+// the NaN rule).
 const double kUnusualValues[] = {0.0,
                                  -0.0,
                                  1e-17,
@@ -70,7 +69,9 @@ const double kUnusualValues[] = {0.0,
                                  -DBL_MAX,
                                  std::numeric_limits<double>::infinity(),
                                  -std::numeric_limits<double>::infinity(),
-                                 ProcessorNaN()};
+                                 ProcessorNaN(),
+                                 -ProcessorNaN(),
+                                 FromBits(0x7FF80000DEADBEEFu)};
 
 class Values {
 public:
@@ -202,7 +203,8 @@ public:
                 double want = 0.0;
                 const int got_found = solver_.GetParam(i, j, got);
                 const int want_found = reference_.GetParam(i, j, want);
-                if (got_found != want_found || (got_found == 1 && !SameBits(got, want))) {
+                if (got_found != want_found ||
+                    (got_found == 1 && !nanrule::SameResult(got, want))) {
                     return ::testing::AssertionFailure()
                            << "A[" << i << "][" << j << "] is " << Describe(got_found, got)
                            << ", expected " << Describe(want_found, want);
@@ -214,7 +216,7 @@ public:
             double want = 0.0;
             const int got_found = solver_.GetX(i, got);
             const int want_found = reference_.GetX(i, want);
-            if (got_found != want_found || (got_found == 1 && !SameBits(got, want))) {
+            if (got_found != want_found || (got_found == 1 && !nanrule::SameResult(got, want))) {
                 return ::testing::AssertionFailure()
                        << "x_" << i << " is " << Describe(got_found, got) << ", expected "
                        << Describe(want_found, want);
@@ -229,14 +231,14 @@ private:
         const std::vector<std::wstring> want = reference_.Messages();
         capture_.Clear();
         reference_.ClearMessages();
-        if (got == want) {
+        if (nanrule::SameTexts(got, want)) {
             return ::testing::AssertionSuccess();
         }
         ::testing::AssertionResult failure = ::testing::AssertionFailure();
         failure << "messages after " << after << " differ: " << got.size() << " written, "
                 << want.size() << " expected";
         for (std::size_t k = 0; k < got.size() && k < want.size(); ++k) {
-            if (got[k] != want[k]) {
+            if (!nanrule::SameText(got[k], want[k])) {
                 failure << "; first difference at message " << k;
                 break;
             }

@@ -1,5 +1,6 @@
 #include "helpers/Bits.h"
 #include "helpers/MessageCapture.h"
+#include "helpers/NaNRule.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +49,7 @@ void Enter(Solver& solver, const std::vector<Entry>& entries) {
 }
 
 bool SameValue(double a, double b) {
-    return SameBits(a, b) || (std::isnan(a) && std::isnan(b));
+    return nanrule::SameResult(a, b);
 }
 
 // Every entry of rows 1..n in columns 0..n is exactly \p expected: present where listed, with

@@ -1,19 +1,25 @@
 // The dense linear solver against the plain reference kept with its tests: any sequence of
 // SetParam, GetParam, GetX, CalcValue, ReSetParam, DebugOutInfo, SetEquGroupCallFun, copy and
-// assignment on two objects, with any indexes and any double bit patterns. Results, values read
-// back, messages and progress calls (in one ordered sequence) and the whole readable matrix must
-// agree bit for bit.
+// assignment on two objects, with any indexes and any double bit patterns, and eliminations
+// through each kernel the solver can run. Results, values read back, messages and progress calls
+// (in one ordered sequence) and the whole readable matrix must agree bit for bit, any NaN
+// standing for any NaN.
+#include "DenseKernelPaths.h"
 #include "FuzzCheck.h"
 #include "FuzzInput.h"
 #include "LinearSolverMessages.h"
+#include "equation_group/BlockedTestMatrix.h"
 #include "equation_group/DenseReference.h"
 #include "equation_group/RandomDenseSystem.h"
 
 #include <QuenmarEquations.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -97,7 +103,7 @@ struct Slot {
     int callback = 0;
 };
 
-// Mostly small systems; sometimes up to 70 unknowns, past any blocking of the elimination; now
+// Mostly small systems; sometimes up to 70 unknowns (the kernel call reaches larger ones); now
 // and then a size the constructor must refuse.
 unsigned DecodeSize(FuzzInput& in) {
     const std::uint8_t selector = in.Byte();
@@ -160,6 +166,96 @@ void CheckMatrix(Slot& slot) {
     FUZZ_CHECK(EventLog::Store().empty());
 }
 
+// Sizes for a kernel: mostly up to 40 unknowns (blocks of 8, 16 and 32 pivots, tiles of 4 rows
+// and 12 or 24 columns, and their remainders), then up to 140 (blocks of 64, the lanes kernel's
+// limit of 128), now and then 236 to 275 (more than a panel of 240 columns to the right of the
+// first block of 8, 16 or 32 pivots; blocks of 128).
+unsigned DecodeKernelSize(FuzzInput& in) {
+    const std::uint8_t selector = in.Byte();
+    if (selector < 160) {
+        return 1u + in.Byte() % 40u;
+    }
+    if (selector < 244) {
+        return 1u + in.Byte() % 140u;
+    }
+    return 236u + in.Byte() % 40u;
+}
+
+// A system for the kernels. Up to 80 unknowns one random system; above, independent random
+// systems of 1 to 72 unknowns along the diagonal, zeros elsewhere: every row still reaches the
+// last column, but a step updates only the rows of its own part, so the work grows as n^2, not
+// n^3, and large sizes stay quick under the sanitizers. Row 0 and the solution column hold
+// values that no elimination may touch.
+DenseReference KernelSystem(unsigned n, FuzzInput& in) {
+    const auto profile = static_cast<BlockedTestMatrix::Profile>(in.Byte() % 4);
+    const std::uint32_t seed = in.U32();
+    if (n <= 80) {
+        return BlockedTestMatrix::Make(n, profile, seed);
+    }
+    std::mt19937 rng(seed);
+    DenseReference system(n);
+    for (std::size_t k = 0; k <= std::size_t(n) + 1; ++k) {
+        system.A(0, k) = 0.5 + static_cast<double>(k);
+    }
+    for (unsigned first = 1; first <= n;) {
+        const unsigned m = std::min(1u + static_cast<unsigned>(rng() % 72u), n + 1u - first);
+        const auto part_profile = static_cast<BlockedTestMatrix::Profile>(rng() % 4u);
+        DenseReference part = BlockedTestMatrix::Make(m, part_profile, rng());
+        const std::size_t offset = first - 1u;
+        for (std::size_t i = 1; i <= m; ++i) {
+            system.A(offset + i, 0) = part.A(i, 0);
+            system.A(offset + i, std::size_t(n) + 1) = part.A(i, std::size_t(m) + 1);
+            for (std::size_t k = 1; k <= m; ++k) {
+                system.A(offset + i, offset + k) = part.A(i, k);
+            }
+        }
+        first += m;
+    }
+    return system;
+}
+
+// One elimination through a kernel the input picks, against the reference's: on the object's own
+// matrix, or on a new system shaped to reach the blocked kernels' paths (rows updated at every
+// step of a block, at some, or at none; pivots that cancel; NaN of both signs and infinities).
+void CheckKernel(const Slot& slot, FuzzInput& in) {
+    DenseReference system = slot.reference;
+    if (in.Byte() >= 64) {
+        const unsigned n = DecodeKernelSize(in);
+        system = KernelSystem(n, in);
+    }
+    const unsigned n = system.n;
+    std::vector<const densepaths::KernelPath*> paths;
+    for (const densepaths::KernelPath& path : densepaths::AvailablePaths()) {
+        if (n <= path.largest) {
+            paths.push_back(&path);
+        }
+    }
+    const densepaths::KernelPath& path = *paths[in.Byte() % paths.size()];
+    const std::vector<std::size_t> blocks = densepaths::BlockSizes(path.set);
+    const std::size_t block = blocks[in.Byte() % blocks.size()];
+    const bool with_callback = in.Byte() % 2 == 0;
+    FUZZ_TRACE("  %s, block %zu, n = %u, %s callback\n", path.name, block, n,
+               with_callback ? "with" : "without");
+    if (n == 0) {
+        return; // the kernels take n >= 1
+    }
+    std::vector<double> a = system.a;
+    system.events.clear();
+    system.Eliminate();
+    EventLog::Store().clear();
+    densepaths::Eliminate(path, block, a.data(), n,
+                          with_callback ? &EventLog::OnProgressA : nullptr);
+    CheckEvents(with_callback ? system.events : MessagesOnly(system.events));
+    EventLog::Store().clear(); // checked: the call's own check expects nothing more
+    for (std::size_t p = 0; p < a.size(); ++p) {
+        if (!::fuzzcheck::SameValue(a[p], system.a[p])) {
+            std::fprintf(stderr, "%s, block %zu, n = %u: A[%zu][%zu]\n", path.name, block, n,
+                         p / (std::size_t(n) + 2), p % (std::size_t(n) + 2));
+            FUZZ_CHECK_VALUE(a[p], system.a[p]);
+        }
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -178,8 +274,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         bool matrix_changed = false;
         static const char* const kCalls[] = {
             "SetParam",     "GetParam",           "GetX", "CalcValue",  "ReSetParam",
-            "DebugOutInfo", "SetEquGroupCallFun", "copy", "assignment", "fill"};
-        const int call = (code >> 2) % 10;
+            "DebugOutInfo", "SetEquGroupCallFun", "copy", "assignment", "fill",
+            "kernel"};
+        // Codes 248 to 251, which once read GetX a second time, pick a kernel: the stored inputs
+        // keep their meaning.
+        const int call = (code & 0xfcu) == 0xf8u ? 10 : (code >> 2) % 10;
         FUZZ_TRACE("call %d: %s on object %d (n = %u)\n", op, kCalls[call], code & 1, n);
         switch (call) {
         case 0: {
@@ -259,6 +358,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             slot.reference = other.reference;
             slot.callback = other.callback;
             matrix_changed = true;
+            break;
+        case 10:
+            CheckKernel(slot, in);
             break;
         default: {
             // Most of the time the diagonal is mended, so that large systems get past the

@@ -2,6 +2,8 @@
 // which the fuzzer records as a finding and the corpus replay as a failed test.
 #pragma once
 
+#include "helpers/NaNRule.h"
+
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
@@ -29,11 +31,9 @@ inline std::uint64_t Bits(double value) {
     return bits;
 }
 
-/// Identical bits, or both NaN. IEEE 754 leaves the sign and payload of a NaN result open where
-/// two NaNs meet in one operation, and compilers order the operands of a commutative operation as
-/// they please, so the NaN that comes out of arithmetic differs between builds of the same code.
+/// Identical bits, or both NaN: see helpers/NaNRule.h.
 inline bool SameValue(double a, double b) {
-    return Bits(a) == Bits(b) || (a != a && b != b);
+    return nanrule::SameResult(a, b);
 }
 
 inline void CheckValue(double library, double reference, const char* what, const char* file,
@@ -92,7 +92,7 @@ inline void PrintMessages(const char* whose, const std::vector<std::wstring>& me
 
 inline void CheckMessages(const std::vector<std::wstring>& library,
                           const std::vector<std::wstring>& reference, const char* file, int line) {
-    if (library != reference) {
+    if (!nanrule::SameTexts(library, reference)) {
         PrintMessages("library", library);
         PrintMessages("reference", reference);
         Fail("messages", file, line);

@@ -15,19 +15,18 @@ TEST(WideToUtf8, ConvertsEveryLengthOfSequence) {
         std::wstring input;
         std::string expected;
     };
+    // clang-format off
     const Case cases[] = {
         {"empty", L"", ""},
         {"ASCII", L"EQS:A22", "EQS:A22"},
         {"two bytes", L"\u00e9", "\xc3\xa9"},
-        {"three bytes", L"数据有问题",
-         "\xe6\x95\xb0\xe6\x8d\xae\xe6\x9c\x89\xe9\x97\xae\xe9\xa2\x98"},
+        {"three bytes", L"数据有问题", "\xe6\x95\xb0\xe6\x8d\xae\xe6\x9c\x89\xe9\x97\xae\xe9\xa2\x98"},
         {"full-width comma", L"\uff0c", "\xef\xbc\x8c"},
         {"four bytes", L"\U0001F600", "\xf0\x9f\x98\x80"},
         {"lone high surrogate", std::wstring(1, static_cast<wchar_t>(0xD800)), "\xef\xbf\xbd"},
-        {"lone low surrogate", std::wstring(1, static_cast<wchar_t>(0xDC00)) + L"a",
-         "\xef\xbf\xbd"
-         "a"},
+        {"lone low surrogate", std::wstring(1, static_cast<wchar_t>(0xDC00)) + L"a", "\xef\xbf\xbd" "a"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(WideToUtf8(c.input.c_str()), c.expected);

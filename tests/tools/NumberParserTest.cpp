@@ -128,6 +128,53 @@ TEST(NumberParser, Int) {
     }
 }
 
+// Integer fields: the double that equals the text, or none; 2^53 + 1 is the first integer that
+// has no double.
+TEST(NumberParser, ExactInteger) {
+    const std::string max_double =
+        "17976931348623157081452742373170435679807056752584499659891747680315726078002853876058955"
+        "86327668781715404589535143824642343213268894641827684675467035375169860499105765512820762"
+        "45490090389328944075868508455133942304583236903222948165808559332123348274797826204144723"
+        "168738177180919299881250404026184124858368";
+    struct Case {
+        std::string text;
+        ParseStatus status;
+        double value;
+    };
+    const Case cases[] = {
+        {"0", ParseStatus::Ok, 0.0},
+        {"-7", ParseStatus::Ok, -7.0},
+        {"+12", ParseStatus::Ok, 12.0},
+        {"000000000000000000000000000123", ParseStatus::Ok, 123.0},
+        {"999999999999999", ParseStatus::Ok, 999999999999999.0},
+        {"9007199254740992", ParseStatus::Ok, 9007199254740992.0},
+        {"9007199254740993", ParseStatus::OutOfRange, 0.0},
+        {"-9007199254740993", ParseStatus::OutOfRange, 0.0},
+        {"9007199254740994", ParseStatus::Ok, 9007199254740994.0},
+        {"18446744073709551616", ParseStatus::Ok, 18446744073709551616.0},
+        {"18446744073709551617", ParseStatus::OutOfRange, 0.0},
+        {max_double, ParseStatus::Ok, 1.7976931348623157e308},
+        {"1" + std::string(308, '0'), ParseStatus::OutOfRange, 0.0},
+        {"1" + std::string(400, '0'), ParseStatus::OutOfRange, 0.0},
+        {"1.5", ParseStatus::Malformed, 0.0},
+        {"1.0", ParseStatus::Malformed, 0.0},
+        {"1e3", ParseStatus::Malformed, 0.0},
+        {"0x10", ParseStatus::Malformed, 0.0},
+        {"", ParseStatus::Malformed, 0.0},
+        {"-", ParseStatus::Malformed, 0.0},
+        {"+-1", ParseStatus::Malformed, 0.0},
+        {"inf", ParseStatus::Malformed, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("'" + c.text.substr(0, 30) + "'");
+        double value = 0.0;
+        EXPECT_STREQ(Name(numbers::ParseExactInteger(c.text, value)), Name(c.status));
+        if (c.status == ParseStatus::Ok) {
+            EXPECT_EQ(value, c.value);
+        }
+    }
+}
+
 TEST(NumberParser, QuoteShowsPrintableAsciiAndCutsLongText) {
     EXPECT_EQ(numbers::Quote("abc"), "'abc'");
     EXPECT_EQ(numbers::Quote(std::string("\x01\xff\0", 3)), "'???"

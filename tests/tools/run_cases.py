@@ -1,14 +1,21 @@
 #!/usr/bin/env python3
 """Runs the installed quenmar-solve on the cases of one group and compares what it prints.
 
-Each case runs in a fresh work directory that holds a copy of the project's examples/data and
-the case's own input files, so that paths in messages read as a user would type them.
+Each case runs in a fresh work directory that holds a copy of the project's examples/data, of
+the real-looking files in tests/tools/data (as data/) and the case's own input files, so that
+paths in messages read as a user would type them.
+
+Beyond arguments and files, a case may give "stdin" (a file of the work directory fed to standard
+input), "stdout_to" (a path standard output is opened on, such as /dev/full), "stdout_closed" (a
+pipe whose reader has gone, with SIGPIPE "default" or "ignore"), or "terminal" (standard error on
+a pseudo-terminal).
 """
 
 import argparse
 import json
 import os
 import shutil
+import signal
 import subprocess
 import sys
 
@@ -27,17 +34,57 @@ def prepare(root, source, name, files):
     work = os.path.join(root, name)
     shutil.rmtree(work, ignore_errors=True)
     shutil.copytree(os.path.join(source, "examples", "data"), os.path.join(work, "examples", "data"))
+    shutil.copytree(os.path.join(source, "tests", "tools", "data"), os.path.join(work, "data"))
     write_files(work, files)
     return work
 
 
-def run_piped(program, args, work):
-    done = subprocess.run([program] + args, cwd=work, stdin=subprocess.DEVNULL,
-                          capture_output=True, timeout=60)
+def run_piped(program, args, work, case):
+    stdin = open(os.path.join(work, case["stdin"]), "rb") if "stdin" in case else None
+    limit = None
+    if "memory_limit" in case:
+        import resource  # POSIX only, and only needed here
+
+        def limit():
+            resource.setrlimit(resource.RLIMIT_AS, (case["memory_limit"], case["memory_limit"]))
+    try:
+        done = subprocess.run([program] + args, cwd=work,
+                              stdin=stdin if stdin else subprocess.DEVNULL,
+                              capture_output=True, timeout=60, preexec_fn=limit)
+    finally:
+        if stdin:
+            stdin.close()
     return done.returncode, done.stdout.decode("utf-8"), done.stderr.decode("utf-8")
 
 
-def run_with_terminal_stderr(program, args, work):
+def run_to_file(program, args, work, case):
+    """Runs with standard output opened on case["stdout_to"]; nothing is read back from it."""
+    with open(case["stdout_to"], "wb") as out:
+        done = subprocess.run([program] + args, cwd=work, stdin=subprocess.DEVNULL, stdout=out,
+                              stderr=subprocess.PIPE, timeout=60)
+    return done.returncode, "", done.stderr.decode("utf-8")
+
+
+def run_to_closed_pipe(program, args, work, case):
+    """Runs with standard output a pipe whose reading end is closed before the program starts,
+    as when the reader quits early; SIGPIPE keeps its default action or is ignored."""
+    read_end, write_end = os.pipe()
+    os.close(read_end)
+    ignore = case["stdout_closed"] == "ignore"
+
+    def set_sigpipe():
+        signal.signal(signal.SIGPIPE, signal.SIG_IGN if ignore else signal.SIG_DFL)
+
+    try:
+        done = subprocess.run([program] + args, cwd=work, stdin=subprocess.DEVNULL,
+                              stdout=write_end, stderr=subprocess.PIPE, timeout=60,
+                              preexec_fn=set_sigpipe)
+    finally:
+        os.close(write_end)
+    return done.returncode, "", done.stderr.decode("utf-8")
+
+
+def run_with_terminal_stderr(program, args, work, case):
     """Runs with standard error on a pseudo-terminal; returns what appeared there, with the
     terminal's "\\r\\n" turned back into "\\n"."""
     import pty  # POSIX only, and only needed here
@@ -73,10 +120,13 @@ def check(case, status, out, err):
         except ValueError as error:
             problems.append("stdout is not JSON (%s): %r" % (error, out))
         else:
+            if case.get("json_subset") and isinstance(parsed, dict):
+                parsed = {key: parsed.get(key) for key in case["json"]}
             if parsed != case["json"]:
                 problems.append("JSON %r\n    expected %r" % (parsed, case["json"]))
             # Types matter too: 1 == 1.0 in Python, but "result" must be an integer.
-            if isinstance(parsed, dict) and type(parsed.get("result")) is not int:
+            if (isinstance(parsed, dict) and "result" in parsed
+                    and type(parsed.get("result")) is not int):
                 problems.append("result is not an integer: %r" % (parsed.get("result"),))
     for stream, actual in (("stdout", out), ("stderr", err)):
         if stream in case and actual != case[stream]:
@@ -99,9 +149,19 @@ def main():
     table = cases.groups(options.version)[options.group]
     failures = 0
     for case in table:
+        if "memory_limit" in case and "ASAN_OPTIONS" in os.environ:
+            print("skip %s: a memory limit under the address sanitizer" % case["name"])
+            continue
         work = prepare(options.work, options.source, case["name"], case.get("files", {}))
-        runner = run_with_terminal_stderr if case.get("terminal") else run_piped
-        status, out, err = runner(options.program, case["args"], work)
+        if case.get("terminal"):
+            runner = run_with_terminal_stderr
+        elif "stdout_to" in case:
+            runner = run_to_file
+        elif "stdout_closed" in case:
+            runner = run_to_closed_pipe
+        else:
+            runner = run_piped
+        status, out, err = runner(options.program, case["args"], work, case)
         problems = check(case, status, out, err)
         print("%s %s: quenmar-solve %s" % ("FAIL" if problems else "ok  ", case["name"],
                                            " ".join(case["args"])))

@@ -2,7 +2,9 @@
 #include "Demo.h"
 #include "Format.h"
 #include "LinearSolver.h"
+#include "MessageLog.h"
 #include "RootCommand.h"
+#include "StandardOutput.h"
 
 #include <cmath>
 #include <cstdio>
@@ -51,7 +53,7 @@ bool SolveLinear(SolverKind kind) {
             }
         }
     }
-    std::fflush(stdout);
+    standard_output::Flush();
     const Outcome outcome = solver->Solve();
     if (outcome.result != 1) {
         std::printf("  not solved\n");
@@ -87,16 +89,15 @@ RootOptions Secant(const char* expression, double x0, double x1, int iter, doubl
     return options;
 }
 
-int ShowRoot(const char* title, const RootOptions& options,
-             const std::vector<std::string>& messages) {
+int ShowRoot(const char* title, const RootOptions& options, const MessageLog& messages) {
     std::printf("\n%s\n$ %s\n", title, RootCommandLine(options).c_str());
-    std::fflush(stdout);
+    standard_output::Flush();
     return RunRoot(options, messages);
 }
 
 } // namespace
 
-int RunDemo(const std::vector<std::string>& messages) {
+int RunDemo(const MessageLog& messages) {
     std::printf("quenmar-solve demo: one built-in example of each kind.\n\n");
     std::printf("A linear system (examples/data/tridiagonal.mtx holds the same):\n");
     for (unsigned i = 0; i < kUnknowns; ++i) {
@@ -115,6 +116,6 @@ int RunDemo(const std::vector<std::string>& messages) {
                         "domain of ln:",
                         Secant("ln(x) + 1", 3.0, 4.0, 50, 1e-12), messages) == kExitNotSolved &&
                as_shown;
-    std::fflush(stdout);
+    standard_output::Flush();
     return as_shown ? kExitSolved : kExitNotSolved;
 }

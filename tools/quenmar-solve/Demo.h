@@ -1,11 +1,10 @@
 // quenmar-solve demo: one built-in example of each kind of solve.
 #pragma once
 
-#include <string>
-#include <vector>
+class MessageLog;
 
 /// \brief Solves a built-in linear system with both linear solvers, then three equations with
 /// the root command: two that succeed and one where f leaves its domain.
-/// \param messages the messages the library has written so far.
+/// \param log the library's messages.
 /// \returns the exit status: 0 when every example behaved as shown.
-int RunDemo(const std::vector<std::string>& messages);
+int RunDemo(const MessageLog& log);

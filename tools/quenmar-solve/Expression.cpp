@@ -7,6 +7,7 @@
 
 #include <cfenv>
 #include <cmath>
+#include <limits>
 
 struct Expression::Parser {
     double x = 0.0;
@@ -62,4 +63,15 @@ bool Expression::Evaluate(double x, double& value) {
         first_failure_ = Failure{x, reason};
     }
     return false;
+}
+
+double Expression::Value(double x) {
+    std::optional<Failure> kept = std::move(first_failure_);
+    first_failure_.reset();
+    double value = 0.0;
+    if (!Evaluate(x, value)) {
+        value = std::numeric_limits<double>::quiet_NaN();
+    }
+    first_failure_ = std::move(kept);
+    return value;
 }

@@ -34,6 +34,10 @@ public:
     /// \returns false when f cannot be evaluated at \p x; the first such failure is kept.
     bool Evaluate(double x, double& value);
 
+    /// \brief f at \p x as the expression gives it, NaN where it fails; not counted as a
+    /// failure, not kept.
+    double Value(double x);
+
     /// The first failed evaluation, if any.
     const std::optional<Failure>& FirstFailure() const { return first_failure_; }
 

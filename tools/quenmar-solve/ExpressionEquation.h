@@ -19,6 +19,7 @@ public:
         : Solver(args...), expression_(expression) {}
 
     double CalcFunValue(double x) override {
+        ++evaluations_;
         double value = 0.0;
         if (!expression_.Evaluate(x, value)) {
             this->SetError();
@@ -27,6 +28,10 @@ public:
         return value;
     }
 
+    /// The number of times the solver has evaluated f.
+    long long Evaluations() const { return evaluations_; }
+
 private:
     Expression& expression_;
+    long long evaluations_ = 0;
 };

@@ -1,13 +1,26 @@
-// The linear command: check the sizes before anything is allocated, then stream the entries
-// into the solver.
+// The linear command: check the sizes before anything is allocated, stream the entries into the
+// solver and into a copy, solve, and judge the answer by its residual against the copy.
 #include "LinearCommand.h"
+#include "Explanations.h"
+#include "Format.h"
+#include "Json.h"
 #include "MatrixMarket.h"
+#include "MessageLog.h"
+#include "PivotReplay.h"
 #include "Platform.h"
+#include "Residual.h"
+#include "SystemCopy.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <new>
 
 namespace {
+
+constexpr const char* kReorderHint =
+    "the solvers never exchange rows: reorder the equations so that no diagonal entry is zero "
+    "or tiny";
 
 std::string SizeText(std::uint32_t rows, std::uint32_t columns) {
     return std::to_string(rows) + " x " + std::to_string(columns);
@@ -20,8 +33,9 @@ std::string Gigabytes(std::uint64_t bytes) {
 }
 
 // The n x n coefficients, or n x (n + 1) with the right-hand side last; and a size the solver
-// and the machine can hold.
-void CheckSize(const MatrixMarketReader& matrix, bool augmented, SolverKind solver) {
+// and the machine can hold, with the copy of the system beside it.
+void CheckSize(const MatrixMarketReader& matrix, bool augmented, SolverKind solver,
+               std::uint64_t copy_bytes) {
     const std::uint32_t n = matrix.Rows();
     const std::uint64_t columns = matrix.Columns();
     const std::string size = SizeText(n, matrix.Columns());
@@ -48,7 +62,7 @@ void CheckSize(const MatrixMarketReader& matrix, bool augmented, SolverKind solv
                                                     std::to_string(limit));
     }
     // Refuse what cannot fit at all, rather than let the system's memory run out part-way.
-    const std::uint64_t needed = LinearSolver::StorageBytes(solver, n);
+    const std::uint64_t needed = LinearSolver::StorageBytes(solver, n) + copy_bytes;
     const std::uint64_t installed = platform::PhysicalMemoryBytes();
     if (installed != 0 && needed > installed) {
         throw matrix.ErrorAt(matrix.SizeLine(),
@@ -59,7 +73,8 @@ void CheckSize(const MatrixMarketReader& matrix, bool augmented, SolverKind solv
 }
 
 // The right-hand side file: n x 1, read whole (n is within the solver's limit by now).
-std::vector<double> ReadRightHandSide(const std::string& path, const MatrixMarketReader& matrix) {
+void ReadRightHandSide(const std::string& path, const MatrixMarketReader& matrix,
+                       LinearSolver& solver, SystemCopy& copy) {
     MatrixMarketReader rhs(path);
     const std::uint32_t n = matrix.Rows();
     if (rhs.Rows() != n || rhs.Columns() != 1) {
@@ -68,43 +83,219 @@ std::vector<double> ReadRightHandSide(const std::string& path, const MatrixMarke
                                               SizeText(n, 1) + " for the " +
                                               SizeText(n, matrix.Columns()) + " matrix");
     }
-    std::vector<double> values(n, 0.0);
     MatrixEntry entry{};
     while (rhs.Next(entry)) {
-        values[entry.row - 1] = entry.value;
+        solver.Set(entry.row, 0, entry.value);
+        copy.Set(entry.row, 0, entry.value);
     }
-    return values;
+}
+
+// What the explanations of the library's messages ask, answered from the copy and the solver.
+class LinearContext : public MessageContext {
+public:
+    LinearContext(const SystemCopy& copy, LinearSolver& solver, SolverKind kind)
+        : copy_(copy), solver_(solver), kind_(kind) {}
+
+    std::optional<double> PivotAt(std::uint32_t i) override {
+        if (kind_ == SolverKind::Sparse) {
+            // The sparse solver stops at once after this message, its rows as they were at
+            // the failing step: the pivot is still in place (absent reads as 0).
+            return solver_.Get(i, i).value_or(0.0);
+        }
+        if (i > kMaxReplayedPivot || i > copy_.Unknowns()) {
+            return std::nullopt;
+        }
+        if (pivots_.size() < i) {
+            // Once, as far as it goes: a system with many replaced pivots replays only once.
+            pivots_ = ReplayDensePivots(copy_, std::min(copy_.Unknowns(), kMaxReplayedPivot));
+        }
+        return pivots_[i - 1];
+    }
+
+    double DiagonalAsRead(std::uint32_t i) override { return copy_.Diagonal(i); }
+
+    void PivotReplaced(std::uint32_t) override { ++replaced_pivots_; }
+    std::uint32_t ReplacedPivots() const { return replaced_pivots_; }
+
+    std::optional<std::uint32_t> FirstZeroDiagonal() override {
+        const std::uint32_t i = copy_.FirstZeroDiagonal();
+        return i != 0 ? std::optional<std::uint32_t>(i) : std::nullopt;
+    }
+
+private:
+    const SystemCopy& copy_;
+    LinearSolver& solver_;
+    SolverKind kind_;
+    std::vector<double> pivots_;
+    std::uint32_t replaced_pivots_ = 0;
+};
+
+std::string SolverPhrase(SolverKind kind, bool automatic) {
+    return std::string("the ") + SolverName(kind) + " solver" + (automatic ? " (auto)" : "");
+}
+
+// The verdict on what the solver gave.
+//
+// The relative residual ||Ax - b|| / (||A|| ||x|| + ||b||) says how much the data would have to
+// change for x to be exact. After the dense solver has replaced a zero pivot by 1e-13 that
+// measure alone can mislead: for equations that contradict each other x grows like 1e13, and
+// the huge ||x|| in the denominator hides that x satisfies none of them. So then x must also
+// leave ||Ax - b|| within the bound relative to ||b||, which x of dependent but consistent
+// equations does (its residual is that of an ordinary solve).
+void Judge(Outcome& outcome, const SystemCopy& copy, const std::string& solver,
+           std::uint32_t replaced_pivots, double max_residual, std::optional<double>& residual) {
+    if (outcome.result != 1) {
+        outcome.status = kExitNotSolved;
+        outcome.summary = "not solved: " + solver + " returned 0";
+        return;
+    }
+    for (std::size_t i = 0; i < outcome.x.size(); ++i) {
+        if (!std::isfinite(outcome.x[i])) {
+            outcome.status = kExitNotSolved;
+            outcome.summary = "not solved: x" + std::to_string(i + 1) + " = " +
+                              FormatDouble(outcome.x[i]) + " is not a finite number, although " +
+                              solver + " returned 1; a zero or tiny pivot is the likely cause (" +
+                              kReorderHint + ")";
+            return;
+        }
+    }
+    const Residual r = ComputeResidual(copy, outcome.x);
+    residual = r.relative;
+    const std::string measure = "relative residual " + Brief(r.relative);
+    if (!(r.relative <= max_residual)) {
+        outcome.status = kExitNotSolved;
+        outcome.summary = "not accurate: " + measure +
+                          " (||Ax - b|| / (||A|| ||x|| + ||b||)) is above --max-residual " +
+                          Brief(max_residual) + " with " + solver +
+                          "; the solvers never exchange rows, so a zero or tiny pivot on the way "
+                          "spoils the answer: reorder the equations so that no diagonal entry is "
+                          "zero or tiny";
+        return;
+    }
+    if (replaced_pivots != 0 && !(r.norm_r <= max_residual * r.norm_b)) {
+        outcome.status = kExitNotSolved;
+        outcome.summary =
+            "not accurate: " + solver + " replaced " +
+            (replaced_pivots == 1 ? std::string("a zero pivot")
+                                  : std::to_string(replaced_pivots) + " zero pivots") +
+            ", and x leaves ||Ax - b|| / ||b|| = " + Brief(r.norm_r / r.norm_b) +
+            " above --max-residual " + Brief(max_residual) +
+            ": the equations contradict each other, or nearly, and x solves none "
+            "of them (its relative residual " +
+            Brief(r.relative) + " is small only because x is huge)";
+        return;
+    }
+    outcome.status = kExitSolved;
+    outcome.summary = "solved by " + solver + "; " + measure;
 }
 
 } // namespace
 
-int RunLinear(const LinearOptions& options, const std::vector<std::string>& messages) {
+SolverKind ChooseSolver(bool coordinate, std::uint32_t n, std::uint64_t entries,
+                        std::uint64_t installed_memory) {
+    if (!coordinate) {
+        return SolverKind::Dense;
+    }
+    if (n > LinearSolver::MaxUnknowns(SolverKind::Dense)) {
+        return SolverKind::Sparse;
+    }
+    const std::uint64_t dense_bytes = LinearSolver::StorageBytes(SolverKind::Dense, n);
+    if (installed_memory != 0 && dense_bytes > installed_memory / 2) {
+        return SolverKind::Sparse;
+    }
+    const double coefficients = static_cast<double>(n) * static_cast<double>(n);
+    const bool sparse = static_cast<double>(entries) <= kAutoSparseDensity * coefficients;
+    return dense_bytes >= kAutoSparseBytes && sparse ? SolverKind::Sparse : SolverKind::Dense;
+}
+
+int RunLinear(const LinearOptions& options, MessageLog& log) {
+    if (options.rhs_path && options.matrix_path == "-" && *options.rhs_path == "-") {
+        throw InputError("FILE and --rhs cannot both be '-': standard input holds one file");
+    }
     MatrixMarketReader matrix(options.matrix_path);
     const bool augmented = !options.rhs_path.has_value();
-    CheckSize(matrix, augmented, options.solver);
+    const bool automatic = options.solver == SolverChoice::Auto;
+    const bool coordinate = matrix.GetFormat() == MatrixMarketReader::Format::Coordinate;
+    // A symmetric file stores each entry below the diagonal once for two places.
+    const std::uint64_t entries = matrix.GetSymmetry() == MatrixMarketReader::Symmetry::General
+                                      ? matrix.StoredEntries()
+                                      : 2 * matrix.StoredEntries();
+    const SolverKind kind =
+        automatic
+            ? ChooseSolver(coordinate, matrix.Rows(), entries, platform::PhysicalMemoryBytes())
+            : (options.solver == SolverChoice::Sparse ? SolverKind::Sparse : SolverKind::Dense);
     const std::uint32_t n = matrix.Rows();
-
-    std::vector<double> rhs;
-    if (!augmented) {
-        rhs = ReadRightHandSide(*options.rhs_path, matrix);
-    }
+    // The dense solver's copy for the residual check is a block where that is smaller than a list.
+    const bool dense_copy = kind == SolverKind::Dense && SystemCopy::DenseIsSmaller(n, entries);
+    CheckSize(matrix, augmented, kind,
+              dense_copy ? static_cast<std::uint64_t>(n) * n * sizeof(double) : 0);
 
     std::unique_ptr<LinearSolver> solver;
     try {
-        solver = LinearSolver::Create(options.solver, n);
+        solver = LinearSolver::Create(kind, n);
     } catch (const std::bad_alloc&) {
-        throw matrix.ErrorAt(matrix.SizeLine(), "not enough memory for " + std::to_string(n) +
-                                                    " unknowns with the " +
-                                                    SolverName(options.solver) + " solver");
+        const std::uint64_t bytes = LinearSolver::StorageBytes(kind, n);
+        throw matrix.ErrorAt(matrix.SizeLine(),
+                             "not enough memory for " + SolverPhrase(kind, automatic) + " of " +
+                                 std::to_string(n) + " unknowns" +
+                                 (bytes != 0 ? " (" + Gigabytes(bytes) + ")" : std::string()));
     }
-    MatrixEntry entry{};
-    while (matrix.Next(entry)) {
-        // Column n + 1 of an augmented matrix is the constant term, column 0 of the solver.
-        solver->Set(entry.row, entry.column > n ? 0 : entry.column, entry.value);
+    std::uint64_t entered = 0;
+    std::optional<SystemCopy> kept;
+    try {
+        kept.emplace(n, dense_copy);
+    } catch (const std::bad_alloc&) {
+        throw matrix.ErrorAt(matrix.SizeLine(),
+                             "not enough memory for the copy of the system kept for the residual "
+                             "check (" +
+                                 Gigabytes(static_cast<std::uint64_t>(n) * n * sizeof(double)) +
+                                 ")");
     }
-    for (std::uint32_t i = 0; i < rhs.size(); ++i) {
-        solver->Set(i + 1, 0, rhs[i]);
+    SystemCopy& copy = *kept;
+    try {
+        if (!augmented) {
+            ReadRightHandSide(*options.rhs_path, matrix, *solver, copy);
+        }
+        MatrixEntry entry{};
+        while (matrix.Next(entry)) {
+            // Column n + 1 of an augmented matrix is the constant term, column 0 of the solver.
+            const std::uint32_t column = entry.column > n ? 0 : entry.column;
+            solver->Set(entry.row, column, entry.value);
+            copy.Set(entry.row, column, entry.value);
+            ++entered;
+        }
+    } catch (const std::bad_alloc&) {
+        throw matrix.ErrorAt(matrix.LineNumber(),
+                             "not enough memory for " + SolverPhrase(kind, automatic) +
+                                 " and the copy of the system kept for the residual check, "
+                                 "after " +
+                                 std::to_string(entered) + " entries");
     }
-    const Outcome outcome = solver->Solve();
-    return Report(outcome, options.json, /*scalar=*/false, messages);
+
+    LinearContext context(copy, *solver, kind);
+    log.SetContext(&context);
+    Outcome outcome;
+    try {
+        outcome = solver->Solve();
+    } catch (const std::bad_alloc&) {
+        log.SetContext(nullptr);
+        throw InputError(matrix.Path() + ": not enough memory while " +
+                         SolverPhrase(kind, automatic) +
+                         " eliminates (the rows fill in as it goes); try --solver dense");
+    }
+    log.SetContext(nullptr);
+
+    std::optional<double> residual;
+    Judge(outcome, copy, SolverPhrase(kind, automatic), context.ReplacedPivots(),
+          options.max_residual, residual);
+    return Report(outcome, options.json, /*scalar=*/false, log, [&](JsonWriter& json) {
+        json.Key("solver");
+        json.String(SolverName(kind));
+        json.Key("residual");
+        if (residual) {
+            json.Number(*residual);
+        } else {
+            json.Null();
+        }
+    });
 }

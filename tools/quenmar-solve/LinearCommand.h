@@ -1,26 +1,46 @@
-// quenmar-solve linear FILE [--solver dense|sparse] [--rhs FILE] [--json]
+// quenmar-solve linear FILE [--solver auto|dense|sparse] [--rhs FILE] [--max-residual R] [--json]
 #pragma once
 
 #include "LinearSolver.h"
 
+#include <limits>
 #include <optional>
 #include <string>
-#include <vector>
+
+class MessageLog;
+
+enum class SolverChoice { Auto, Dense, Sparse };
 
 struct LinearOptions {
+    /// A path, or "-" for standard input.
     std::string matrix_path;
     /// None: the right-hand side is the matrix's last column.
     std::optional<std::string> rhs_path;
-    SolverKind solver = SolverKind::Dense;
+    SolverChoice solver = SolverChoice::Auto;
+    /// The largest relative residual accepted; infinity accepts every finite solution.
+    double max_residual = 1e-8;
     bool json = false;
 };
 
-/// \brief Reads the system from Matrix Market files, solves it and reports the outcome.
+/// \brief The solver that --solver auto takes for a matrix of \p n unknowns that a file stores
+/// in \p entries entries (a coordinate file when \p coordinate).
+///
+/// Sparse for a coordinate file whose dense form cannot be held (more than 46339 unknowns, or
+/// more than half the machine's memory), or whose dense form takes at least kAutoSparseBytes
+/// while at most kAutoSparseDensity of its n x n coefficients are stored; dense otherwise.
+SolverKind ChooseSolver(bool coordinate, std::uint32_t n, std::uint64_t entries,
+                        std::uint64_t installed_memory);
+
+constexpr std::uint64_t kAutoSparseBytes = 8000000; // the dense form of about 1000 unknowns
+constexpr double kAutoSparseDensity = 0.01;
+
+/// \brief Reads the system from Matrix Market files, solves it, checks the answer's residual
+/// and reports the outcome.
 ///
 /// The matrix is n x n with the right-hand side in an n x 1 file of its own, or n x (n + 1)
 /// with the right-hand side as its last column.
-/// \param messages the messages the library has written so far; read after the solve.
+/// \param log the library's messages; its context is set for the solve.
 /// \returns the exit status.
 /// \throws InputError for a file that cannot be read or does not hold such a system, or a
 ///         system larger than the solver takes or than this machine's memory.
-int RunLinear(const LinearOptions& options, const std::vector<std::string>& messages);
+int RunLinear(const LinearOptions& options, MessageLog& log);

@@ -20,6 +20,14 @@ public:
         }
     }
 
+    std::optional<double> Get(std::uint32_t i, std::uint32_t j) override {
+        double value = 0.0;
+        if (solver_.GetParam(i, j, value) != 1) {
+            return std::nullopt;
+        }
+        return value;
+    }
+
     Outcome Solve() override {
         Outcome outcome;
         outcome.result = Calculate();
@@ -30,7 +38,7 @@ public:
         for (std::uint32_t i = 1; i <= n_; ++i) {
             if (solver_.GetX(i, outcome.x[i - 1]) != 1) {
                 // A solved system has every x_i; report the contrary rather than a made-up x.
-                return Outcome{0, {}};
+                return Outcome{};
             }
         }
         return outcome;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 enum class SolverKind { Dense, Sparse };
@@ -33,6 +34,10 @@ public:
     /// coefficients.
     /// \throws std::logic_error when the solver refuses the index (the caller checks them).
     virtual void Set(std::uint32_t i, std::uint32_t j, double value) = 0;
+
+    /// \brief GetParam(i, j): the entry as the solver holds it now, or nothing when the sparse
+    /// solver holds none there.
+    virtual std::optional<double> Get(std::uint32_t i, std::uint32_t j) = 0;
 
     /// \brief CalcValue(), then GetX() for every unknown when it succeeded. A dense solve
     /// reports its steps to the progress bar, if one is shown.

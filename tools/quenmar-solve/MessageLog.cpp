@@ -1,6 +1,8 @@
-// The library's messages: to standard error at once, and kept for --json.
+// The library's messages: to standard error at once with their English line, and kept for
+// --json.
 #include "MessageLog.h"
 #include "Progress.h"
+#include "StandardOutput.h"
 #include "Utf8.h"
 
 #include <cstdio>
@@ -18,11 +20,16 @@ MessageLog::~MessageLog() {
 
 void MessageLog::Receive(const wchar_t* text) {
     std::string line = utf8::WideToUtf8(text);
-    std::fflush(stdout);
+    std::string explanation = Explain(line, current_ != nullptr ? current_->context_ : nullptr);
+    standard_output::Flush();
     Progress::InterruptCurrent();
     std::fprintf(stderr, "%s\n", line.c_str());
+    if (!explanation.empty()) {
+        std::fprintf(stderr, "%s%s\n", kExplanationPrefix, explanation.c_str());
+    }
     std::fflush(stderr);
     if (current_ != nullptr) {
         current_->messages_.push_back(std::move(line));
+        current_->explanations_.push_back(std::move(explanation));
     }
 }

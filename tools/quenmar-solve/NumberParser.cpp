@@ -53,6 +53,39 @@ ParseStatus ParseDouble(std::string_view text, double& value) {
     return ParseStatus::Ok;
 }
 
+ParseStatus ParseExactInteger(std::string_view text, double& value) {
+    std::string_view digits = text;
+    if (!digits.empty() && (digits[0] == '-' || digits[0] == '+')) {
+        digits.remove_prefix(1);
+    }
+    if (!AllDigits(digits)) {
+        return ParseStatus::Malformed;
+    }
+    const bool negative = text[0] == '-';
+    while (digits.size() > 1 && digits[0] == '0') {
+        digits.remove_prefix(1);
+    }
+    double parsed = 0.0;
+    const auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), parsed,
+                                           std::chars_format::fixed);
+    if (ec != std::errc() || ptr != digits.data() + digits.size() || !std::isfinite(parsed)) {
+        return ParseStatus::OutOfRange;
+    }
+    // Up to 15 digits every integer is a double; beyond, the nearest double must print back as
+    // the same digits (printf's %.0f, as to_chars writes it, is exact).
+    if (digits.size() > 15) {
+        char exact[400];
+        const auto [end, error] =
+            std::to_chars(exact, exact + sizeof exact, parsed, std::chars_format::fixed, 0);
+        if (error != std::errc() ||
+            std::string_view(exact, static_cast<std::size_t>(end - exact)) != digits) {
+            return ParseStatus::OutOfRange;
+        }
+    }
+    value = negative ? -parsed : parsed;
+    return ParseStatus::Ok;
+}
+
 ParseStatus ParseUnsigned(std::string_view text, std::uint64_t& value) {
     if (!AllDigits(text)) {
         return ParseStatus::Malformed;

@@ -17,6 +17,14 @@ enum class ParseStatus { Ok, Malformed, OutOfRange, NotFinite };
 /// \param value receives the number when the result is Ok.
 ParseStatus ParseDouble(std::string_view text, double& value);
 
+/// \brief Reads a whole number (an optional sign and decimal digits) as the double that equals
+/// it exactly.
+///
+/// OutOfRange when no double equals it (beyond 2^53 most integers have none, beyond the range of
+/// double none has); Malformed for anything but a sign and digits.
+/// \param value receives the number when the result is Ok.
+ParseStatus ParseExactInteger(std::string_view text, double& value);
+
 /// \brief Reads a whole number made of decimal digits only (no sign, no base prefix).
 /// \param value receives the number when the result is Ok.
 ParseStatus ParseUnsigned(std::string_view text, std::uint64_t& value);

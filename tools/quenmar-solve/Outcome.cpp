@@ -1,16 +1,20 @@
-// Results to standard output, as text or as JSON.
+// Results to standard output, as text or as JSON; the verdict to standard error.
 #include "Outcome.h"
 #include "Format.h"
 #include "Json.h"
+#include "MessageLog.h"
+#include "StandardOutput.h"
 
 #include <cstdio>
 
-std::string OutcomeJson(const Outcome& outcome, bool scalar,
-                        const std::vector<std::string>& messages) {
+std::string OutcomeJson(const Outcome& outcome, bool scalar, const MessageLog& log,
+                        const std::function<void(JsonWriter&)>& details) {
     JsonWriter json;
     json.BeginObject();
     json.Key("result");
     json.Integer(outcome.result);
+    json.Key("status");
+    json.Integer(outcome.status);
     json.Key("x");
     if (outcome.result != 1 || outcome.x.empty()) {
         json.Null();
@@ -23,29 +27,44 @@ std::string OutcomeJson(const Outcome& outcome, bool scalar,
         }
         json.EndArray();
     }
+    if (details) {
+        details(json);
+    }
+    json.Key("summary");
+    json.String(outcome.summary);
     json.Key("messages");
     json.BeginArray();
-    for (const std::string& message : messages) {
+    for (const std::string& message : log.Messages()) {
         json.String(message);
+    }
+    json.EndArray();
+    json.Key("explanations");
+    json.BeginArray();
+    for (const std::string& explanation : log.Explanations()) {
+        json.String(explanation);
     }
     json.EndArray();
     json.EndObject();
     return json.Text();
 }
 
-int Report(const Outcome& outcome, bool json, bool scalar,
-           const std::vector<std::string>& messages) {
-    const bool solved = outcome.result == 1;
+int Report(const Outcome& outcome, bool json, bool scalar, const MessageLog& log,
+           const std::function<void(JsonWriter&)>& details) {
     if (json) {
-        std::printf("%s\n", OutcomeJson(outcome, scalar, messages).c_str());
-    } else if (solved) {
+        standard_output::Write(OutcomeJson(outcome, scalar, log, details) + "\n");
+    } else if (outcome.status == kExitSolved) {
         for (const double value : outcome.x) {
-            std::printf("%s\n", FormatDouble(value).c_str());
+            standard_output::Write(FormatDouble(value) + "\n");
         }
-    } else {
-        std::fflush(stdout);
-        std::fprintf(stderr, "quenmar-solve: not solved\n");
     }
-    std::fflush(stdout);
-    return solved ? kExitSolved : kExitNotSolved;
+    standard_output::Flush();
+    std::fprintf(stderr, "quenmar-solve: %s\n", outcome.summary.c_str());
+    std::fflush(stderr);
+    return outcome.status;
+}
+
+std::string Brief(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6g", value);
+    return text;
 }

@@ -1,7 +1,11 @@
 // Every operating-system call of this program, in one place.
 #include "Platform.h"
 
+#include <sys/stat.h>
+#include <sys/types.h>
+
 #ifdef _WIN32
+#include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 #else
@@ -32,6 +36,55 @@ std::uint64_t PhysicalMemoryBytes() {
     return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(page_size);
 #else
     return 0;
+#endif
+}
+
+namespace {
+
+#ifdef _WIN32
+using FileStatus = struct _stat64;
+bool Status(std::FILE* file, FileStatus& status) {
+    return _fstat64(_fileno(file), &status) == 0;
+}
+bool IsDirectoryMode(unsigned mode) {
+    return (mode & _S_IFMT) == _S_IFDIR;
+}
+bool IsRegularMode(unsigned mode) {
+    return (mode & _S_IFMT) == _S_IFREG;
+}
+#else
+using FileStatus = struct stat;
+bool Status(std::FILE* file, FileStatus& status) {
+    return fstat(fileno(file), &status) == 0;
+}
+bool IsDirectoryMode(mode_t mode) {
+    return S_ISDIR(mode);
+}
+bool IsRegularMode(mode_t mode) {
+    return S_ISREG(mode);
+}
+#endif
+
+} // namespace
+
+bool IsDirectory(std::FILE* file) {
+    FileStatus status{};
+    return Status(file, status) && IsDirectoryMode(status.st_mode);
+}
+
+std::uint64_t RegularFileSize(std::FILE* file) {
+    FileStatus status{};
+    if (!Status(file, status) || !IsRegularMode(status.st_mode) || status.st_size < 0) {
+        return 0;
+    }
+    return static_cast<std::uint64_t>(status.st_size);
+}
+
+void SetBinaryMode(std::FILE* file) {
+#ifdef _WIN32
+    _setmode(_fileno(file), _O_BINARY);
+#else
+    (void)file;
 #endif
 }
 

@@ -1,4 +1,4 @@
-// The two questions this program asks of the operating system.
+// What this program asks of the operating system.
 #pragma once
 
 #include <cstdint>
@@ -11,5 +11,15 @@ bool IsTerminal(std::FILE* stream);
 
 /// \returns the machine's physical memory in bytes, or 0 when it cannot be told.
 std::uint64_t PhysicalMemoryBytes();
+
+/// \returns true when the open \p file is a directory.
+bool IsDirectory(std::FILE* file);
+
+/// \returns the size in bytes of the open \p file when it is a regular file, else 0 (a pipe, a
+/// terminal, a device).
+std::uint64_t RegularFileSize(std::FILE* file);
+
+/// Puts \p file into binary mode, so that Windows hands over "\r\n" and 0x1A as they are.
+void SetBinaryMode(std::FILE* file);
 
 } // namespace platform

@@ -3,11 +3,13 @@
 #include "Platform.h"
 
 #include <string>
+#include <utility>
 
 Progress* Progress::current_ = nullptr;
 
-Progress::Progress(std::FILE* stream)
-    : stream_(stream), active_(platform::IsTerminal(stream)), previous_(current_) {
+Progress::Progress(std::FILE* stream, std::string label, std::string unit)
+    : stream_(stream), label_(std::move(label)), unit_(std::move(unit)),
+      active_(platform::IsTerminal(stream)), previous_(current_) {
     current_ = this;
 }
 
@@ -20,7 +22,7 @@ Progress::~Progress() {
 }
 
 void Progress::Update(int step, int total) {
-    if (!active_ || total <= 0 || step <= 0 || step > total) {
+    if (!active_ || finished_ || total <= 0 || step <= 0 || step > total) {
         return;
     }
     const int percent = static_cast<int>(static_cast<long long>(step) * 100 / total);
@@ -31,6 +33,7 @@ void Progress::Update(int step, int total) {
         std::fputc('\n', stream_);
         std::fflush(stream_);
         line_open_ = false;
+        finished_ = true;
     }
 }
 
@@ -39,7 +42,8 @@ void Progress::Draw(int step, int total, int percent) {
     const int filled = static_cast<int>(static_cast<long long>(step) * kWidth / total);
     std::string bar(static_cast<std::size_t>(filled), '#');
     bar.append(static_cast<std::size_t>(kWidth - filled), ' ');
-    std::fprintf(stream_, "\r[%s] %3d%%  %d/%d", bar.c_str(), percent, step, total);
+    std::fprintf(stream_, "\r%s[%s] %3d%%  %d/%d%s", label_.c_str(), bar.c_str(), percent, step,
+                 total, unit_.c_str());
     std::fflush(stream_);
     shown_percent_ = percent;
     line_open_ = true;

@@ -1,7 +1,8 @@
-// A progress bar for the dense solver's callback.
+// A progress bar for the dense solver's callback and for reading large files.
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 /// \brief Draws a one-line progress bar on a stream, but only when that stream is a terminal.
 ///
@@ -12,7 +13,8 @@
 class Progress {
 public:
     /// \param stream where to draw; nothing is ever written to it unless it is a terminal.
-    explicit Progress(std::FILE* stream);
+    /// \param label written before the bar, \p unit after the counts ("reading a.mtx ", " MB").
+    explicit Progress(std::FILE* stream, std::string label = "", std::string unit = "");
     ~Progress();
     Progress(const Progress&) = delete;
     Progress& operator=(const Progress&) = delete;
@@ -21,7 +23,7 @@ public:
     bool Active() const { return active_; }
 
     /// \brief Shows that \p step of \p total steps are done. Values outside 0 < step <= total
-    /// are ignored.
+    /// are ignored, and so is everything after the last step has been shown.
     void Update(int step, int total);
 
     /// Ends the bar's unfinished line, so that text written next starts on a line of its own;
@@ -37,8 +39,11 @@ private:
     void Draw(int step, int total, int percent);
 
     std::FILE* stream_;
+    std::string label_;
+    std::string unit_;
     bool active_;
     bool line_open_ = false;
+    bool finished_ = false; // the last step has been shown
     int shown_percent_ = -1;
     Progress* previous_;
 

@@ -1,8 +1,9 @@
-// quenmar-solve root EXPR (--bisect ... | --secant ...) --iter M --eps E [--json]
+// quenmar-solve root EXPR (--bisect ... | --secant ...) --iter M --eps E [--ftol F] [--json]
 #pragma once
 
 #include <string>
-#include <vector>
+
+class MessageLog;
 
 struct RootOptions {
     enum class Method { Bisection, Secant };
@@ -20,6 +21,8 @@ struct RootOptions {
     // the secant method).
     int iter = 0;
     double eps = 0.0;
+    /// The largest |f(x)| accepted for the answer; infinity accepts every finite f(x).
+    double ftol = 1e-6;
     bool json = false;
 };
 
@@ -27,11 +30,12 @@ struct RootOptions {
 /// CalcEquationXuanQueFa, and reports the outcome.
 ///
 /// Where f cannot be evaluated, the solver's error flag is raised; the first such point and the
-/// reason are named on standard error after the solve.
-/// \param messages the messages the library has written so far; read after the solve.
+/// reason are named on standard error after the solve. The answer counts as solved only when
+/// f(x) is finite and |f(x)| <= options.ftol.
+/// \param log the library's messages.
 /// \returns the exit status.
 /// \throws InputError for an expression that cannot be parsed.
-int RunRoot(const RootOptions& options, const std::vector<std::string>& messages);
+int RunRoot(const RootOptions& options, const MessageLog& log);
 
 /// The command line that runs \p options, for showing it (the expression in single quotes).
 std::string RootCommandLine(const RootOptions& options);

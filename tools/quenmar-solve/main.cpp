@@ -1,16 +1,22 @@
 // quenmar-solve: the library's solvers from the command line.
 #include "Demo.h"
 #include "InputError.h"
+#include "Json.h"
 #include "LinearCommand.h"
 #include "MessageLog.h"
 #include "NumberParser.h"
 #include "Outcome.h"
 #include "RootCommand.h"
+#include "StandardOutput.h"
 
 #include <CLI/CLI.hpp>
 
+#include <cctype>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <exception>
+#include <limits>
 #include <new>
 #include <string>
 
@@ -54,22 +60,62 @@ int ToInt(const std::string& option, const std::string& text) {
     throw InputError(option + ": " + Quote(text) + " is not a whole number");
 }
 
+// A count, limit or tolerance: a negative one is refused before any solve.
+int ToCount(const std::string& option, const std::string& text, const char* what) {
+    const int value = ToInt(option, text);
+    if (value < 0) {
+        throw InputError(option + ": " + Quote(text) + " is negative; " + what);
+    }
+    return value;
+}
+
+double ToTolerance(const std::string& option, const std::string& text) {
+    const double value = ToDouble(option, text);
+    if (value < 0.0) {
+        throw InputError(option + ": " + Quote(text) + " is negative; a tolerance is 0 or more");
+    }
+    return value;
+}
+
+// A bound of the program's own check: a tolerance, or "inf" to switch the check off.
+double ToBound(const std::string& option, const std::string& text) {
+    std::string lower;
+    for (const char ch : text) {
+        lower += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    }
+    if (lower == "inf" || lower == "infinity") {
+        return std::numeric_limits<double>::infinity();
+    }
+    const double value = ToDouble(option, text);
+    if (value < 0.0) {
+        throw InputError(option + ": " + Quote(text) +
+                         " is negative; give a bound of 0 or more, or inf to switch the check off");
+    }
+    return value;
+}
+
 // Strings from CLI11, converted once parsing has succeeded.
 struct RootArguments {
-    std::string start, step, count, x0, x1, iter, eps;
+    std::string start, step, count, x0, x1, iter, eps, ftol = "1e-6";
 };
 
 RootOptions ToRootOptions(RootOptions options, const RootArguments& arguments) {
     if (options.method == RootOptions::Method::Bisection) {
         options.start = ToDouble("--start", arguments.start);
         options.step = ToDouble("--step", arguments.step);
-        options.count = ToInt("--count", arguments.count);
+        options.count =
+            ToCount("--count", arguments.count, "the search needs a number of steps of 0 or more");
     } else {
         options.x0 = ToDouble("--x0", arguments.x0);
         options.x1 = ToDouble("--x1", arguments.x1);
+        if (options.x0 == options.x1) {
+            throw InputError("--x0 and --x1 are equal (" + arguments.x0 +
+                             "); the secant method needs two different points");
+        }
     }
-    options.iter = ToInt("--iter", arguments.iter);
-    options.eps = ToDouble("--eps", arguments.eps);
+    options.iter = ToCount("--iter", arguments.iter, "an iteration limit is 0 or more");
+    options.eps = ToTolerance("--eps", arguments.eps);
+    options.ftol = ToBound("--ftol", arguments.ftol);
     return options;
 }
 
@@ -93,10 +139,43 @@ std::string OneLine(std::string text) {
     return text;
 }
 
-int Fail(const std::string& message) {
-    std::fflush(stdout);
-    std::fprintf(stderr, "quenmar-solve: %s\n", OneLine(message).c_str());
+// With --json, bad input is also an object on standard output, for the program that reads it.
+int Fail(const std::string& message, bool json) {
+    const std::string line = OneLine(message);
+    if (json) {
+        JsonWriter writer;
+        writer.BeginObject();
+        writer.Key("error");
+        writer.String(line);
+        writer.EndObject();
+        standard_output::Write(writer.Text() + "\n");
+    }
+    standard_output::Flush();
+    std::fprintf(stderr, "quenmar-solve: %s\n", line.c_str());
     return kExitBadInput;
+}
+
+// What the command line asks before CLI11 has made sense of it: for messages about it.
+struct RawArguments {
+    std::string command; // "linear", "root", "demo" or empty
+    bool json = false;
+};
+
+RawArguments Scan(int argc, char** argv) {
+    RawArguments raw;
+    if (argc > 1) {
+        const std::string first = argv[1];
+        if (first == "linear" || first == "root" || first == "demo") {
+            raw.command = first;
+        }
+    }
+    for (int k = 1; k < argc; ++k) {
+        if (std::strcmp(argv[k], "--") == 0) {
+            break;
+        }
+        raw.json = raw.json || std::strcmp(argv[k], "--json") == 0;
+    }
+    return raw;
 }
 
 int Run(int argc, char** argv) {
@@ -106,39 +185,59 @@ int Run(int argc, char** argv) {
                  "quenmar-solve"};
     app.set_version_flag("--version", "quenmar-solve " QUENMAR_SOLVE_VERSION);
     app.require_subcommand(0, 1);
-    app.footer("Results go to standard output, the library's messages to standard error as they "
-               "arrive.\nExit status: 0 solved, 1 not solved, 2 bad input.");
+    app.footer("Results go to standard output; the library's messages, each with a line in "
+               "English, and a one-line summary go to standard error.\nExit status: 0 solved "
+               "(and the answer checked), 1 not solved or not accurate, 2 bad input or output "
+               "that could not be written.");
 
     LinearOptions linear;
-    std::string solver_name = "dense";
+    std::string solver_name = "auto";
     std::string rhs_path;
+    std::string max_residual = "1e-8";
     CLI::App* linear_command =
         app.add_subcommand("linear", "Solve n linear equations read from a Matrix Market file");
     linear_command
         ->add_option("FILE", linear.matrix_path,
-                     "Matrix Market file (coordinate or array, real, general): n x n with --rhs, "
-                     "or n x (n + 1) with the right-hand side as its last column")
-        ->type_name("FILE")
+                     "Matrix Market file (coordinate or array; real or integer; general, "
+                     "symmetric or skew-symmetric; gzip-compressed or not; - for standard "
+                     "input): n x n with --rhs, or n x (n + 1) with the right-hand side as its "
+                     "last column")
+        ->type_name("")
         ->required();
-    linear_command->add_option("--solver", solver_name, "dense (the default) or sparse")
-        ->check(CLI::IsMember({"dense", "sparse"}));
+    linear_command
+        ->add_option("--solver", solver_name,
+                     "auto (the default): sparse for a coordinate file that stores at most 1% of "
+                     "the n x n coefficients when the dense matrix would take 8 MB or more (about "
+                     "1000 unknowns), or that the dense solver cannot hold; dense otherwise")
+        ->check(CLI::IsMember({"auto", "dense", "sparse"}));
+    linear_command
+        ->add_option("--max-residual", max_residual,
+                     "Largest relative residual ||Ax - b|| / (||A|| ||x|| + ||b||) accepted "
+                     "(default 1e-8; inf switches the check off)")
+        ->type_name("NUMBER");
     CLI::Option* rhs =
         linear_command
             ->add_option("--rhs", rhs_path, "Matrix Market file with the right-hand side, n x 1")
             ->type_name("FILE");
     linear_command->add_flag("--json", linear.json,
-                             "Print {\"result\", \"x\", \"messages\"} as JSON");
+                             "Print one JSON object: result, status, x, solver, residual, "
+                             "summary, messages, explanations");
 
     RootOptions root;
     RootArguments root_arguments;
     CLI::App* root_command = app.add_subcommand(
         "root", "Solve f(x) = 0 by bisection or by the secant method; f is an expression in x");
-    root_command
-        ->add_option("EXPR", root.expression,
-                     "f(x) in muparser's syntax, e.g. 'x^2 - 2' or 'cos(x) - x'; put -- before "
-                     "an EXPR that begins with a minus sign")
-        ->type_name("EXPR")
-        ->required();
+    CLI::Option* expr_positional =
+        root_command
+            ->add_option("EXPR", root.expression,
+                         "f(x) in muparser's syntax, e.g. 'x^2 - 2' or 'cos(x) - x'; put -- "
+                         "before an EXPR that begins with a minus sign, or use --expr")
+            ->type_name("");
+    std::string expr_option;
+    CLI::Option* expr_named =
+        root_command->add_option("--expr", expr_option, "f(x), as an option: --expr '-x + 2'")
+            ->type_name("EXPR");
+    expr_positional->excludes(expr_named);
     CLI::Option* bisect =
         root_command->add_flag("--bisect", "Bisection after an outward search for a sign change");
     CLI::Option* secant = root_command->add_flag("--secant", "Secant method from two points");
@@ -169,10 +268,18 @@ int Run(int argc, char** argv) {
                      "Tolerance: on |f(mid)| (bisection), on the change of x (secant)")
         ->type_name("NUMBER")
         ->required();
-    root_command->add_flag("--json", root.json, "Print {\"result\", \"x\", \"messages\"} as JSON");
+    root_command
+        ->add_option("--ftol", root_arguments.ftol,
+                     "Largest |f(x)| accepted for the answer (default 1e-6; inf switches the "
+                     "check off)")
+        ->type_name("NUMBER");
+    root_command->add_flag("--json", root.json,
+                           "Print one JSON object: result, status, x, method, fx, evaluations, "
+                           "summary, messages, explanations");
 
     app.add_subcommand("demo", "Run one built-in example of each kind");
 
+    const RawArguments raw = Scan(argc, argv);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -182,41 +289,57 @@ int Run(int argc, char** argv) {
     } catch (const CLI::CallForVersion& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
-        return Fail(std::string(e.what()) + " (see quenmar-solve --help)");
+        const std::string help = raw.command.empty() ? "quenmar-solve --help"
+                                                     : "quenmar-solve " + raw.command + " --help";
+        return Fail(std::string(e.what()) + " (see " + help + ")", raw.json);
     }
 
-    const MessageLog log;
+    MessageLog log;
+    const bool json = linear.json || root.json;
     try {
         if (linear_command->parsed()) {
-            linear.solver = solver_name == "sparse" ? SolverKind::Sparse : SolverKind::Dense;
+            linear.solver = solver_name == "sparse"  ? SolverChoice::Sparse
+                            : solver_name == "dense" ? SolverChoice::Dense
+                                                     : SolverChoice::Auto;
+            linear.max_residual = ToBound("--max-residual", max_residual);
             if (rhs->count() != 0) {
                 linear.rhs_path = rhs_path;
             }
-            return RunLinear(linear, log.Messages());
+            return RunLinear(linear, log);
         }
         if (root_command->parsed()) {
+            if (expr_named->count() != 0) {
+                root.expression = expr_option;
+            } else if (expr_positional->count() == 0) {
+                return Fail("root needs f(x): give EXPR or --expr EXPR (see quenmar-solve root "
+                            "--help)",
+                            json);
+            }
             if (bisect->count() == 0 && secant->count() == 0) {
                 return Fail("root needs a method: --bisect or --secant (see quenmar-solve root "
-                            "--help)");
+                            "--help)",
+                            json);
             }
             root.method =
                 bisect->count() != 0 ? RootOptions::Method::Bisection : RootOptions::Method::Secant;
-            return RunRoot(ToRootOptions(root, root_arguments), log.Messages());
+            return RunRoot(ToRootOptions(root, root_arguments), log);
         }
-        return RunDemo(log.Messages());
+        return RunDemo(log);
     } catch (const InputError& e) {
-        return Fail(e.what());
+        return Fail(e.what(), json);
     } catch (const std::bad_alloc&) {
-        return Fail("not enough memory");
+        return Fail("not enough memory", json);
     }
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    int status = kExitBadInput;
     try {
-        return Run(argc, argv);
+        status = Run(argc, argv);
     } catch (const std::exception& e) {
-        return Fail(std::string("internal error: ") + e.what());
+        status = Fail(std::string("internal error: ") + e.what(), false);
     }
+    return standard_output::Finish(status);
 }

@@ -1,0 +1,277 @@
+// Where memory runs out, SetParam of the sparse solver and CalcValue of both linear solvers leave
+// by std::bad_alloc, and the object stays usable: after ReSetParam (or, for the dense solver,
+// after every element has been entered again) it solves as a fresh object does. Every request
+// from the k-th on is refused, for each k until the call gets through, so that each place that
+// allocates fails once. This program replaces the global allocation functions, so it holds
+// nothing else.
+#include "BlockedTestMatrix.h"
+#include "ReplacedAllocation.h"
+#include "helpers/NaNRule.h"
+
+#include <QuenmarEquations.h>
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <new>
+#include <random>
+#include <vector>
+
+namespace {
+
+// Requests from this one on are refused; -1 serves every request.
+long g_refuse_from = -1;
+long g_requests = 0;
+
+// A sink that allocates nothing, so that only the library's own requests are refused.
+int g_messages = 0;
+void CountMessage(const wchar_t*) {
+    ++g_messages;
+}
+
+class QuietSink {
+public:
+    QuietSink() : previous_(SetDebugOutputSink(&CountMessage)) {}
+    ~QuietSink() { SetDebugOutputSink(previous_); }
+    QuietSink(const QuietSink&) = delete;
+    QuietSink& operator=(const QuietSink&) = delete;
+
+private:
+    DebugOutputSink previous_;
+};
+
+// Runs `call` with every request from the k-th on refused. \returns whether it threw
+// std::bad_alloc; anything else it throws fails the test.
+bool FailsWhenRefusingFrom(long k, const std::function<void()>& call) {
+    g_requests = 0;
+    g_refuse_from = k;
+    bool threw = false;
+    try {
+        call();
+    } catch (const std::bad_alloc&) {
+        threw = true;
+    }
+    g_refuse_from = -1;
+    return threw;
+}
+
+using Dense = CCalcEquGroupYueDangXiaoQuFa2;
+using Sparse = CCalcEquGroupYueDangXiaoQuFa;
+
+void Enter(Dense& solver, DenseReference& system) {
+    for (unsigned i = 1; i <= system.n; ++i) {
+        for (unsigned j = 0; j <= system.n; ++j) {
+            ASSERT_EQ(solver.SetParam(i, j, system.A(i, j)), 1);
+        }
+    }
+}
+
+// Every element and solution of two dense objects, by the NaN rule.
+::testing::AssertionResult SameDense(Dense& actual, Dense& expected, unsigned n) {
+    for (unsigned i = 1; i <= n; ++i) {
+        for (unsigned j = 0; j <= n + 1; ++j) {
+            double a = -1.0;
+            double e = -2.0;
+            if (j <= n) {
+                actual.GetParam(i, j, a);
+                expected.GetParam(i, j, e);
+            } else {
+                actual.GetX(i, a);
+                expected.GetX(i, e);
+            }
+            if (!nanrule::SameResult(a, e)) {
+                return ::testing::AssertionFailure()
+                       << "A[" << i << "][" << j << "] is " << a << ", expected " << e;
+            }
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+struct DenseCase {
+    const char* name;
+    unsigned n; // which kernel runs: the lanes kernel without and with its heap copy, blocks
+};
+
+TEST(MemoryExhaustion, DenseCalcValueThrowsAndTheObjectStaysUsable) {
+    const DenseCase cases[] = {{"lanes", 20}, {"lanes on the heap", 100}, {"blocks", 200}};
+    for (const DenseCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QuietSink sink;
+        // Dependent rows: pivots that become zero, whose messages need memory mid-elimination.
+        DenseReference system =
+            BlockedTestMatrix::Make(c.n, BlockedTestMatrix::Profile::kDependent, 0xE4A5 + c.n);
+        for (unsigned i = 1; i <= c.n; ++i) {
+            if (DenseReference::IsZero(system.A(i, i))) {
+                system.A(i, i) = 2.0; // past the pre-check
+            }
+        }
+        Dense fresh(c.n);
+        Enter(fresh, system);
+        g_messages = 0;
+        ASSERT_EQ(fresh.CalcValue(), 1);
+        ASSERT_GT(g_messages, 2) << "the system must write messages during the elimination";
+
+        int failures = 0;
+        for (long k = 0;; ++k) {
+            SCOPED_TRACE(::testing::Message() << "requests refused from number " << k);
+            Dense solver(c.n);
+            Enter(solver, system);
+            int result = -1;
+            if (!FailsWhenRefusingFrom(k, [&] { result = solver.CalcValue(); })) {
+                EXPECT_EQ(result, 1);
+                EXPECT_TRUE(SameDense(solver, fresh, c.n));
+                break;
+            }
+            ++failures;
+            // Every index still reads; then the object solves again, from zero or refilled.
+            double value = 0.0;
+            for (unsigned i = 1; i <= c.n; ++i) {
+                ASSERT_EQ(solver.GetParam(i, c.n, value), 1);
+                ASSERT_EQ(solver.GetX(i, value), 1);
+            }
+            if (k % 2 == 0) {
+                solver.ReSetParam();
+            }
+            Enter(solver, system);
+            ASSERT_EQ(solver.CalcValue(), 1);
+            EXPECT_TRUE(SameDense(solver, fresh, c.n));
+        }
+        EXPECT_GT(failures, 2) << "too few places failed to show anything";
+    }
+}
+
+TEST(MemoryExhaustion, DenseCalcValueWithoutMessagesNeedsNoMemory) {
+    for (const unsigned n : {20u, 100u, 200u}) {
+        SCOPED_TRACE(::testing::Message() << "n = " << n);
+        QuietSink sink;
+        DenseReference system = BlockedTestMatrix::Make(n, BlockedTestMatrix::Profile::kDense, n);
+        Dense fresh(n);
+        Enter(fresh, system);
+        g_messages = 0;
+        ASSERT_EQ(fresh.CalcValue(), 1);
+        ASSERT_EQ(g_messages, 0);
+
+        Dense solver(n);
+        Enter(solver, system);
+        int result = -1;
+        EXPECT_FALSE(FailsWhenRefusingFrom(0, [&] { result = solver.CalcValue(); }));
+        EXPECT_EQ(result, 1);
+        EXPECT_TRUE(SameDense(solver, fresh, n));
+    }
+}
+
+// A random sparse system: a diagonal that passes the checks, a few entries per row, fill-in
+// during the elimination.
+struct SparseEntry {
+    unsigned i;
+    unsigned j;
+    double value;
+};
+
+std::vector<SparseEntry> RandomSparseSystem(unsigned n, std::uint64_t seed) {
+    std::mt19937_64 rng(seed);
+    std::vector<SparseEntry> entries;
+    for (unsigned i = 1; i <= n; ++i) {
+        entries.push_back({i, 0, static_cast<double>(rng() % 9)});
+        for (unsigned j = 1; j <= n; ++j) {
+            if (j == i) {
+                entries.push_back({i, j, 8.0 + static_cast<double>(rng() % 4)});
+            } else if (rng() % 5 == 0) {
+                entries.push_back({i, j, static_cast<double>(static_cast<int>(rng() % 7) - 3)});
+            }
+        }
+    }
+    return entries;
+}
+
+void Enter(Sparse& solver, const std::vector<SparseEntry>& entries) {
+    for (const SparseEntry& e : entries) {
+        ASSERT_EQ(solver.SetParam(e.i, e.j, e.value), 1);
+    }
+}
+
+// Every entry's presence and value, and every solution, of two sparse objects.
+::testing::AssertionResult SameSparse(Sparse& actual, Sparse& expected, unsigned n) {
+    for (unsigned i = 1; i <= n; ++i) {
+        for (unsigned j = 0; j <= n + 1; ++j) {
+            double a = -1.0;
+            double e = -2.0;
+            const int found_a = j <= n ? actual.GetParam(i, j, a) : actual.GetX(i, a);
+            const int found_e = j <= n ? expected.GetParam(i, j, e) : expected.GetX(i, e);
+            if (found_a != found_e || (found_a == 1 && !nanrule::SameResult(a, e))) {
+                return ::testing::AssertionFailure() << "A[" << i << "][" << j << "] differs";
+            }
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST(MemoryExhaustion, SparseSetParamThrowsAndKeepsEveryEntryBefore) {
+    constexpr unsigned n = 12;
+    const std::vector<SparseEntry> entries = RandomSparseSystem(n, 0x5E7);
+    int failures = 0;
+    for (std::size_t e = 0; e < entries.size(); ++e) {
+        SCOPED_TRACE(::testing::Message() << "entry " << e);
+        Sparse solver(n);
+        for (std::size_t before = 0; before < e; ++before) {
+            ASSERT_EQ(solver.SetParam(entries[before].i, entries[before].j, entries[before].value),
+                      1);
+        }
+        const SparseEntry& entry = entries[e];
+        int result = -1;
+        if (!FailsWhenRefusingFrom(0, [&] { result = solver.SetParam(entry.i, entry.j, 1.5); })) {
+            EXPECT_EQ(result, 1); // room enough in the row
+            continue;
+        }
+        ++failures;
+        Sparse expected(n);
+        for (std::size_t before = 0; before < e; ++before) {
+            expected.SetParam(entries[before].i, entries[before].j, entries[before].value);
+        }
+        EXPECT_TRUE(SameSparse(solver, expected, n)) << "the failed entry is absent, the rest kept";
+    }
+    EXPECT_GT(failures, 10);
+}
+
+TEST(MemoryExhaustion, SparseCalcValueThrowsAndTheObjectStaysUsable) {
+    constexpr unsigned n = 30;
+    QuietSink sink;
+    const std::vector<SparseEntry> entries = RandomSparseSystem(n, 0xCA1C);
+    Sparse fresh(n);
+    Enter(fresh, entries);
+    ASSERT_EQ(fresh.CalcValue(), 1);
+
+    int failures = 0;
+    for (long k = 0;; ++k) {
+        SCOPED_TRACE(::testing::Message() << "requests refused from number " << k);
+        Sparse solver(n);
+        Enter(solver, entries);
+        int result = -1;
+        if (!FailsWhenRefusingFrom(k, [&] { result = solver.CalcValue(); })) {
+            EXPECT_EQ(result, 1);
+            EXPECT_TRUE(SameSparse(solver, fresh, n));
+            break;
+        }
+        ++failures;
+        double value = 0.0;
+        for (unsigned i = 1; i <= n; ++i) {
+            solver.GetParam(i, n, value);
+            solver.GetX(i, value);
+        }
+        solver.DebugOutInfo();
+        solver.ReSetParam();
+        Enter(solver, entries);
+        ASSERT_EQ(solver.CalcValue(), 1);
+        EXPECT_TRUE(SameSparse(solver, fresh, n));
+    }
+    EXPECT_GT(failures, 10);
+}
+
+} // namespace
+
+bool RefuseAllocation(std::size_t) {
+    const long request = g_requests++;
+    return g_refuse_from >= 0 && request >= g_refuse_from;
+}
