@@ -24,15 +24,6 @@
 #include <new>
 #include <stdexcept>
 
-// The library defines the same C++ names. Where a program's symbols can take the place of a
-// shared library's (ELF), these definitions stay inside the program, so that the library's own
-// calls keep reaching the library's classes.
-#if defined(__GNUC__) && !defined(_WIN32)
-#define QUENMAR_OVER_C_LOCAL __attribute__((visibility("hidden")))
-#else
-#define QUENMAR_OVER_C_LOCAL
-#endif
-
 namespace quenmar::over_c {
 
 [[noreturn]] inline void Throw(qe_status status) {
@@ -74,7 +65,7 @@ typedef void (*DebugOutputSink)(const wchar_t* text);
 
 /// \brief Installs \p sink for every diagnostic message; nullptr restores the default.
 /// \returns the sink installed before, nullptr when that was the default.
-QUENMAR_OVER_C_LOCAL inline DebugOutputSink SetDebugOutputSink(DebugOutputSink sink) {
+inline DebugOutputSink SetDebugOutputSink(DebugOutputSink sink) {
     return qe_set_debug_output_sink(sink);
 }
 
@@ -82,7 +73,7 @@ class CalcEquationErFenFa;
 class CalcEquationXuanQueFa;
 
 /// \brief Base of every single-equation solver (see <equation/CalcEquation.h>).
-class QUENMAR_OVER_C_LOCAL CalcEquation {
+class CalcEquation {
 public:
     CalcEquation() : m_dEps(1e-9), m_nError(0) {}
     CalcEquation(const CalcEquation& other) : m_dEps(other.m_dEps), m_nError(other.m_nError) {}
@@ -184,7 +175,7 @@ private:
 };
 
 /// \brief Bisection solver (see <equation/CalcEquationErFenFa.h>).
-class QUENMAR_OVER_C_LOCAL CalcEquationErFenFa : public CalcEquation {
+class CalcEquationErFenFa : public CalcEquation {
 public:
     CalcEquationErFenFa(double start, double step, int step_count, int max_iter, double eps)
         : m_dStart(start), m_dStep(step), m_nStepNum(step_count), m_nMaxIter(max_iter) {
@@ -242,7 +233,7 @@ private:
 };
 
 /// \brief Secant solver (see <equation/CalcEquationXuanQueFa.h>).
-class QUENMAR_OVER_C_LOCAL CalcEquationXuanQueFa : public CalcEquation {
+class CalcEquationXuanQueFa : public CalcEquation {
 public:
     CalcEquationXuanQueFa(double x0, double x1, int max_iter, double x_eps)
         : m_dX0(x0), m_dX1(x1), m_dXEps(x_eps), m_nMaxIter(max_iter) {
@@ -300,7 +291,7 @@ private:
 };
 
 /// \brief Sparse Gauss-Jordan solver (see <equation_group/CCalcEquGroupYueDangXiaoQuFa.h>).
-class QUENMAR_OVER_C_LOCAL CCalcEquGroupYueDangXiaoQuFa {
+class CCalcEquGroupYueDangXiaoQuFa {
 public:
     explicit CCalcEquGroupYueDangXiaoQuFa(unsigned int n) {
         qe_status status = QE_OK;
@@ -328,7 +319,7 @@ private:
 };
 
 /// \brief Dense Gauss-Jordan solver (see <equation_group/CCalcEquGroupYueDangXiaoQuFa2.h>).
-class QUENMAR_OVER_C_LOCAL CCalcEquGroupYueDangXiaoQuFa2 {
+class CCalcEquGroupYueDangXiaoQuFa2 {
 public:
     explicit CCalcEquGroupYueDangXiaoQuFa2(unsigned int n) {
         qe_status status = QE_OK;

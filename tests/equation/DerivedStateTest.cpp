@@ -181,7 +181,12 @@ TEST(DerivedState, AnExceptionFromFLeavesTheSolveAtOnce) {
     EXPECT_TRUE(capture.Messages().empty());
 }
 
-// Derived from the base directly: the caller's own solve on the base's bracket search.
+} // namespace
+
+// Derived from the base directly: the caller's own solve on the base's bracket search. Outside
+// the anonymous namespace, with external linkage as a user's class has.
+namespace derived_state_test {
+
 class MidpointOfBracket : public CalcEquation {
 public:
     explicit MidpointOfBracket(double root) : root_(root) {}
@@ -212,6 +217,12 @@ public:
 private:
     double root_;
 };
+
+} // namespace derived_state_test
+
+namespace {
+
+using derived_state_test::MidpointOfBracket;
 
 TEST(DerivedState, ASolveOfTheCallersOwnOnTheBase) {
     MidpointOfBracket equation(2.5);
