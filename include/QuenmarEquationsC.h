@@ -5,8 +5,11 @@
 
 #include <stddef.h> /* wchar_t */
 
-/* QE_API marks the library's C functions: exported when the library itself is built, imported
- * from the DLL on Windows, nothing for a build that compiles the library's objects in. */
+/**
+ * \def QE_API
+ * \brief Marks the library's C functions: exported when the library itself is built, imported
+ *        from the DLL on Windows, nothing for a build that compiles the library's objects in.
+ */
 #if defined(QUENMAR_STATIC_DEFINE)
 #define QE_API
 #elif defined(_WIN32)
