@@ -9,7 +9,8 @@
 // running solve after each return from CalcFunValue(). An exception thrown by CalcFunValue() ends
 // the solve at once and leaves ClacValue() (or CalcYouGenQuJian()) as it would with the
 // library's classes. The progress callback and the sink are called across the C interface and
-// must not throw.
+// must not throw. Each object holds a handle of the C interface, which its constructor allocates:
+// unlike the library's, the single-equation constructors may throw std::bad_alloc.
 #pragma once
 
 #if defined(QUENMAR_EQUATIONS_NATIVE_CLASSES)
