@@ -100,7 +100,9 @@ int CCalcEquGroupYueDangXiaoQuFa2::CalcValue() {
         WriteDebugOutput(L"EQS:数据有问题");
         return 0;
     }
-    quenmar::equation_group::EliminateDense(m_pParam, m_nEquNum, m_pCallFun);
+    // The kernel reads the callback at each report: it may be changed during the solve.
+    quenmar::equation_group::EliminateDense(m_pParam, m_nEquNum,
+                                            quenmar::equation_group::DenseProgress(&m_pCallFun));
     const unsigned int n = m_nEquNum;
     for (unsigned int i = 1; i <= n; ++i) {
         SP(i, n + 1, GP(i, 0) / GP(i, i));

@@ -3,6 +3,10 @@
 // unnamed namespace, so that each unit keeps its own instantiations (see DenseBlockedKernel.h).
 #pragma once
 
+#include "equation_group/dense/DenseKernelConfig.h"
+#include "equation_group/dense/DenseMicroKernels.h"
+#include "equation_group/dense/DenseThresholds.h"
+
 #include <cstddef>
 #include <immintrin.h>
 
@@ -14,9 +18,7 @@ namespace {
 // without floating-point contraction, which a test of this unit checks.
 struct Avx2Ops {
     using Vec = __m256d;
-    // The register tile of the trailing columns: 4 rows x 12 columns, written out in the kernel.
-    static constexpr std::size_t kTileColumns = 12;
-    static constexpr bool kWide = false;
+    static constexpr const DenseKernelConfig& kConfig = kDenseAvx2Config;
 
     static Vec Load(const double* p) { return _mm256_loadu_pd(p); }
     static void Store(double* p, Vec v) { _mm256_storeu_pd(p, v); }
@@ -24,10 +26,10 @@ struct Avx2Ops {
     static Vec Mul(Vec a, Vec b) { return _mm256_mul_pd(a, b); }
     static Vec Sub(Vec a, Vec b) { return _mm256_sub_pd(a, b); }
     static Vec Div(Vec a, Vec b) { return _mm256_div_pd(a, b); }
-    // All bits set where !(|x| < 1e-16): NaN counts as nonzero, as in the scalar test.
+    // All bits set where !(|x| < bound): NaN counts as nonzero, as in the scalar test.
     static Vec NotZero(Vec x) {
         const Vec magnitude = _mm256_andnot_pd(_mm256_set1_pd(-0.0), x);
-        return _mm256_cmp_pd(magnitude, _mm256_set1_pd(1e-16), _CMP_NLT_UQ);
+        return _mm256_cmp_pd(magnitude, _mm256_set1_pd(kDenseZeroBound), _CMP_NLT_UQ);
     }
     static Vec Select(Vec mask, Vec yes, Vec no) { return _mm256_blendv_pd(no, yes, mask); }
     static int Bits(Vec mask) { return _mm256_movemask_pd(mask); }
@@ -43,6 +45,17 @@ struct Avx2Ops {
     }
     static void Prefetch(const double* p) {
         _mm_prefetch(reinterpret_cast<const char*>(p), _MM_HINT_T0);
+    }
+
+    // The micro-kernels, written over the operations above.
+    template <int R>
+    static void FullTile(double* const* destination, std::size_t cs, const double* packed,
+                         const double* low, const double* high, std::size_t nb) {
+        DenseFourLaneMicroKernels<Avx2Ops>::FullTile<R>(destination, cs, packed, low, high, nb);
+    }
+    static std::size_t FullSteps(Vec* x0, Vec* x1, const DenseStepRun& run, std::size_t t,
+                                 std::size_t end) {
+        return DenseFourLaneMicroKernels<Avx2Ops>::FullSteps(x0, x1, run, t, end);
     }
 };
 

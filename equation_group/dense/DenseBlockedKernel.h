@@ -1,30 +1,34 @@
 // Library-internal: the blocked elimination, written once over a small set of 4-lane vector
-// operations, for the portable, the AVX2 and the AVX-512 translation units.
+// operations and two micro-kernels, for the portable, the AVX2 and the AVX-512 translation units
+// (the macro-kernel; see docs/dense-kernels.md).
 //
 // Include it only from a unit that instantiates it with operations of its own declared in an
 // unnamed namespace: the instantiation then stays local to that unit, so that code compiled for
 // AVX2 can never be chosen by the linker for a caller on a processor without it. For the same
 // reason it uses nothing from the standard library.
 //
-// How a block of pivots i0..i1-1 is eliminated, each element receiving exactly the operations of
-// the plain form in the same order:
+// How a block of pivots i0..i1-1 is eliminated, in five phases, each element receiving exactly
+// the operations of the plain form in the same order:
 // 1. The plain algorithm runs on the block's own rows and columns (and column 0), fixing the
 //    pivots, their replacements and which of these rows each step skips; each pivot row is saved
 //    as it stood at its own step.
 // 2. The same rows get their columns right of the block, in register tiles of 4 rows, and those
-//    columns of each pivot row are saved, packed for the register tiles of step 4, as they stood
+//    columns of each pivot row are saved, packed for the register tiles of phase 4, as they stood
 //    at the row's own step.
 // 3. Every other row, four at a time in the vector lanes, runs the block's steps on the block's
 //    columns and column 0, which yields its factor (a true division) and whether it is skipped at
-//    each step; the rows are then sorted into those updated at every step and the others.
-// 4. Those rows' columns right of the block receive the block's updates in register tiles of
-//    4 rows x 12 columns (or, with wider vectors, 8 rows x 24), one step after another, multiply
-//    then subtract; a skipped step leaves the element untouched (not a product with a factor of
-//    0: -0 - 0 * x gives +0, 0 * inf NaN).
+//    each step; the rows are then partitioned into those updated at every step and the others.
+// 4. Those rows' columns right of the block receive the block's updates in the register tiles of
+//    the operations' configuration (4 rows x 12 columns, or 8 rows x 24), one step after another,
+//    multiply then subtract; a skipped step leaves the element untouched (not a product with a
+//    factor of 0: -0 - 0 * x gives +0, 0 * inf NaN).
 // 5. The zero-pivot messages and progress calls of the block are made, in the plain order.
 #pragma once
 
 #include "equation_group/dense/DenseEliminationBlocked.h"
+#include "equation_group/dense/DenseKernelConfig.h"
+#include "equation_group/dense/DenseMicroKernels.h"
+#include "equation_group/dense/DenseThresholds.h"
 #include "support/NoInline.h"
 
 #include <cstddef>
@@ -39,15 +43,19 @@ namespace quenmar::equation_group {
 /// no), Bits (bit q set where lane q of the mask is set), Transpose (of four vectors as the rows
 /// of a 4 x 4 matrix) and Prefetch (a hint, with no effect on any value).
 ///
-/// kTileColumns is the width of the register tile that takes almost all of the work: 12, the
-/// kernel's own 4 x 12 tile of Vec; or 24 with kWide, when Ops has wider vectors of its own for
-/// the two busiest loops: a WideTile<R> for R = 4 or 8 rows (see FullTile for what it must
-/// compute) and a WideFullSteps (see FullSteps).
-template <class Ops, std::size_t Block = kDenseBlockSize> class DenseBlockedKernel {
+/// kConfig is the DenseKernelConfig of the instruction set: its tile shape and panel width. The
+/// two micro-kernels that take almost all of the work come from Ops as well, so that the
+/// macro-kernel below holds no choice of instruction set:
+/// - FullTile<R>(destination, cs, packed, low, high, nb) for R = 4 and R = kConfig.tile_rows:
+///   R rows x kConfig.tile_columns columns of the trailing update, every row updated at every
+///   step (see DenseFourLaneMicroKernels::FullTile; rows 4 to 7 take their factors from high);
+/// - FullSteps(x0, x1, run, t, end), phase 3's runs of steps that update all eight rows of a pass
+///   (see DenseFourLaneMicroKernels::FullSteps).
+template <class Ops, std::size_t Block> class DenseBlockedKernel {
 public:
-    DenseBlockedKernel(double* a, unsigned n, DenseProgressCallback progress,
+    DenseBlockedKernel(double* a, unsigned n, DenseProgress progress,
                        const DenseBlockedScratch& scratch)
-        : a_(a), n_(n), stride_(std::size_t(n) + 2), progress_(progress), s_(scratch) {}
+        : a_(a), n_(n), stride_(std::size_t(n) + 2), progress_(progress), scratch_(scratch) {}
 
     void Run() {
         for (std::size_t i0 = 1; i0 <= n_; i0 += kB) {
@@ -68,46 +76,50 @@ private:
     static constexpr std::size_t kB = Block;
     static constexpr std::size_t kLanes = 4;
     static constexpr std::size_t kT = kDenseTileRows;
-    static constexpr std::size_t kTile = Ops::kTileColumns; // columns of a full register tile
-    static_assert(kTile == 12 || (kTile == 24 && Ops::kWide), "tiles of 12 or 24 columns");
-    // Columns of the packed pivot rows one pass over the rows reuses (a multiple of kTile).
-    static constexpr std::size_t kPanel = 240;
-    static constexpr double kPivotReplacement = 1e-13;
+    static constexpr const DenseKernelConfig& kConfig = Ops::kConfig;
+    static constexpr std::size_t kTile = kConfig.tile_columns;  // columns of a full register tile
+    static constexpr std::size_t kTileRows = kConfig.tile_rows; // rows of the widest full tile
+    static constexpr std::size_t kPanel = kConfig.panel;
+    static_assert(kConfig.tile_rows == kDenseTileRows || kConfig.tile_rows == 2 * kDenseTileRows,
+                  "full tiles of one or two groups of rows");
+    static_assert(kTile % (3 * kLanes) == 0, "full tiles of whole 12-column chunks");
+    static_assert(kPanel % kTile == 0, "panels of whole tiles");
 
-    static bool IsZero(double x) { return x < 1e-16 && x > -1e-16; } // |x| < 1e-16, NaN not
+    static bool IsZero(double x) { return x < kDenseZeroBound && x > -kDenseZeroBound; }
 
     double* Row(std::size_t r) const { return a_ + r * stride_; }
 
-    // Step 1: the plain algorithm on the block's rows, over column 0 and the block's columns.
-    // Records each row's factors and skips in the order of step 2's tiles.
+    // Phase 1: the plain algorithm on the block's rows, over column 0 and the block's columns.
+    // Records each row's factors and skips in the order of phase 2's tiles.
     void EliminatePivotRows(std::size_t i0, std::size_t i1) {
         const std::size_t nb = i1 - i0;
         for (std::size_t t = 0; t < nb; ++t) {
             double* const pivot_row = Row(i0 + t);
             const std::size_t i = i0 + t;
-            s_.replaced[t] = 0;
+            scratch_.replaced[t] = 0;
             if (IsZero(pivot_row[i])) {
-                s_.replaced[t] = 1;
-                s_.zero_pivots[t] = pivot_row[i];
-                pivot_row[i] = kPivotReplacement;
+                scratch_.replaced[t] = 1;
+                scratch_.zero_pivots[t] = pivot_row[i];
+                pivot_row[i] = kDensePivotReplacement;
             }
-            s_.pivots[t] = pivot_row[i];
-            double* const head = s_.pivot_heads + t * (kB + 1);
+            scratch_.pivots[t] = pivot_row[i];
+            double* const head = scratch_.pivot_heads + t * (kB + 1);
             head[0] = pivot_row[0];
             for (std::size_t c = t; c < nb; ++c) {
                 head[1 + c] = pivot_row[i0 + c];
             }
             for (std::size_t r0 = 0; r0 < nb; r0 += kT) {
-                s_.block_active[r0 / kT * kB + t] = 0;
+                scratch_.block_active[r0 / kT * kB + t] = 0;
             }
             for (std::size_t r = 0; r < nb; ++r) {
                 double* const row = Row(i0 + r);
                 if (r == t || IsZero(row[i])) {
                     continue;
                 }
-                const double factor = row[i] / s_.pivots[t];
-                s_.block_active[r / kT * kB + t] |= static_cast<unsigned char>(1u << (r % kT));
-                s_.block_factors[r / kT * (kB * kT) + t * kT + r % kT] = factor;
+                const double factor = row[i] / scratch_.pivots[t];
+                scratch_.block_active[r / kT * kB + t] |=
+                    static_cast<unsigned char>(1u << (r % kT));
+                scratch_.block_factors[r / kT * (kB * kT) + t * kT + r % kT] = factor;
                 for (std::size_t c = t; c < nb; ++c) {
                     const double product = factor * head[1 + c];
                     row[i0 + c] = row[i0 + c] - product;
@@ -126,7 +138,7 @@ private:
         return left >= kTile ? kTile : left >= 8 ? 8 : left >= kLanes ? kLanes : 1;
     }
 
-    // Step 2: the block's rows right of the block, saving each pivot row at its own step, chunk
+    // Phase 2: the block's rows right of the block, saving each pivot row at its own step, chunk
     // by chunk. In a first pass, each tile of four pivot rows takes the steps of the rows above
     // it, whose saved values are complete, then its own steps, saving each of its rows as its
     // step comes; in a second pass, the steps of the rows below it. Only the last block can be
@@ -137,16 +149,16 @@ private:
         const std::size_t width = n_ + 1 - i1;
         for (std::size_t cs = 0; cs < width;) {
             const std::size_t w = ChunkWidth(cs, width);
-            double* const packed = s_.pivot_tails + cs * nb;
+            double* const packed = scratch_.pivot_tails + cs * nb;
             if (w == 1) {
                 PivotColumn(i0, i1 + cs, nb, packed);
             } else {
                 for (int pass = 0; pass < 2; ++pass) {
                     for (std::size_t r0 = 0; r0 < nb; r0 += kT) {
-                        const std::size_t t0 = pass == 0 ? 0 : r0 + kT;
-                        const std::size_t t1 = pass == 0 ? r0 + kT : nb;
-                        if (t0 < t1) {
-                            PivotTileOf(w, i0 + r0, i1 + cs, packed, r0, t0, t1);
+                        const PivotSteps steps = {r0, pass == 0 ? 0 : r0 + kT,
+                                                  pass == 0 ? r0 + kT : nb};
+                        if (steps.t0 < steps.t1) {
+                            PivotTileOf(w, i0 + r0, i1 + cs, packed, steps);
                         }
                     }
                 }
@@ -155,47 +167,56 @@ private:
         }
     }
 
+    // Which steps a tile of four pivot rows takes in phase 2: the tile holds the block's rows
+    // r0..r0+3, and takes the steps t0..t1-1.
+    struct PivotSteps {
+        std::size_t r0;
+        std::size_t t0;
+        std::size_t t1;
+    };
+
     void PivotTileOf(std::size_t w, std::size_t first_row, std::size_t column, double* packed,
-                     std::size_t r0, std::size_t t0, std::size_t t1) const {
+                     const PivotSteps& steps) const {
+        const std::size_t r0 = steps.r0;
         constexpr int R = static_cast<int>(kT);
         double* destination[R];
         for (int r = 0; r < R; ++r) {
             destination[r] = Row(first_row + static_cast<std::size_t>(r)) + column;
         }
-        const double* const factors = s_.block_factors + r0 / kT * (kB * kT);
-        const unsigned char* const bits = s_.block_active + r0 / kT * kB;
+        const double* const factors = scratch_.block_factors + r0 / kT * (kB * kT);
+        const unsigned char* const bits = scratch_.block_active + r0 / kT * kB;
         if (w == kTile) {
-            PivotTile<R, kTile / kLanes>(destination, packed, factors, bits, r0, t0, t1);
+            PivotTile<R, kTile / kLanes>(destination, packed, factors, bits, steps);
         } else if (w == 8) {
-            PivotTile<R, 2>(destination, packed, factors, bits, r0, t0, t1);
+            PivotTile<R, 2>(destination, packed, factors, bits, steps);
         } else {
-            PivotTile<R, 1>(destination, packed, factors, bits, r0, t0, t1);
+            PivotTile<R, 1>(destination, packed, factors, bits, steps);
         }
     }
 
-    // Steps t0..t1-1 on four pivot rows (rows r0.. of the block) x V vectors. Runs of steps that
-    // update all four rows go to the register tiles of step 4; they save none of the rows, as no
-    // row is updated at its own step.
+    // The steps on four pivot rows x V vectors. Runs of steps that update all four rows go to
+    // the register tiles of phase 4; they save none of the rows, as no row is updated at its own
+    // step.
     template <int R, int V>
     static void PivotTile(double* const* destination, double* packed, const double* factors,
-                          const unsigned char* bits, std::size_t r0, std::size_t t0,
-                          std::size_t t1) {
+                          const unsigned char* bits, const PivotSteps& steps) {
+        const std::size_t t1 = steps.t1;
         static_assert(R == static_cast<int>(kT), "pivot rows come in whole tiles");
         constexpr std::size_t w = V * kLanes;
         constexpr unsigned every = (1u << kT) - 1;
-        for (std::size_t t = t0; t < t1;) {
+        for (std::size_t t = steps.t0; t < t1;) {
             std::size_t end = t;
             while (end < t1 && bits[end] == every) {
                 ++end;
             }
             if (end == t) {
-                PivotStep<V>(destination, packed, factors, bits, r0, t);
+                PivotStep<V>(destination, packed, factors, bits, steps.r0, t);
                 ++t;
                 continue;
             }
             if constexpr (w == kTile) {
-                FullTiles(destination, 0, kTile, packed + t * w, factors + t * kT, end - t, nullptr,
-                          0);
+                FullTiles<R>(destination, 0, kTile, packed + t * w, factors + t * kT, end - t,
+                             nullptr, 0);
             } else {
                 Tile<R, V, false>(destination, 0, packed + t * w, w, factors + t * kT, nullptr,
                                   end - t);
@@ -241,10 +262,10 @@ private:
         for (std::size_t t = 0; t < nb; ++t) {
             packed[t] = Row(i0 + t)[column];
             for (std::size_t r = 0; r < nb; ++r) {
-                if (((s_.block_active[r / kT * kB + t] >> (r % kT)) & 1u) == 0) {
+                if (((scratch_.block_active[r / kT * kB + t] >> (r % kT)) & 1u) == 0) {
                     continue;
                 }
-                const double factor = s_.block_factors[r / kT * (kB * kT) + t * kT + r % kT];
+                const double factor = scratch_.block_factors[r / kT * (kB * kT) + t * kT + r % kT];
                 double& x = Row(i0 + r)[column];
                 const double product = factor * packed[t];
                 x = x - product;
@@ -257,9 +278,9 @@ private:
         return k + 1 < i0 ? k + 1 : k + 1 + nb;
     }
 
-    // Step 3: the block's steps on column 0 and the block's columns of every other row. Eight
+    // Phase 3: the block's steps on column 0 and the block's columns of every other row. Eight
     // rows at a time, two vectors of four lanes, so that the two chains of divisions overlap;
-    // records each row's factors and skips and sorts the rows by them.
+    // records each row's factors and skips and partitions the rows by them.
     void ComputeRowFactors(std::size_t i0, std::size_t i1, std::size_t& full_count,
                            std::size_t& mixed_count) {
         const std::size_t nb = i1 - i0;
@@ -271,7 +292,7 @@ private:
             for (std::size_t q = 0; q < kPassRows; ++q) {
                 pass.number[q] = q < count ? OtherRow(k + q, i0, nb) : 0;
                 // A missing row reads zeros, so that it is skipped at every step.
-                pass.row[q] = q < count ? Row(pass.number[q]) : s_.zero_row;
+                pass.row[q] = q < count ? Row(pass.number[q]) : scratch_.zero_row;
             }
             std::size_t cb = 0;
             for (; cb + kLanes <= nb; cb += kLanes) {
@@ -292,13 +313,13 @@ private:
             }
             StepConstantTerms(pass, nb);
             for (std::size_t g = 0; g < kPass; ++g) {
-                Sort(pass, g, count, nb, full_count, mixed_count);
+                PartitionRows(pass, g, count, nb, full_count, mixed_count);
             }
         }
     }
 
     static constexpr std::size_t kPass = 2;                  // vectors of rows a pass holds
-    static constexpr std::size_t kPassRows = kPass * kLanes; // rows a pass of step 3 handles
+    static constexpr std::size_t kPassRows = kPass * kLanes; // rows a pass of phase 3 handles
 
     struct Pass {
         std::size_t number[kPassRows];
@@ -329,7 +350,7 @@ private:
         Vec x1[kLanes];
         LoadColumns(pass.row, i0 + cb, W, x0);
         LoadColumns(pass.row + kLanes, i0 + cb, W, x1);
-        const double* const heads = s_.pivot_heads + 1 + cb;
+        const double* const heads = scratch_.pivot_heads + 1 + cb;
         for (std::size_t t = 0; t < cb; ++t) {
             if constexpr (W == kLanes) {
                 t = FullSteps(x0, x1, pass, heads, t, cb);
@@ -355,45 +376,22 @@ private:
     }
 
     // Steps t.. before `end` on four columns that update every row of the pass, with no masks
-    // and each pivot value loaded once; returns the first step that does not. Written out and
-    // kept apart, so that the compiler keeps the eight vectors in registers.
+    // and each pivot value loaded once; returns the first step that does not. Kept apart, so
+    // that the compiler keeps the eight vectors in registers.
     QUENMAR_NOINLINE static std::size_t FullSteps(Vec* x0, Vec* x1, const Pass& pass,
                                                   const double* heads, std::size_t t,
                                                   std::size_t end) {
-        if constexpr (Ops::kWide) {
-            return Ops::WideFullSteps(x0, x1, pass.factors[0], pass.factors[1], pass.bits[0],
-                                      pass.bits[1], heads, kB + 1, t, end);
-        }
-        Vec a0 = x0[0], a1 = x0[1], a2 = x0[2], a3 = x0[3];
-        Vec b0 = x1[0], b1 = x1[1], b2 = x1[2], b3 = x1[3];
-        for (; t < end && (pass.bits[0][t] & pass.bits[1][t]) == (1 << kLanes) - 1; ++t) {
-            const double* const head = heads + t * (kB + 1);
-            const Vec f = Ops::Load(pass.factors[0] + t * kLanes);
-            const Vec g = Ops::Load(pass.factors[1] + t * kLanes);
-            Vec h = Ops::Broadcast(head);
-            a0 = Ops::Sub(a0, Ops::Mul(f, h));
-            b0 = Ops::Sub(b0, Ops::Mul(g, h));
-            h = Ops::Broadcast(head + 1);
-            a1 = Ops::Sub(a1, Ops::Mul(f, h));
-            b1 = Ops::Sub(b1, Ops::Mul(g, h));
-            h = Ops::Broadcast(head + 2);
-            a2 = Ops::Sub(a2, Ops::Mul(f, h));
-            b2 = Ops::Sub(b2, Ops::Mul(g, h));
-            h = Ops::Broadcast(head + 3);
-            a3 = Ops::Sub(a3, Ops::Mul(f, h));
-            b3 = Ops::Sub(b3, Ops::Mul(g, h));
-        }
-        x0[0] = a0, x0[1] = a1, x0[2] = a2, x0[3] = a3;
-        x1[0] = b0, x1[1] = b1, x1[2] = b2, x1[3] = b3;
-        return t;
+        const DenseStepRun run = {
+            {pass.factors[0], pass.factors[1]}, {pass.bits[0], pass.bits[1]}, heads, kB + 1};
+        return Ops::FullSteps(x0, x1, run, t, end);
     }
 
     // Step cb + J of both vectors of rows, which makes its factors from column J.
     template <std::size_t W, std::size_t J>
     void FactorColumn(Vec* x0, Vec* x1, Pass& pass, std::size_t cb) const {
         const std::size_t t = cb + J;
-        const double* const head = s_.pivot_heads + t * (kB + 1) + 1 + cb;
-        const Vec pivot = Ops::Broadcast(s_.pivots + t);
+        const double* const head = scratch_.pivot_heads + t * (kB + 1) + 1 + cb;
+        const Vec pivot = Ops::Broadcast(scratch_.pivots + t);
         const Vec active0 = Ops::NotZero(x0[J]);
         const Vec active1 = Ops::NotZero(x1[J]);
         const Vec f0 = Ops::Div(x0[J], pivot);
@@ -433,7 +431,7 @@ private:
         Vec x0 = Ops::Load(values0);
         Vec x1 = Ops::Load(values1);
         for (std::size_t t = 0; t < nb; ++t) {
-            const double* const head = s_.pivot_heads + t * (kB + 1);
+            const double* const head = scratch_.pivot_heads + t * (kB + 1);
             const int bits0 = pass.bits[0][t];
             const int bits1 = pass.bits[1][t];
             if (bits0 != 0) {
@@ -495,8 +493,8 @@ private:
     // Appends the real rows of vector g of the pass to the full or the mixed rows, with their
     // factors (and masks) stored tile by tile, step after step, so that a tile finds those of
     // its rows side by side. Rows skipped at every step need nothing more.
-    void Sort(const Pass& pass, std::size_t g, std::size_t count, std::size_t nb,
-              std::size_t& full_count, std::size_t& mixed_count) const {
+    void PartitionRows(const Pass& pass, std::size_t g, std::size_t count, std::size_t nb,
+                       std::size_t& full_count, std::size_t& mixed_count) const {
         int every = (1 << kLanes) - 1;
         int some = 0;
         for (std::size_t t = 0; t < nb; ++t) {
@@ -507,23 +505,23 @@ private:
         if (every == (1 << kLanes) - 1 && full_count % kT == 0 && count >= first + kLanes) {
             // Four full rows that start a tile: the factors are already in the tile's order.
             static_assert(kT == kLanes, "a pass's vector of rows fills one tile");
-            double* const target = s_.full_factors + full_count * kB;
+            double* const target = scratch_.full_factors + full_count * kB;
             for (std::size_t i = 0; i < nb * kLanes; ++i) {
                 target[i] = pass.factors[g][i];
             }
             for (std::size_t q = 0; q < kLanes; ++q) {
-                s_.full_rows[full_count++] = static_cast<unsigned>(pass.number[first + q]);
+                scratch_.full_rows[full_count++] = static_cast<unsigned>(pass.number[first + q]);
             }
             return;
         }
         for (std::size_t q = 0; q < kLanes && first + q < count; ++q) {
             const unsigned number = static_cast<unsigned>(pass.number[first + q]);
             if ((every >> q) & 1) {
-                Record(s_.full_factors, nullptr, full_count, pass, g, q, nb);
-                s_.full_rows[full_count++] = number;
+                Record(scratch_.full_factors, nullptr, full_count, pass, g, q, nb);
+                scratch_.full_rows[full_count++] = number;
             } else if ((some >> q) & 1) {
-                Record(s_.mixed_factors, s_.mixed_masks, mixed_count, pass, g, q, nb);
-                s_.mixed_rows[mixed_count++] = number;
+                Record(scratch_.mixed_factors, scratch_.mixed_masks, mixed_count, pass, g, q, nb);
+                scratch_.mixed_rows[mixed_count++] = number;
             }
         }
     }
@@ -541,28 +539,40 @@ private:
         }
     }
 
-    // Step 4: the columns right of the block of the rows sorted in step 3, panel by panel.
+    // Phase 4: the columns right of the block of the rows partitioned in phase 3, panel by panel.
     void UpdateRowTails(std::size_t i1, std::size_t nb, std::size_t full_count,
                         std::size_t mixed_count) {
         const std::size_t width = n_ + 1 - i1;
         for (std::size_t p0 = 0; p0 < width; p0 += kPanel) {
-            const std::size_t p1 = width - p0 > kPanel ? p0 + kPanel : width;
-            UpdateRows<false>(s_.full_rows, full_count, s_.full_factors, nullptr, i1, nb, p0, p1,
-                              width);
-            UpdateRows<true>(s_.mixed_rows, mixed_count, s_.mixed_factors, s_.mixed_masks, i1, nb,
-                             p0, p1, width);
+            const Panel panel = {i1, nb, p0, width - p0 > kPanel ? p0 + kPanel : width, width};
+            UpdateRows<false>(scratch_.full_rows, full_count, scratch_.full_factors, nullptr,
+                              panel);
+            UpdateRows<true>(scratch_.mixed_rows, mixed_count, scratch_.mixed_factors,
+                             scratch_.mixed_masks, panel);
         }
     }
 
+    // The part of phase 4 one pass over the rows takes: the trailing columns start at i1 and
+    // are `width` wide; the pass updates their columns p0..p1-1 (counted from i1) with the nb
+    // steps of the block.
+    struct Panel {
+        std::size_t i1;
+        std::size_t nb;
+        std::size_t p0;
+        std::size_t p1;
+        std::size_t width;
+    };
+
+    // Rows updated at every step fill the widest full tiles first, where those hold more than
+    // one group; then every row goes through the tiles of one group.
     template <bool Masked>
     void UpdateRows(const unsigned* rows, std::size_t count, const double* factors,
-                    const double* masks, std::size_t i1, std::size_t nb, std::size_t p0,
-                    std::size_t p1, std::size_t width) {
+                    const double* masks, const Panel& panel) {
         std::size_t g = 0;
-        if constexpr (Ops::kWide && !Masked) {
-            for (; count - g >= 2 * kT; g += 2 * kT) {
-                UpdateTwoGroups(rows + g, rows + g + 2 * kT, count - g - 2 * kT, factors + g * kB,
-                                i1, nb, p0, p1, width);
+        if constexpr (kTileRows > kT && !Masked) {
+            for (; count - g >= kTileRows; g += kTileRows) {
+                UpdateWideGroup(rows + g, rows + g + kTileRows, count - g - kTileRows,
+                                factors + g * kB, panel);
             }
         }
         for (; g < count; g += kT) {
@@ -570,9 +580,8 @@ private:
             const double* const tile_masks = Masked ? masks + offset : nullptr;
             const std::size_t next = g + kT < count ? g + kT : count;
             const std::size_t next_count = count - next < kT ? count - next : kT;
-            UpdateGroupOf<static_cast<int>(kT), Masked>(count - g, rows + g, rows + next,
-                                                        next_count, factors + offset, tile_masks,
-                                                        i1, nb, p0, p1, width);
+            UpdateGroupOf<static_cast<int>(kT), Masked>(
+                count - g, rows + g, rows + next, next_count, factors + offset, tile_masks, panel);
         }
     }
 
@@ -580,75 +589,73 @@ private:
     template <int R, bool Masked>
     void UpdateGroupOf(std::size_t left, const unsigned* rows, const unsigned* next,
                        std::size_t next_count, const double* factors, const double* masks,
-                       std::size_t i1, std::size_t nb, std::size_t p0, std::size_t p1,
-                       std::size_t width) {
+                       const Panel& panel) {
         if constexpr (R > 1) {
             if (left < static_cast<std::size_t>(R)) {
-                UpdateGroupOf<R - 1, Masked>(left, rows, next, next_count, factors, masks, i1, nb,
-                                             p0, p1, width);
+                UpdateGroupOf<R - 1, Masked>(left, rows, next, next_count, factors, masks, panel);
                 return;
             }
         }
-        UpdateGroup<R, Masked>(rows, next, next_count, factors, masks, i1, nb, p0, p1, width);
+        UpdateGroup<R, Masked>(rows, next, next_count, factors, masks, panel);
     }
 
     // Also fetches, chunk by chunk, the part of the panel that the next group of rows will need:
     // rows far apart defeat the processor's own prefetching at the start of each.
     template <int R, bool Masked>
     void UpdateGroup(const unsigned* rows, const unsigned* next, std::size_t next_count,
-                     const double* factors, const double* masks, std::size_t i1, std::size_t nb,
-                     std::size_t p0, std::size_t p1, std::size_t width) {
+                     const double* factors, const double* masks, const Panel& panel) {
         double* destination[R];
         for (int r = 0; r < R; ++r) {
-            destination[r] = Row(rows[r]) + i1;
+            destination[r] = Row(rows[r]) + panel.i1;
         }
         const double* ahead[kT];
         for (std::size_t r = 0; r < next_count; ++r) {
-            ahead[r] = Row(next[r]) + i1;
+            ahead[r] = Row(next[r]) + panel.i1;
         }
-        std::size_t cs = p0;
+        std::size_t cs = panel.p0;
         if constexpr (R == static_cast<int>(kT) && !Masked) {
-            cs = p0 + (p1 - p0) / kTile * kTile;
-            FullTiles(destination, p0, cs, s_.pivot_tails, factors, nb, ahead, next_count);
+            cs = panel.p0 + (panel.p1 - panel.p0) / kTile * kTile;
+            FullTiles<R>(destination, panel.p0, cs, scratch_.pivot_tails, factors, panel.nb, ahead,
+                         next_count);
         }
-        UpdateChunks<R, Masked>(destination, cs, p1, factors, masks, nb, ahead, next_count, width);
+        UpdateChunks<R, Masked>(destination, cs, factors, masks, ahead, next_count, panel);
     }
 
-    // Eight full rows, in the wide tiles of Ops, then the columns left over four rows at a time.
-    void UpdateTwoGroups(const unsigned* rows, const unsigned* next, std::size_t next_count,
-                         const double* factors, std::size_t i1, std::size_t nb, std::size_t p0,
-                         std::size_t p1, std::size_t width) {
-        constexpr int R = static_cast<int>(2 * kT);
+    // kTileRows full rows in the widest tiles, then the columns left over a group at a time.
+    void UpdateWideGroup(const unsigned* rows, const unsigned* next, std::size_t next_count,
+                         const double* factors, const Panel& panel) {
+        constexpr int R = static_cast<int>(kTileRows);
         double* destination[R];
         for (int r = 0; r < R; ++r) {
-            destination[r] = Row(rows[r]) + i1;
+            destination[r] = Row(rows[r]) + panel.i1;
         }
-        const double* ahead[2 * kT];
-        const std::size_t ahead_count = next_count < 2 * kT ? next_count : 2 * kT;
+        const double* ahead[kTileRows];
+        const std::size_t ahead_count = next_count < kTileRows ? next_count : kTileRows;
         for (std::size_t r = 0; r < ahead_count; ++r) {
-            ahead[r] = Row(next[r]) + i1;
+            ahead[r] = Row(next[r]) + panel.i1;
         }
-        const std::size_t end = p0 + (p1 - p0) / kTile * kTile;
-        WideTiles<R>(destination, p0, end, s_.pivot_tails, factors, nb, ahead, ahead_count);
-        UpdateChunks<static_cast<int>(kT), false>(destination, end, p1, factors, nullptr, nb, ahead,
-                                                  0, width);
-        UpdateChunks<static_cast<int>(kT), false>(destination + kT, end, p1, factors + kT * kB,
-                                                  nullptr, nb, ahead, 0, width);
+        const std::size_t end = panel.p0 + (panel.p1 - panel.p0) / kTile * kTile;
+        FullTiles<R>(destination, panel.p0, end, scratch_.pivot_tails, factors, panel.nb, ahead,
+                     ahead_count);
+        for (std::size_t group = 0; group < kTileRows; group += kT) {
+            UpdateChunks<static_cast<int>(kT), false>(
+                destination + group, end, factors + group * kB, nullptr, ahead, 0, panel);
+        }
     }
 
     // The chunks of columns cs..p1-1 of R rows, each in the register tile that fits it.
     template <int R, bool Masked>
-    void UpdateChunks(double* const* destination, std::size_t cs, std::size_t p1,
-                      const double* factors, const double* masks, std::size_t nb,
-                      const double* const* ahead, std::size_t ahead_count,
-                      std::size_t width) const {
-        while (cs < p1) {
-            const std::size_t w = ChunkWidth(cs, width);
+    void UpdateChunks(double* const* destination, std::size_t cs, const double* factors,
+                      const double* masks, const double* const* ahead, std::size_t ahead_count,
+                      const Panel& panel) const {
+        const std::size_t nb = panel.nb;
+        while (cs < panel.p1) {
+            const std::size_t w = ChunkWidth(cs, panel.width);
             for (std::size_t r = 0; r < ahead_count; ++r) {
                 Ops::Prefetch(ahead[r] + cs);
                 Ops::Prefetch(ahead[r] + cs + w - 1);
             }
-            const double* const packed = s_.pivot_tails + cs * nb;
+            const double* const packed = scratch_.pivot_tails + cs * nb;
             if (w == kTile) {
                 // Twelve columns at a time, of pivot rows packed kTile to a step.
                 for (std::size_t c = 0; c < kTile; c += 3 * kLanes) {
@@ -665,36 +672,19 @@ private:
         }
     }
 
-    // The tile almost all of the work runs in: 4 rows x kTile columns, every row updated at every
+    // The tile almost all of the work runs in: R rows x kTile columns, every row updated at every
     // step, for the chunks cs.. before `end` (the packed pivot rows of chunk cs at tails + cs *
-    // nb), fetching the same columns of the rows `ahead` meanwhile. Kept apart, so that the
-    // compiler keeps the sums in registers.
+    // nb), fetching the same columns of the rows `ahead` meanwhile. The factors of rows 4.. lie
+    // at factors + kT * kB. Kept apart, so that the compiler keeps the sums in registers.
+    template <int R>
     QUENMAR_NOINLINE static void FullTiles(double* const* destination, std::size_t cs,
                                            std::size_t end, const double* tails,
                                            const double* factors, std::size_t nb,
                                            const double* const* ahead, std::size_t ahead_count) {
+        const double* const high = R > static_cast<int>(kT) ? factors + kT * kB : nullptr;
         for (; cs < end; cs += kTile) {
             FetchAhead(ahead, ahead_count, cs);
-            if constexpr (Ops::kWide) {
-                Ops::template WideTile<static_cast<int>(kT)>(destination, cs, tails + cs * nb,
-                                                             factors, nullptr, nb);
-            } else {
-                FullTile(destination, cs, tails + cs * nb, factors, nb);
-            }
-        }
-    }
-
-    // The same for R = 8 rows, whose factors are those of two groups of four: rows 4.. at
-    // factors + kT * kB.
-    template <int R>
-    QUENMAR_NOINLINE static void WideTiles(double* const* destination, std::size_t cs,
-                                           std::size_t end, const double* tails,
-                                           const double* factors, std::size_t nb,
-                                           const double* const* ahead, std::size_t ahead_count) {
-        for (; cs < end; cs += kTile) {
-            FetchAhead(ahead, ahead_count, cs);
-            Ops::template WideTile<R>(destination, cs, tails + cs * nb, factors, factors + kT * kB,
-                                      nb);
+            Ops::template FullTile<R>(destination, cs, tails + cs * nb, factors, high, nb);
         }
     }
 
@@ -703,48 +693,6 @@ private:
             Ops::Prefetch(ahead[r] + cs);
             Ops::Prefetch(ahead[r] + cs + kTile - 1);
         }
-    }
-
-    // Written out, as the compiler spills the twelve sums of a loop over arrays. A WideTile
-    // computes the same, in its wider vectors, for kTile columns and R rows.
-    static void FullTile(double* const* destination, std::size_t cs, const double* packed,
-                         const double* factors, std::size_t nb) {
-        static_assert(kT == 4 && kTile == 3 * kLanes, "the tile is written for 4 x 12");
-        double* const d0 = destination[0] + cs;
-        double* const d1 = destination[1] + cs;
-        double* const d2 = destination[2] + cs;
-        double* const d3 = destination[3] + cs;
-        Vec a00 = Ops::Load(d0), a01 = Ops::Load(d0 + 4), a02 = Ops::Load(d0 + 8);
-        Vec a10 = Ops::Load(d1), a11 = Ops::Load(d1 + 4), a12 = Ops::Load(d1 + 8);
-        Vec a20 = Ops::Load(d2), a21 = Ops::Load(d2 + 4), a22 = Ops::Load(d2 + 8);
-        Vec a30 = Ops::Load(d3), a31 = Ops::Load(d3 + 4), a32 = Ops::Load(d3 + 8);
-        for (std::size_t t = 0; t < nb; ++t) {
-            const double* const pivot = packed + t * kTile;
-            const Vec p0 = Ops::Load(pivot);
-            const Vec p1 = Ops::Load(pivot + 4);
-            const Vec p2 = Ops::Load(pivot + 8);
-            const double* const f = factors + t * kT;
-            Vec g = Ops::Broadcast(f);
-            a00 = Ops::Sub(a00, Ops::Mul(g, p0));
-            a01 = Ops::Sub(a01, Ops::Mul(g, p1));
-            a02 = Ops::Sub(a02, Ops::Mul(g, p2));
-            g = Ops::Broadcast(f + 1);
-            a10 = Ops::Sub(a10, Ops::Mul(g, p0));
-            a11 = Ops::Sub(a11, Ops::Mul(g, p1));
-            a12 = Ops::Sub(a12, Ops::Mul(g, p2));
-            g = Ops::Broadcast(f + 2);
-            a20 = Ops::Sub(a20, Ops::Mul(g, p0));
-            a21 = Ops::Sub(a21, Ops::Mul(g, p1));
-            a22 = Ops::Sub(a22, Ops::Mul(g, p2));
-            g = Ops::Broadcast(f + 3);
-            a30 = Ops::Sub(a30, Ops::Mul(g, p0));
-            a31 = Ops::Sub(a31, Ops::Mul(g, p1));
-            a32 = Ops::Sub(a32, Ops::Mul(g, p2));
-        }
-        Ops::Store(d0, a00), Ops::Store(d0 + 4, a01), Ops::Store(d0 + 8, a02);
-        Ops::Store(d1, a10), Ops::Store(d1 + 4, a11), Ops::Store(d1 + 8, a12);
-        Ops::Store(d2, a20), Ops::Store(d2 + 4, a21), Ops::Store(d2 + 8, a22);
-        Ops::Store(d3, a30), Ops::Store(d3 + 4, a31), Ops::Store(d3 + 8, a32);
     }
 
     // R rows x V vectors of the destination stay in registers through the block's steps; the
@@ -804,23 +752,41 @@ private:
         }
     }
 
-    // Step 5.
+    // Phase 5.
     void Report(std::size_t i0, std::size_t i1) const {
         for (std::size_t i = i0; i < i1; ++i) {
-            if (s_.replaced[i - i0] != 0) {
-                WriteDensePivotMessage(i, s_.zero_pivots[i - i0]);
+            if (scratch_.replaced[i - i0] != 0) {
+                WriteDensePivotMessage(i, scratch_.zero_pivots[i - i0]);
             }
-            if (progress_ != nullptr) {
-                progress_(static_cast<int>(i), static_cast<int>(n_));
-            }
+            progress_.Report(i, n_);
         }
     }
 
     double* const a_;
     const std::size_t n_;
     const std::size_t stride_;
-    const DenseProgressCallback progress_;
-    const DenseBlockedScratch& s_;
+    const DenseProgress progress_;
+    const DenseBlockedScratch& scratch_;
 };
+
+/// \brief The blocked elimination with the operations `Ops`, in blocks of `block` pivots.
+///
+/// Instantiates the kernel for each block size of Ops::kConfig; a `block` that is none of them
+/// runs as the largest. `scratch` is sized for n and the block that runs.
+template <class Ops, std::size_t K = 0>
+void RunDenseBlockedKernel(double* a, unsigned n, DenseProgress progress,
+                           const DenseBlockedScratch& scratch, std::size_t block) {
+    constexpr std::size_t kBlock = Ops::kConfig.block_sizes[K];
+    static_assert(kBlock >= kDenseTileRows && kBlock % kDenseTileRows == 0 &&
+                      kBlock <= kDenseBlockSize,
+                  "blocks of whole tiles, no larger than the scratch holds");
+    if constexpr (K + 1 < Ops::kConfig.block_size_count) {
+        if (block != kBlock) {
+            RunDenseBlockedKernel<Ops, K + 1>(a, n, progress, scratch, block);
+            return;
+        }
+    }
+    DenseBlockedKernel<Ops, kBlock>(a, n, progress, scratch).Run();
+}
 
 } // namespace quenmar::equation_group

@@ -13,22 +13,9 @@ bool DenseAvx2KernelBuilt() {
     return true;
 }
 
-void EliminateDenseBlockedAvx2(double* a, unsigned n, DenseProgressCallback progress,
+void EliminateDenseBlockedAvx2(double* a, unsigned n, DenseProgress progress,
                                const DenseBlockedScratch& scratch, std::size_t block) {
-    switch (block) {
-    case 8:
-        DenseBlockedKernel<Avx2Ops, 8>(a, n, progress, scratch).Run();
-        break;
-    case 16:
-        DenseBlockedKernel<Avx2Ops, 16>(a, n, progress, scratch).Run();
-        break;
-    case 32:
-        DenseBlockedKernel<Avx2Ops, 32>(a, n, progress, scratch).Run();
-        break;
-    default:
-        DenseBlockedKernel<Avx2Ops, 64>(a, n, progress, scratch).Run();
-        break;
-    }
+    RunDenseBlockedKernel<Avx2Ops>(a, n, progress, scratch, block);
 }
 
 double DenseAvx2MultiplySubtract(double a, double b, double c) {
@@ -49,7 +36,7 @@ bool DenseAvx2KernelBuilt() {
     return false;
 }
 
-void EliminateDenseBlockedAvx2(double* a, unsigned n, DenseProgressCallback progress,
+void EliminateDenseBlockedAvx2(double* a, unsigned n, DenseProgress progress,
                                const DenseBlockedScratch& scratch, std::size_t block) {
     EliminateDenseBlockedPortable(a, n, progress, scratch, block);
 }

@@ -61,14 +61,13 @@ struct FourWideRows {
 // many updates a cycle. The serial passes over four rows at a time gain nothing from them. Built
 // without contraction, as the AVX2 unit.
 struct Avx512Ops : Avx2Ops {
-    static constexpr std::size_t kTileColumns = 24;
-    static constexpr bool kWide = true;
+    static constexpr const DenseKernelConfig& kConfig = kDenseAvx512Config;
 
     // R = 4 or 8 rows x 24 columns: each element of destination[r] + cs.. becomes, step t after
     // step t, x - factor * pivot, with the pivot values of step t at packed + 24 t and the factor
     // of row r at low[4 t + r] (rows 0 to 3) or high[4 t + r - 4] (rows 4 to 7).
     template <int R>
-    static void WideTile(double* const* destination, std::size_t cs, const double* packed,
+    static void FullTile(double* const* destination, std::size_t cs, const double* packed,
                          const double* low, const double* high, std::size_t nb) {
         static_assert(R == 4 || R == 8, "one or two groups of four rows");
         // The row pointers copied first: a store through one could otherwise change them.
@@ -98,17 +97,19 @@ struct Avx512Ops : Avx2Ops {
         }
     }
 
-    // The kernel's FullSteps on eight rows x four columns, rows 0 to 3 in x0, 4 to 7 in x1, one
-    // vector per column: lanes q of x0[c] and x1[c] become, step t after step t, x - f * h with
-    // f = f0[4 t + q] or f1[4 t + q] and h = heads[t * stride + c], while bits0[t] and bits1[t]
-    // both have all four bits set; returns the first step that does not.
-    static std::size_t WideFullSteps(Vec* x0, Vec* x1, const double* f0, const double* f1,
-                                     const int* bits0, const int* bits1, const double* heads,
-                                     std::size_t stride, std::size_t t, std::size_t end) {
+    // FullSteps on eight rows x four columns, rows 0 to 3 in x0, 4 to 7 in x1, one vector per
+    // column, both vectors' lanes q side by side in one 512-bit vector (see
+    // DenseFourLaneMicroKernels::FullSteps for what it computes).
+    static std::size_t FullSteps(Vec* x0, Vec* x1, const DenseStepRun& run, std::size_t t,
+                                 std::size_t end) {
+        const double* const f0 = run.factors[0];
+        const double* const f1 = run.factors[1];
+        const int* const bits0 = run.bits[0];
+        const int* const bits1 = run.bits[1];
         __m512d a0 = Join(x0[0], x1[0]), a1 = Join(x0[1], x1[1]);
         __m512d a2 = Join(x0[2], x1[2]), a3 = Join(x0[3], x1[3]);
         for (; t < end && (bits0[t] & bits1[t]) == 15; ++t) {
-            const double* const head = heads + t * stride;
+            const double* const head = run.heads + t * run.stride;
             const __m512d f = Join(_mm256_loadu_pd(f0 + t * 4), _mm256_loadu_pd(f1 + t * 4));
             a0 = _mm512_sub_pd(a0, _mm512_mul_pd(f, _mm512_set1_pd(head[0])));
             a1 = _mm512_sub_pd(a1, _mm512_mul_pd(f, _mm512_set1_pd(head[1])));
@@ -140,25 +141,9 @@ bool DenseAvx512KernelBuilt() {
     return true;
 }
 
-void EliminateDenseBlockedAvx512(double* a, unsigned n, DenseProgressCallback progress,
+void EliminateDenseBlockedAvx512(double* a, unsigned n, DenseProgress progress,
                                  const DenseBlockedScratch& scratch, std::size_t block) {
-    switch (block) {
-    case 8:
-        DenseBlockedKernel<Avx512Ops, 8>(a, n, progress, scratch).Run();
-        break;
-    case 16:
-        DenseBlockedKernel<Avx512Ops, 16>(a, n, progress, scratch).Run();
-        break;
-    case 32:
-        DenseBlockedKernel<Avx512Ops, 32>(a, n, progress, scratch).Run();
-        break;
-    case 64:
-        DenseBlockedKernel<Avx512Ops, 64>(a, n, progress, scratch).Run();
-        break;
-    default:
-        DenseBlockedKernel<Avx512Ops, kDenseBlockSize>(a, n, progress, scratch).Run();
-        break;
-    }
+    RunDenseBlockedKernel<Avx512Ops>(a, n, progress, scratch, block);
 }
 
 double DenseAvx512MultiplySubtract(double a, double b, double c) {
@@ -178,7 +163,7 @@ bool DenseAvx512KernelBuilt() {
     return false;
 }
 
-void EliminateDenseBlockedAvx512(double* a, unsigned n, DenseProgressCallback progress,
+void EliminateDenseBlockedAvx512(double* a, unsigned n, DenseProgress progress,
                                  const DenseBlockedScratch& scratch, std::size_t block) {
     EliminateDenseBlockedAvx2(a, n, progress, scratch, block);
 }

@@ -1,53 +1,14 @@
-// Library-internal: the blocked elimination of the dense solver, which gives the plain
-// elimination's results, messages and progress calls, in the same order, much faster.
+// Library-internal: the insides of the fast dense kernels, which give the plain elimination's
+// results, messages and progress calls, in the same order, much faster: the working storage of
+// the blocked elimination, each instruction set's entry, and probes of their arithmetic. The
+// dispatch (DenseDispatch.h) chooses among them.
 #pragma once
 
-#include "equation_group/dense/DenseElimination.h"
+#include "equation_group/dense/DenseDispatch.h"
 
 #include <cstddef>
 
 namespace quenmar::equation_group {
-
-/// The most pivots a block holds; the kernels are built for blocks of 8, 16, 32 and 64 pivots,
-/// the AVX-512 kernel for 128 as well. The saved pivot rows of a block are reused by every other
-/// row: larger blocks pass over the matrix fewer times, smaller ones spend less on each block's
-/// own rows.
-constexpr std::size_t kDenseBlockSize = 128;
-
-/// Rows of a register tile.
-constexpr std::size_t kDenseTileRows = 4;
-
-/// Which code runs the blocked elimination.
-enum class DenseInstructionSet {
-    kPortable, ///< standard C++ only; runs anywhere
-    kAvx2,     ///< 256-bit vectors; only where DenseAvx2Available()
-    kAvx512,   ///< kAvx2 with 512-bit register tiles; only where DenseAvx512Available()
-};
-
-/// \returns the pivots per block that serve n unknowns best with `set` (see bench/dense): the
-///          faster the register tiles, the larger the blocks that pay.
-std::size_t DenseBlockFor(unsigned n, DenseInstructionSet set);
-
-/// \returns true when the AVX2 kernel is built into the library and this processor runs it.
-bool DenseAvx2Available();
-
-/// \returns true when the AVX-512 kernel is built into the library and this processor runs it
-///          (and AVX2).
-bool DenseAvx512Available();
-
-/// \brief The elimination of EliminateDensePlain(), computed pivot block by pivot block.
-///
-/// Every element of `a` receives the same operations in the same order as in the plain form, so
-/// the matrix, the zero-pivot messages and the progress calls come out identical; the messages
-/// and calls of a block are made when the block is done, in the plain order.
-/// \param set the code to run; kAvx512 falls back to kAvx2 where DenseAvx512Available() is false,
-///            kAvx2 to kPortable where DenseAvx2Available() is.
-/// \param block pivots per block, 8, 16, 32, 64 or (AVX-512 only) 128; 0 for DenseBlockFor(n, set)
-///              of the set that runs; any other value runs as the largest the set holds.
-/// \note Needs working storage of about 4 * block * n doubles; where that cannot be had, it runs
-///       the plain form instead.
-void EliminateDenseBlocked(double* a, unsigned n, DenseProgressCallback progress,
-                           DenseInstructionSet set, std::size_t block = 0);
 
 /// \brief The working storage of one blocked elimination (owned by its caller).
 ///
@@ -72,36 +33,29 @@ struct DenseBlockedScratch {
     double* zero_row;            ///< n + 2 zeros, read in place of a row that does not exist
 };
 
-/// The blocked elimination in standard C++; `scratch` sized for n and the block, 8, 16, 32 or 64.
-void EliminateDenseBlockedPortable(double* a, unsigned n, DenseProgressCallback progress,
+// Each instruction set's blocked elimination, `scratch` sized for n and `block`, one of the block
+// sizes of the set's configuration (any other value runs as the largest).
+
+/// The blocked elimination in standard C++.
+void EliminateDenseBlockedPortable(double* a, unsigned n, DenseProgress progress,
                                    const DenseBlockedScratch& scratch, std::size_t block);
 
 /// \returns whether the library was built with its AVX2 kernel (an x86 target whose compiler
 ///          takes the flag).
 bool DenseAvx2KernelBuilt();
 
-/// The blocked elimination with AVX2; `scratch` sized for n and the block, 8, 16, 32 or 64.
+/// The blocked elimination with AVX2.
 /// \warning Only where DenseAvx2Available().
-void EliminateDenseBlockedAvx2(double* a, unsigned n, DenseProgressCallback progress,
+void EliminateDenseBlockedAvx2(double* a, unsigned n, DenseProgress progress,
                                const DenseBlockedScratch& scratch, std::size_t block);
 
 /// \returns whether the library was built with its AVX-512 kernel.
 bool DenseAvx512KernelBuilt();
 
-/// The blocked elimination with AVX-512 register tiles; `scratch` sized for n and the block.
+/// The blocked elimination with AVX-512 register tiles.
 /// \warning Only where DenseAvx512Available().
-void EliminateDenseBlockedAvx512(double* a, unsigned n, DenseProgressCallback progress,
+void EliminateDenseBlockedAvx512(double* a, unsigned n, DenseProgress progress,
                                  const DenseBlockedScratch& scratch, std::size_t block);
-
-/// The largest n EliminateDenseLanesAvx2() takes.
-constexpr unsigned kDenseLanesMaximum = 128;
-
-/// \brief The plain elimination for small systems with AVX2, the rows in the vector lanes: the
-///        same results, messages and progress calls, made when the plain form makes them.
-/// \note Above 32 unknowns it works on a turned copy of the matrix on the heap (about 140 KB at
-///       most); where that cannot be had, it runs the plain form instead.
-/// \warning Only where DenseAvx2Available(), and for n <= kDenseLanesMaximum.
-void EliminateDenseLanesAvx2(double* a, unsigned n, DenseProgressCallback progress);
 
 /// \brief c - a * b computed by the AVX2 blocked kernel's own vector operations.
 ///

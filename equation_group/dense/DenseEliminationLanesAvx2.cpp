@@ -5,6 +5,7 @@
 #if defined(__AVX2__)
 
 #include "equation_group/dense/DenseAvx2Ops.h"
+#include "equation_group/dense/DenseThresholds.h"
 
 #include <immintrin.h>
 
@@ -19,15 +20,15 @@ constexpr std::size_t kLanes = 4;
 constexpr std::size_t kSteps = kLanes; // steps a block takes: its pivot rows fill one vector
 // Up to this many unknowns, one block takes every step, so that no column is left for a pass.
 constexpr std::size_t kWholeSteps = 2 * kLanes;
-// Systems up to this size are turned on their side on the stack; larger ones on the heap, in
+// Systems up to this size are transposed on the stack; larger ones on the heap, in
 // storage whose rows hold 64 or kDenseLanesMaximum lanes.
 constexpr std::size_t kStackRows = 32;
 constexpr std::size_t kMiddleRows = 64;
 static_assert(kDenseLanesMaximum > kMiddleRows && kDenseLanesMaximum % 8 == 0,
-              "the rows of the turned matrix are whole cache lines");
+              "the rows of the transposed matrix are whole cache lines");
 
 bool IsZero(double x) {
-    return x < 1e-16 && x > -1e-16; // |x| < 1e-16; NaN is not zero
+    return x < kDenseZeroBound && x > -kDenseZeroBound; // NaN is not zero
 }
 
 // The zero test and the 4 x 4 transpose of the blocked kernel's AVX2 operations.
@@ -74,9 +75,9 @@ public:
 
     // Lanes past the last row count as updated at every step: they hold no row, a lane only ever
     // reads itself, and so the vectors they share with rows need no selection.
-    static void Run(double* a, unsigned n, DenseProgressCallback progress) {
+    static void Run(double* a, unsigned n, DenseProgress progress) {
         if constexpr (MaxRows <= kStackRows) {
-            TurnedOnStack m;
+            TransposedOnStack m;
             Eliminate(a, n, progress, m);
         } else {
             const HeapStorage storage(kColumns * MaxRows);
@@ -85,17 +86,17 @@ public:
                 EliminateDensePlain(a, n, progress);
                 return;
             }
-            TurnedOnHeap m(storage.Get());
+            TransposedOnHeap m(storage.Get());
             Eliminate(a, n, progress, m);
         }
     }
 
 private:
-    template <class Turned>
-    static void Eliminate(double* a, unsigned n, DenseProgressCallback progress, Turned& m) {
+    template <class Transposed>
+    static void Eliminate(double* a, unsigned n, DenseProgress progress, Transposed& m) {
         const std::size_t count = n;
         const std::size_t groups = (count + kLanes - 1) / kLanes;
-        TurnIn(a, count, groups, m);
+        TransposeIn(a, count, groups, m);
         __m256d spare[kGroups];
         for (std::size_t g = 0; g < kGroups; ++g) {
             const long long rows =
@@ -107,11 +108,16 @@ private:
         if constexpr (MaxRows <= kStackRows) {
             if (count <= kWholeSteps) {
                 EliminateWhole(m, count, groups, spare, b);
-                Report(b, count, progress);
-                TurnOut(m, count, groups, a);
+                TransposeOut(m, count, groups, 0, a);
+                Report(b, count, progress, [] {});
                 return;
             }
         }
+        // The transposed columns from `stale` on hold steps that `a` does not show yet. A callback
+        // may read `a` (through the solver): before a report reaches one, `a` is brought to the
+        // end of the block; where none is set, the copy waits for the end of the solve.
+        const std::size_t kNoneStale = count + 1;
+        std::size_t stale = kNoneStale;
         for (std::size_t base = 0; base < count; base += kSteps) {
             b.base = base;
             b.steps = count - base < kSteps ? count - base : kSteps;
@@ -130,24 +136,33 @@ private:
                 EliminateBlock<4>(m, count, groups, spare, b);
                 break;
             }
-            Report(b, count, progress);
+            // A block changes the transposed columns from its first step's on, and no others.
+            stale = stale < base ? stale : base;
+            Report(b, count, progress, [&] {
+                if (stale != kNoneStale) {
+                    TransposeOut(m, count, groups, stale, a);
+                    stale = kNoneStale;
+                }
+            });
         }
-        TurnOut(m, count, groups, a);
+        if (stale != kNoneStale) {
+            TransposeOut(m, count, groups, stale, a);
+        }
     }
 
-    // The matrix turned on its side, four rows a vector: m[k - 1] holds column k (1..n) of rows
+    // The matrix transposed, four rows a vector: m[k - 1] holds column k (1..n) of rows
     // 1..n, so that row i's pivot lies at m[i - 1][i - 1], and m[n] holds column 0, so that the
     // columns right of a pivot and column 0 follow each other. Lanes past row n and the spare
     // columns hold zeros at first; none of them is ever written back. The storage is aligned to a
     // cache line and its rows are whole lines, so that no vector spans two. Small systems keep it
     // in the object, on the stack, where the compiler sees it apart from everything else.
-    struct TurnedOnStack {
+    struct TransposedOnStack {
         double* operator[](std::size_t k) { return t + k * MaxRows; }
         alignas(64) double t[kColumns * MaxRows];
     };
-    class TurnedOnHeap {
+    class TransposedOnHeap {
     public:
-        explicit TurnedOnHeap(double* storage) : t_(storage) {}
+        explicit TransposedOnHeap(double* storage) : t_(storage) {}
         double* operator[](std::size_t k) const { return t_ + k * MaxRows; }
 
     private:
@@ -155,8 +170,8 @@ private:
     };
 
     // Rows 1..n, columns 0..n of `a` into `m`.
-    template <class Turned>
-    static void TurnIn(const double* a, std::size_t n, std::size_t groups, Turned& m) {
+    template <class Transposed>
+    static void TransposeIn(const double* a, std::size_t n, std::size_t groups, Transposed& m) {
         const std::size_t stride = n + 2;
         const std::size_t whole = n / kLanes * kLanes; // of columns 1..n, those in chunks of four
         for (std::size_t g = 0; g < groups; ++g) {
@@ -191,9 +206,10 @@ private:
         }
     }
 
-    // And back.
-    template <class Turned>
-    static void TurnOut(Turned& m, std::size_t n, std::size_t groups, double* a) {
+    // And back, the transposed columns from `first` (a multiple of four) on.
+    template <class Transposed>
+    static void TransposeOut(Transposed& m, std::size_t n, std::size_t groups, std::size_t first,
+                             double* a) {
         const std::size_t stride = n + 2;
         const std::size_t whole = n / kLanes * kLanes;
         for (std::size_t g = 0; g < groups; ++g) {
@@ -202,7 +218,7 @@ private:
             for (std::size_t q = 0; q < kLanes; ++q) {
                 row[q] = a + (g * kLanes + q + 1) * stride;
             }
-            for (std::size_t k = 0; k < whole; k += kLanes) {
+            for (std::size_t k = first; k < whole; k += kLanes) {
                 const double* const in = &m[k][g * kLanes];
                 __m256d x0 = _mm256_loadu_pd(in);
                 __m256d x1 = _mm256_loadu_pd(in + MaxRows);
@@ -244,8 +260,8 @@ private:
     // pivot row itself, nor a row with a zero in the pivot column), and its updates. Step by step
     // across all vectors of rows, so that their divisions overlap. The last block takes column 0 as
     // well, which then needs no pass of its own.
-    template <std::size_t Steps, bool Last, class Turned>
-    static void EliminateBlockColumns(Turned& m, std::size_t groups, const __m256d* spare,
+    template <std::size_t Steps, bool Last, class Transposed>
+    static void EliminateBlockColumns(Transposed& m, std::size_t groups, const __m256d* spare,
                                       Block& b) {
         constexpr std::size_t columns = Last ? Steps + 1 : Steps;
         const __m256d lane_number = _mm256_setr_pd(0.0, 1.0, 2.0, 3.0);
@@ -255,7 +271,7 @@ private:
             b.replaced[s] = IsZero(column[own]);
             if (b.replaced[s]) {
                 b.zero_pivots[s] = column[own];
-                column[own] = 1e-13;
+                column[own] = kDensePivotReplacement;
             }
             const __m256d pivot = _mm256_set1_pd(column[own]);
             __m256d head[Steps + 1];
@@ -293,12 +309,12 @@ private:
         }
     }
 
-    // The pivot rows on the columns right of the block and column 0, four columns at a time turned
-    // back into rows: each pivot row's elements at its own step go to pivot_elements[s][k], for the
-    // other rows. A step updates a whole row or none of it, so no lane needs selecting. The last
-    // chunk may run into the spare columns.
-    template <std::size_t Steps, class Turned>
-    static void StepPivotRows(Turned& m, std::size_t n, const Block& b,
+    // The pivot rows on the columns right of the block and column 0, four columns at a time
+    // transposed back into rows: each pivot row's elements at its own step go to
+    // pivot_elements[s][k], for the other rows. A step updates a whole row or none of it, so no
+    // lane needs selecting. The last chunk may run into the spare columns.
+    template <std::size_t Steps, class Transposed>
+    static void StepPivotRows(Transposed& m, std::size_t n, const Block& b,
                               double (*pivot_elements)[kColumns]) {
         const std::size_t g = b.pivot_group;
         double factor[Steps][kLanes];
@@ -331,9 +347,9 @@ private:
 
     // Vectors of rows updated in every lane at every step: no selection. Two at a time, so that
     // each pivot element read serves eight lanes.
-    template <std::size_t Steps, class Turned>
-    static void StepFullPair(Turned& m, std::size_t n, const Block& b, std::size_t g, std::size_t h,
-                             const double (*pivot_elements)[kColumns]) {
+    template <std::size_t Steps, class Transposed>
+    static void StepFullPair(Transposed& m, std::size_t n, const Block& b, std::size_t g,
+                             std::size_t h, const double (*pivot_elements)[kColumns]) {
         __m256d f0[Steps];
         __m256d f1[Steps];
         for (std::size_t s = 0; s < Steps; ++s) {
@@ -355,8 +371,8 @@ private:
         }
     }
 
-    template <std::size_t Steps, bool Select, class Turned>
-    static void StepGroup(Turned& m, std::size_t n, const Block& b, std::size_t g,
+    template <std::size_t Steps, bool Select, class Transposed>
+    static void StepGroup(Transposed& m, std::size_t n, const Block& b, std::size_t g,
                           const double (*pivot_elements)[kColumns]) {
         __m256d f[Steps];
         __m256d active[Steps];
@@ -376,9 +392,9 @@ private:
         }
     }
 
-    template <std::size_t Steps, class Turned>
-    static void EliminateBlock(Turned& m, std::size_t n, std::size_t groups, const __m256d* spare,
-                               Block& b) {
+    template <std::size_t Steps, class Transposed>
+    static void EliminateBlock(Transposed& m, std::size_t n, std::size_t groups,
+                               const __m256d* spare, Block& b) {
         if (b.base + Steps == n) {
             EliminateBlockColumns<Steps, true>(m, groups, spare, b);
             return;
@@ -406,8 +422,8 @@ private:
     }
 
     // Up to eight unknowns, one block of every step.
-    template <class Turned>
-    static void EliminateWhole(Turned& m, std::size_t count, std::size_t groups,
+    template <class Transposed>
+    static void EliminateWhole(Transposed& m, std::size_t count, std::size_t groups,
                                const __m256d* spare, Block& b) {
         b.base = 0;
         b.steps = count;
@@ -439,14 +455,19 @@ private:
         }
     }
 
-    static void Report(const Block& b, std::size_t count, DenseProgressCallback progress) {
+    // The block's messages and reports in the plain order; `bring_out` runs before any report
+    // that reaches a callback (a message's sink may set one).
+    template <class BringOut>
+    static void Report(const Block& b, std::size_t count, DenseProgress progress,
+                       BringOut bring_out) {
         for (std::size_t s = 0; s < b.steps; ++s) {
             const std::size_t i = b.base + s + 1;
             if (b.replaced[s]) {
                 WriteDensePivotMessage(i, b.zero_pivots[s]);
             }
-            if (progress != nullptr) {
-                progress(static_cast<int>(i), static_cast<int>(count));
+            if (progress.Wanted()) {
+                bring_out();
+                progress.Report(i, count);
             }
         }
     }
@@ -454,7 +475,7 @@ private:
 
 } // namespace
 
-void EliminateDenseLanesAvx2(double* a, unsigned n, DenseProgressCallback progress) {
+void EliminateDenseLanesAvx2(double* a, unsigned n, DenseProgress progress) {
     if (n <= kStackRows) {
         LanesKernel<kStackRows>::Run(a, n, progress);
     } else if (n <= kMiddleRows) {
@@ -478,7 +499,7 @@ double DenseLanesMultiplySubtract(double a, double b, double c) {
 namespace quenmar::equation_group {
 
 // Built without AVX2: never called (DenseAvx2Available() is false).
-void EliminateDenseLanesAvx2(double* a, unsigned n, DenseProgressCallback progress) {
+void EliminateDenseLanesAvx2(double* a, unsigned n, DenseProgress progress) {
     EliminateDensePlain(a, n, progress);
 }
 

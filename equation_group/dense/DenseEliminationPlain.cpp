@@ -1,18 +1,12 @@
 // Gauss-Jordan elimination without pivot search on a contiguous row-major matrix.
 #include "equation/CalcEquation.h"
 #include "equation_group/dense/DenseElimination.h"
+#include "equation_group/dense/DenseThresholds.h"
 #include "support/DebugChannel.h"
 
 #include <cstddef>
 
 namespace quenmar::equation_group {
-
-namespace {
-
-// Stands in for a pivot that has become zero, so that the solve can go on.
-constexpr double kPivotReplacement = 1e-13;
-
-} // namespace
 
 void WriteDensePivotMessage(std::size_t step, double value) {
     platform::WriteDebugOutputFormat(
@@ -20,14 +14,25 @@ void WriteDensePivotMessage(std::size_t step, double value) {
         static_cast<int>(step), static_cast<int>(step), value);
 }
 
-void EliminateDensePlain(double* a, unsigned n, DenseProgressCallback progress) {
+bool DenseProgress::Wanted() const {
+    return (source_ != nullptr ? *source_ : fixed_) != nullptr;
+}
+
+void DenseProgress::Report(std::size_t step, std::size_t count) const {
+    const DenseProgressCallback callback = source_ != nullptr ? *source_ : fixed_;
+    if (callback != nullptr) {
+        callback(static_cast<int>(step), static_cast<int>(count));
+    }
+}
+
+void EliminateDensePlain(double* a, unsigned n, DenseProgress progress) {
     const std::size_t count = n;
     const std::size_t stride = count + 2;
     for (std::size_t i = 1; i <= count; ++i) {
         double* const pivot_row = a + i * stride;
         if (CalcEquation::DoubleIsZero(pivot_row[i])) {
             WriteDensePivotMessage(i, pivot_row[i]);
-            pivot_row[i] = kPivotReplacement;
+            pivot_row[i] = kDensePivotReplacement;
         }
         const double pivot = pivot_row[i];
         for (std::size_t j = 1; j <= count; ++j) {
@@ -44,9 +49,7 @@ void EliminateDensePlain(double* a, unsigned n, DenseProgressCallback progress) 
             const double product = factor * pivot_row[0];
             row[0] = row[0] - product;
         }
-        if (progress != nullptr) {
-            progress(static_cast<int>(i), static_cast<int>(count));
-        }
+        progress.Report(i, count);
     }
 }
 

@@ -1,6 +1,9 @@
 // The blocked elimination in standard C++, for processors without a kernel of their own.
 #include "equation_group/dense/DenseBlockedKernel.h"
 #include "equation_group/dense/DenseEliminationBlocked.h"
+#include "equation_group/dense/DenseKernelConfig.h"
+#include "equation_group/dense/DenseMicroKernels.h"
+#include "equation_group/dense/DenseThresholds.h"
 
 namespace quenmar::equation_group {
 
@@ -11,8 +14,7 @@ struct PortableOps {
     struct Vec {
         double lane[4];
     };
-    static constexpr std::size_t kTileColumns = 12;
-    static constexpr bool kWide = false;
+    static constexpr const DenseKernelConfig& kConfig = kDensePortableConfig;
 
     static Vec Load(const double* p) { return {{p[0], p[1], p[2], p[3]}}; }
     static void Store(double* p, const Vec& v) {
@@ -46,7 +48,7 @@ struct PortableOps {
         Vec result;
         for (int l = 0; l < 4; ++l) {
             const double v = x.lane[l];
-            result.lane[l] = v < 1e-16 && v > -1e-16 ? 0.0 : 1.0;
+            result.lane[l] = v < kDenseZeroBound && v > -kDenseZeroBound ? 0.0 : 1.0;
         }
         return result;
     }
@@ -76,26 +78,24 @@ struct PortableOps {
     }
     // Standard C++ has no way to ask for memory ahead of use.
     static void Prefetch(const double*) {}
+
+    // The micro-kernels, written over the operations above.
+    template <int R>
+    static void FullTile(double* const* destination, std::size_t cs, const double* packed,
+                         const double* low, const double* high, std::size_t nb) {
+        DenseFourLaneMicroKernels<PortableOps>::FullTile<R>(destination, cs, packed, low, high, nb);
+    }
+    static std::size_t FullSteps(Vec* x0, Vec* x1, const DenseStepRun& run, std::size_t t,
+                                 std::size_t end) {
+        return DenseFourLaneMicroKernels<PortableOps>::FullSteps(x0, x1, run, t, end);
+    }
 };
 
 } // namespace
 
-void EliminateDenseBlockedPortable(double* a, unsigned n, DenseProgressCallback progress,
+void EliminateDenseBlockedPortable(double* a, unsigned n, DenseProgress progress,
                                    const DenseBlockedScratch& scratch, std::size_t block) {
-    switch (block) {
-    case 8:
-        DenseBlockedKernel<PortableOps, 8>(a, n, progress, scratch).Run();
-        break;
-    case 16:
-        DenseBlockedKernel<PortableOps, 16>(a, n, progress, scratch).Run();
-        break;
-    case 32:
-        DenseBlockedKernel<PortableOps, 32>(a, n, progress, scratch).Run();
-        break;
-    default:
-        DenseBlockedKernel<PortableOps, 64>(a, n, progress, scratch).Run();
-        break;
-    }
+    RunDenseBlockedKernel<PortableOps>(a, n, progress, scratch, block);
 }
 
 } // namespace quenmar::equation_group

@@ -58,7 +58,11 @@ public:
     int GetX(unsigned int i, double& x);
     /// \brief Solves the system in place and stores every x_i.
     ///
-    /// Calls the progress callback, if set, with (i, n) after each elimination step i.
+    /// Calls the progress callback, if set, with (i, n) after each elimination step i; the
+    /// messages and these reports come in the order of the plain elimination loop.
+    /// \warning The elimination may take several steps as one block: a callback that reads the
+    ///          matrix with GetParam() sees it as it stands at the end of the block that holds
+    ///          the reported step (the whole solve for a few unknowns), not after that step.
     /// \returns 1 once the diagonal pre-check has passed, whatever the values (NaN included);
     ///          0 with messages when a diagonal element is zero or n = 0.
     /// \warning A second call works on the transformed matrix.
@@ -73,6 +77,9 @@ public:
     /// Writes "EQS:DebugOutInfo", then "EQS:A%d%d = %lf" for each coefficient, row by row.
     void DebugOutInfo();
     /// \brief Sets the progress callback, replacing the previous one.
+    ///
+    /// May be called at any time, during CalcValue() from inside the callback too: the change
+    /// takes effect at the next report.
     /// \param callback called with (step, n) after each step of CalcValue(); null turns the
     ///                 reports off.
     void SetEquGroupCallFun(void (*callback)(int, int));

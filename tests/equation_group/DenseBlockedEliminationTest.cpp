@@ -21,14 +21,14 @@ namespace {
 using quenmar::equation_group::DenseAvx2Available;
 using quenmar::equation_group::DenseAvx512Available;
 using quenmar::equation_group::DenseInstructionSet;
-using quenmar::equation_group::DenseProgressCallback;
+using quenmar::equation_group::DenseProgress;
 using Profile = BlockedTestMatrix::Profile;
 
 enum class Needs { kNothing, kAvx2, kAvx512 };
 
 struct PathCase {
     const char* name;
-    void (*eliminate)(double*, unsigned, DenseProgressCallback);
+    void (*eliminate)(double*, unsigned, DenseProgress);
     Needs needs;
     unsigned largest; // the largest n the path takes
 };
@@ -38,7 +38,7 @@ void PrintTo(const PathCase& path, std::ostream* out) {
 }
 
 template <DenseInstructionSet Set, std::size_t Block>
-void Blocked(double* a, unsigned n, DenseProgressCallback progress) {
+void Blocked(double* a, unsigned n, DenseProgress progress) {
     quenmar::equation_group::EliminateDenseBlocked(a, n, progress, Set, Block);
 }
 

@@ -12,9 +12,9 @@
 
 namespace {
 
-using quenmar::equation_group::DenseProgressCallback;
+using quenmar::equation_group::DenseProgress;
 
-using Kernel = void (*)(double*, unsigned, DenseProgressCallback);
+using Kernel = void (*)(double*, unsigned, DenseProgress);
 
 struct KernelCase {
     const char* name;

@@ -80,36 +80,41 @@ struct DenseReference {
     }
 
     /// Elimination steps 1..n; every step ends with a progress event.
+    void Eliminate() {
+        for (std::size_t i = 1; i <= n; ++i) {
+            EliminateStep(i);
+        }
+    }
+
+    /// Elimination step i alone (the steps before it done), ending with its progress event.
     /// Rows are reached through pointers, unchecked, so that the fuzz harnesses can afford
     /// systems of a few hundred unknowns under the sanitizers.
-    void Eliminate() {
+    void EliminateStep(std::size_t i) {
         const std::size_t stride = std::size_t(n) + 2;
         double* const rows = a.data();
-        for (std::size_t i = 1; i <= n; ++i) {
-            double* const pivot_row = rows + i * stride;
-            const double p = pivot_row[i];
-            if (IsZero(p)) {
-                events.push_back(DenseEvent::Message(PivotMessage(i, p)));
-                pivot_row[i] = 1e-13;
-            }
-            for (std::size_t j = 1; j <= n; ++j) {
-                double* const row = rows + j * stride;
-                if (j == i) {
-                    continue;
-                }
-                if (IsZero(row[i])) {
-                    continue;
-                }
-                const double f = row[i] / pivot_row[i];
-                for (std::size_t k = i; k <= n; ++k) {
-                    const double product = f * pivot_row[k];
-                    row[k] = row[k] - product;
-                }
-                const double product = f * pivot_row[0];
-                row[0] = row[0] - product;
-            }
-            events.push_back(DenseEvent::Progress(static_cast<int>(i), static_cast<int>(n)));
+        double* const pivot_row = rows + i * stride;
+        const double p = pivot_row[i];
+        if (IsZero(p)) {
+            events.push_back(DenseEvent::Message(PivotMessage(i, p)));
+            pivot_row[i] = 1e-13;
         }
+        for (std::size_t j = 1; j <= n; ++j) {
+            double* const row = rows + j * stride;
+            if (j == i) {
+                continue;
+            }
+            if (IsZero(row[i])) {
+                continue;
+            }
+            const double f = row[i] / pivot_row[i];
+            for (std::size_t k = i; k <= n; ++k) {
+                const double product = f * pivot_row[k];
+                row[k] = row[k] - product;
+            }
+            const double product = f * pivot_row[0];
+            row[0] = row[0] - product;
+        }
+        events.push_back(DenseEvent::Progress(static_cast<int>(i), static_cast<int>(n)));
     }
 
     /// The whole solve: diagonal pre-check, elimination, solution column.

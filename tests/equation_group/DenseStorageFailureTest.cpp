@@ -21,7 +21,7 @@ namespace {
 
 using quenmar::equation_group::DenseAvx2Available;
 using quenmar::equation_group::DenseInstructionSet;
-using quenmar::equation_group::DenseProgressCallback;
+using quenmar::equation_group::DenseProgress;
 
 // Requests of at least this size are refused while g_refusing; smaller ones (the test's own
 // records of messages and calls) are served.
@@ -29,14 +29,13 @@ constexpr std::size_t kRefusedFrom = 64 * 1024;
 bool g_refusing = false;
 int g_refused = 0;
 
-template <DenseInstructionSet Set>
-void Blocked(double* a, unsigned n, DenseProgressCallback progress) {
+template <DenseInstructionSet Set> void Blocked(double* a, unsigned n, DenseProgress progress) {
     quenmar::equation_group::EliminateDenseBlocked(a, n, progress, Set, 0);
 }
 
 struct KernelCase {
     const char* name;
-    void (*eliminate)(double*, unsigned, DenseProgressCallback);
+    void (*eliminate)(double*, unsigned, DenseProgress);
     bool needs_avx2;
     unsigned n;
 };

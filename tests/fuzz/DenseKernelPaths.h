@@ -49,13 +49,15 @@ inline const std::vector<KernelPath>& AvailablePaths() {
     return paths;
 }
 
-/// The block sizes a blocked path of \p set takes; 0 leaves the choice to the kernel, as the
-/// dispatcher does, and 5 stands for any other value, which runs as the largest block.
+/// The block sizes a blocked path of \p set takes: those of its configuration; 0 leaves the
+/// choice to the kernel, as the dispatcher does, and 5 stands for any other value, which runs as
+/// the largest block.
 inline std::vector<std::size_t> BlockSizes(DenseInstructionSet set) {
-    std::vector<std::size_t> sizes = {0, 8, 16, 32, 64, 5};
-    if (set == DenseInstructionSet::kAvx512) {
-        sizes.push_back(128);
-    }
+    const quenmar::equation_group::DenseKernelConfig& config =
+        quenmar::equation_group::DenseConfigOf(set);
+    std::vector<std::size_t> sizes = {0};
+    sizes.insert(sizes.end(), config.block_sizes, config.block_sizes + config.block_size_count);
+    sizes.push_back(5);
     return sizes;
 }
 
