@@ -1,5 +1,6 @@
-// Construction, entry and solve of sparse systems: the library's solver against the plain column
-// loop on std::unordered_map rows with n buckets reserved.
+// Construction, entry and solve of sparse systems: the library's sparse solver against its dense
+// solver on the same systems, and against the plain column loop on std::unordered_map rows with n
+// buckets reserved.
 //
 //   cmake --preset bench && cmake --build --preset bench
 //   build/bench/bench/sparse/bench_sparse --benchmark_filter='^library/'
@@ -57,6 +58,12 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(("library/" + name).c_str(),
                                      [&system](benchmark::State& state) {
                                          Solve<CCalcEquGroupYueDangXiaoQuFa>(state, system);
+                                     })
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark(("dense/" + name).c_str(),
+                                     [&system](benchmark::State& state) {
+                                         Solve<CCalcEquGroupYueDangXiaoQuFa2>(state, system);
                                      })
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();

@@ -1,4 +1,5 @@
-// Gauss-Jordan elimination on sparse rows that visits only the columns a step can change.
+// Gauss-Jordan elimination on sparse rows that visits only the columns a step can change, or,
+// where a row has filled in, computes its filled run as a whole, several pivots in one pass.
 #include "equation_group/sparse/SparseElimination.h"
 #include "equation/CalcEquation.h"
 #include "equation_group/sparse/SparseRow.h"
@@ -10,6 +11,27 @@
 namespace quenmar::equation_group {
 
 namespace {
+
+// The most pivots a block holds. The rows pass by once a block, so larger blocks move fewer rows
+// through memory, as long as the block's saved pivot rows stay in cache.
+constexpr unsigned int kMaxBlockPivots = 128;
+
+// Pivots for the next block, from how far the last pivot row reached.
+unsigned int BlockPivotsFor(unsigned int reach) {
+    if (reach <= 384) {
+        return kMaxBlockPivots;
+    }
+    return reach <= 1024 ? kMaxBlockPivots / 2 : kMaxBlockPivots / 4;
+}
+
+// Window rows that go through a block together.
+constexpr std::size_t kRowsTogether = 4;
+
+// Columns behind the pivots that a window may keep before it gives them up.
+constexpr unsigned int kPassedColumns = 2 * kMaxBlockPivots;
+
+// A run this much longer than twice its entries still pays as a window.
+constexpr std::size_t kWindowSlack = 64;
 
 double ValueOrZero(const SparseRow& row, int key) {
     const double* value = row.Find(key);
@@ -25,52 +47,48 @@ bool IsUnusual(double x) {
 
 } // namespace
 
-SparseElimination::SparseElimination(SparseRow* rows, unsigned int n) : rows_(rows), n_(n) {}
+SparseElimination::SparseElimination(SparseRow* rows, unsigned int n)
+    : rows_(rows), n_(n), kernel_(ActiveSparseWindowKernel()) {}
 
 unsigned int SparseElimination::Run() {
-    IndexRows();
-    for (unsigned int i = 1; i <= n_; ++i) {
-        const int pivot_key = static_cast<int>(i);
-        const SparseRow& pivot_row = rows_[i];
-        const double pivot = ValueOrZero(pivot_row, pivot_key);
-        if (CalcEquation::DoubleIsZero(pivot)) {
-            return i;
+    unsigned int failed = 0;
+    try {
+        IndexRows();
+        pivots_.assign(kMaxBlockPivots, Pivot());
+        pivot_storage_.assign(std::size_t(kMaxBlockPivots) * (std::size_t(n_) + 2), 0.0);
+        for (std::size_t slot = 0; slot < kMaxBlockPivots; ++slot) {
+            pivots_[slot].values = pivot_storage_.data() + slot * (std::size_t(n_) + 2);
         }
-        GatherPivotEntries(i);
-        const double pivot_constant = ValueOrZero(pivot_row, 0);
-        // New entries in this step all lie beyond column i, so this list is complete.
-        const std::vector<unsigned int> candidates = std::move(column_rows_[i]);
-        column_rows_[i] = std::vector<unsigned int>();
-        for (const unsigned int j : candidates) {
-            if (j == i || updated_at_[j] == i) {
-                continue;
-            }
-            updated_at_[j] = i;
-            SparseRow& row = rows_[j];
-            const double entry = ValueOrZero(row, pivot_key);
-            const double f = entry / pivot;
-            if (entry == 0.0) {
-                continue;
-            }
-            if (std::isfinite(f)) {
-                UpdateFollowingPattern(j, i, f);
-            } else {
-                UpdateColumnByColumn(j, i, f);
-            }
-            if (double* constant = row.Find(0)) {
-                *constant = *constant - pivot_constant * f;
-            } else {
-                row.Insert(0, 0.0 - pivot_constant * f);
-            }
+        unsigned int block = kMaxBlockPivots / 2;
+        for (unsigned int first = 1; first <= n_ && failed == 0;) {
+            const unsigned int last = first + std::min(n_ - first, block - 1);
+            failed = RunBlock(first, last);
+            const Pivot& pivot = pivots_[SlotOf(last)];
+            block = BlockPivotsFor(pivot.end - pivot.i);
+            first = last + 1;
         }
+    } catch (...) {
+        // Entries kept apart go back into the rows, as far as memory allows.
+        Finish();
+        throw;
     }
-    return 0;
+    Finish();
+    return failed;
 }
 
 void SparseElimination::IndexRows() {
     column_rows_.assign(n_ + 1, std::vector<unsigned int>());
     unusual_keys_.assign(n_ + 1, std::vector<int>());
-    updated_at_.assign(n_ + 1, 0);
+    done_through_.assign(n_ + 1, 0);
+    key_end_.assign(n_ + 1, 0);
+    constants_.assign(n_ + 1, 0.0);
+    has_constant_.assign(n_ + 1, 0);
+    passed_.assign(n_ + 1, std::vector<std::pair<int, double>>());
+    window_listed_.assign(n_ + 1, 0);
+    window_rows_.clear();
+    // Last: Finish() looks at as many rows as there are windows.
+    windows_.clear();
+    windows_.resize(n_ + 1);
     const int n = static_cast<int>(n_);
     for (unsigned int j = 1; j <= n_; ++j) {
         rows_[j].ForEach([&](int key, double value) {
@@ -79,43 +97,523 @@ void SparseElimination::IndexRows() {
                 if (IsUnusual(value)) {
                     unusual_keys_[j].push_back(key);
                 }
+                key_end_[j] = std::max(key_end_[j], static_cast<unsigned int>(key) + 1);
             }
         });
+        if (const double* constant = rows_[j].Find(0)) {
+            constants_[j] = *constant;
+            has_constant_[j] = 1;
+            rows_[j].Erase(0);
+        }
     }
 }
 
-void SparseElimination::GatherPivotEntries(unsigned int i) {
-    const int first = static_cast<int>(i);
-    const int last = static_cast<int>(n_);
-    pivot_entries_.clear();
-    rows_[i].ForEach([&](int key, double value) {
-        if (key >= first && key <= last) {
-            pivot_entries_.emplace_back(key, value);
+void SparseElimination::Finish() {
+    for (unsigned int j = 1; j < windows_.size(); ++j) {
+        if (windows_[j].Active()) {
+            windows_[j].Close(rows_[j]);
+        }
+        rows_[j].Reserve(passed_[j].size());
+        for (const auto& [key, value] : passed_[j]) {
+            rows_[j].Insert(key, value);
+        }
+        passed_[j] = std::vector<std::pair<int, double>>();
+        if (has_constant_[j] != 0) {
+            rows_[j].Set(0, constants_[j]);
+            has_constant_[j] = 0;
+        }
+    }
+}
+
+unsigned int SparseElimination::RunBlock(unsigned int first, unsigned int last) {
+    block_first_ = first;
+    // Each pivot row is brought to the state of its own step and saved.
+    for (unsigned int i = first; i <= last; ++i) {
+        const std::size_t slot = SlotOf(i);
+        const unsigned int next = done_through_[i] + 1;
+        ApplyPivots(i, next > first ? SlotOf(next) : 0, slot);
+        if (!SavePivot(i, pivots_[slot])) {
+            Propagate(slot);
+            return i;
+        }
+        done_through_[i] = i;
+    }
+    Propagate(last - first + 1);
+    return 0;
+}
+
+void SparseElimination::Propagate(std::size_t count) {
+    if (count == 0) {
+        return;
+    }
+    std::vector<std::pair<unsigned int, std::size_t>> stopped;
+    UpdateWindowRows(0, window_rows_.size(), count, stopped);
+    for (const auto& [j, slot] : stopped) {
+        CloseWindow(j, pivots_[slot].i);
+        ApplyPivots(j, slot, count);
+    }
+    // Sparse rows, found through the columns they hold.
+    for (std::size_t slot = 0; slot < count; ++slot) {
+        const unsigned int i = pivots_[slot].i;
+        const std::vector<unsigned int> candidates = std::move(column_rows_[i]);
+        column_rows_[i] = std::vector<unsigned int>();
+        for (const unsigned int j : candidates) {
+            if (j == i || done_through_[j] >= i || windows_[j].Active()) {
+                continue;
+            }
+            ApplyPivots(j, slot, count);
+        }
+    }
+    std::size_t kept = 0;
+    for (const unsigned int j : window_rows_) {
+        if (windows_[j].Active() && window_listed_[j] != block_first_) {
+            window_listed_[j] = block_first_;
+            window_rows_[kept++] = j;
+        }
+    }
+    window_rows_.resize(kept);
+}
+
+bool SparseElimination::SavePivot(unsigned int i, Pivot& pivot) {
+    std::fill(pivot.values + pivot.i, pivot.values + pivot.end, 0.0);
+    pivot.i = i;
+    pivot.end = i;
+    pivot.entries.clear();
+    pivot.spread_ready = false;
+    const SparseWindow& window = windows_[i];
+    const SparseRow& row = rows_[i];
+    if (window.Active()) {
+        pivot.value = i < window.Hi() ? window.At(i) : 0.0;
+    } else {
+        pivot.value = ValueOrZero(row, static_cast<int>(i));
+    }
+    if (CalcEquation::DoubleIsZero(pivot.value)) {
+        return false;
+    }
+    pivot.constant = has_constant_[i] != 0 ? constants_[i] : 0.0;
+    // Only entries that compare unequal to 0.0 are kept: A[j][k] - z * f with a zero z gives,
+    // for every A[j][k], a value equal to A[j][k] - 0.0 * f, and is removed where that is.
+    if (window.Active()) {
+        for (unsigned int k = i; k < window.Hi(); ++k) {
+            const double value = window.At(k);
+            if (value != 0.0) {
+                pivot.values[k] = value;
+                pivot.entries.emplace_back(static_cast<int>(k), value);
+                pivot.end = k + 1;
+            }
+        }
+    } else {
+        const int from = static_cast<int>(i);
+        const int to = static_cast<int>(n_);
+        row.ForEach([&](int key, double value) {
+            if (key >= from && key <= to && value != 0.0) {
+                const unsigned int k = static_cast<unsigned int>(key);
+                pivot.values[k] = value;
+                pivot.entries.emplace_back(key, value);
+                pivot.end = std::max(pivot.end, k + 1);
+            }
+        });
+        std::sort(pivot.entries.begin(), pivot.entries.end());
+    }
+    return true;
+}
+
+void SparseElimination::ApplyPivots(unsigned int j, std::size_t from, std::size_t to) {
+    std::size_t slot = from;
+    while (slot < to) {
+        if (windows_[j].Active()) {
+            slot = ApplyToWindow(j, slot, to);
+            if (slot < to) {
+                CloseWindow(j, pivots_[slot].i);
+            }
+            continue;
+        }
+        ApplyMapStep(j, pivots_[slot]);
+        ++slot;
+    }
+}
+
+void SparseElimination::UpdateWindowRows(
+    std::size_t first, std::size_t last, std::size_t count,
+    std::vector<std::pair<unsigned int, std::size_t>>& stopped) {
+    const unsigned int first_pivot = pivots_[0].i;
+    const unsigned int next_block = pivots_[count - 1].i + 1;
+    const auto after = [&](unsigned int j, std::size_t slot) {
+        if (slot < count) {
+            stopped.emplace_back(j, slot);
+            return;
+        }
+        // Columns behind the block are not read again while the elimination runs. They leave
+        // the window once they are as many as the live ones (and a few blocks' worth), so that
+        // each row's list is reached seldom.
+        SparseWindow& window = windows_[j];
+        if (window.Hi() <= next_block) {
+            window.Close(rows_[j]);
+        } else if (next_block - window.Lo() >=
+                   std::max<unsigned int>(kPassedColumns, window.Hi() - next_block)) {
+            window.SpillBelow(next_block, passed_[j]);
+        }
+    };
+    // Rows that start the block at the same pivot go through it together, so that the one's
+    // chain of divisions runs while the others' wait.
+    unsigned int batch[kRowsTogether];
+    std::size_t batch_size = 0;
+    std::size_t batch_from = 0;
+    const auto flush = [&] {
+        std::size_t stops[kRowsTogether];
+        if (batch_size == 1) {
+            stops[0] = ApplyToWindow(batch[0], batch_from, count);
+        } else if (batch_size > 1) {
+            ApplyToWindowRows(batch, batch_size, batch_from, count, stops);
+        }
+        for (std::size_t r = 0; r < batch_size; ++r) {
+            after(batch[r], stops[r]);
+        }
+        batch_size = 0;
+    };
+    for (std::size_t index = first; index < last; ++index) {
+        const unsigned int j = window_rows_[index];
+        if (!windows_[j].Active()) {
+            continue;
+        }
+        const unsigned int next = done_through_[j] + 1;
+        const std::size_t from = next > first_pivot ? next - first_pivot : 0;
+        if (from >= count) {
+            after(j, count);
+            continue;
+        }
+        if (batch_size > 0 && batch_from != from) {
+            flush();
+        }
+        batch_from = from;
+        batch[batch_size++] = j;
+        if (batch_size == kRowsTogether) {
+            flush();
+        }
+    }
+    flush();
+}
+
+void SparseElimination::ApplyToWindowRows(const unsigned int* row_of, std::size_t count_rows,
+                                          std::size_t from, std::size_t to, std::size_t* stops) {
+    SparseWindow* window[kRowsTogether];
+    for (std::size_t r = 0; r < count_rows; ++r) {
+        window[r] = &windows_[row_of[r]];
+    }
+    std::size_t slot = from;
+    while (slot < to) {
+        const unsigned int head = pivots_[slot].i;
+        const std::size_t group = std::min<std::size_t>(kSparseKernelPivots, to - slot);
+        bool together = group > 1;
+        unsigned int end[kRowsTogether];
+        for (std::size_t r = 0; r < count_rows && together; ++r) {
+            const unsigned int hi = window[r]->Hi();
+            together = head < hi && Reaches(*window[r], slot, group);
+            end[r] = hi;
+            for (std::size_t q = 0; q < group && together; ++q) {
+                const Pivot& pivot = pivots_[slot + q];
+                if (pivot.end > hi) {
+                    together = WorthExtending(hi, pivot);
+                    end[r] = std::max(end[r], pivot.end);
+                }
+            }
+        }
+        if (!together) {
+            break;
+        }
+        unsigned int head_end[kRowsTogether];
+        const double* rows[kRowsTogether][kSparseKernelPivots];
+        double factors[kRowsTogether][kSparseKernelPivots];
+        unsigned int active[kRowsTogether];
+        std::size_t stop[kRowsTogether];
+        for (std::size_t r = 0; r < count_rows; ++r) {
+            window[r]->ExtendTo(end[r]);
+            head_end[r] = std::min<unsigned int>(head + unsigned(group), window[r]->Hi());
+            active[r] = 0;
+            stop[r] = group;
+        }
+        for (std::size_t q = 0; q < group; ++q) {
+            const Pivot& pivot = pivots_[slot + q];
+            const unsigned int i = pivot.i;
+            for (std::size_t r = 0; r < count_rows; ++r) {
+                SparseWindow& w = *window[r];
+                if (q >= stop[r] || i >= w.Hi()) {
+                    continue;
+                }
+                const double entry = w.At(i);
+                if (entry == 0.0) {
+                    continue;
+                }
+                const double f = entry / pivot.value;
+                if (!std::isfinite(f)) {
+                    stop[r] = q;
+                    continue;
+                }
+                for (unsigned int k = i; k < head_end[r]; ++k) {
+                    w.At(k) = w.At(k) - pivot.values[k] * f;
+                }
+                rows[r][active[r]] = pivot.values + head_end[r];
+                factors[r][active[r]] = f;
+                ++active[r];
+                UpdateConstant(row_of[r], pivot, f);
+            }
+        }
+        bool parted = false;
+        for (std::size_t r = 0; r < count_rows; ++r) {
+            SparseWindow& w = *window[r];
+            if (active[r] > 0 && w.Hi() > head_end[r]) {
+                kernel_(w.From(head_end[r]), rows[r], factors[r], active[r], w.Hi() - head_end[r]);
+            }
+            if (stop[r] > 0) {
+                done_through_[row_of[r]] = pivots_[slot + stop[r] - 1].i;
+            }
+            parted = parted || stop[r] < group;
+        }
+        if (parted) {
+            // A factor that is not finite: the rows go on one by one from where they are.
+            for (std::size_t r = 0; r < count_rows; ++r) {
+                stops[r] = ApplyToWindow(row_of[r], slot + stop[r], to);
+            }
+            return;
+        }
+        slot += group;
+    }
+    for (std::size_t r = 0; r < count_rows; ++r) {
+        stops[r] = ApplyToWindow(row_of[r], slot, to);
+    }
+}
+
+bool SparseElimination::WorthExtending(unsigned int hi, const Pivot& pivot) {
+    if (pivot.end - hi <= kWindowSlack) {
+        return true;
+    }
+    const auto beyond = std::lower_bound(
+        pivot.entries.begin(), pivot.entries.end(), static_cast<int>(hi),
+        [](const std::pair<int, double>& entry, int key) { return entry.first < key; });
+    const std::size_t count = static_cast<std::size_t>(pivot.entries.end() - beyond);
+    return pivot.end - hi <= 2 * count + kWindowSlack;
+}
+
+bool SparseElimination::Reaches(const SparseWindow& window, std::size_t slot,
+                                std::size_t group) const {
+    // Only a pivot whose column holds an entry, or is filled by an earlier one, changes the row.
+    for (std::size_t q = 0; q < group; ++q) {
+        const unsigned int i = pivots_[slot + q].i;
+        if (i < window.Hi() && window.At(i) != 0.0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::size_t SparseElimination::ApplyToWindow(unsigned int j, std::size_t from, std::size_t to) {
+    SparseWindow& window = windows_[j];
+    std::size_t slot = from;
+    while (slot < to) {
+        const unsigned int head = pivots_[slot].i;
+        if (head >= window.Hi()) {
+            // The row holds nothing from here on, so no later pivot of the block reaches it.
+            done_through_[j] = pivots_[to - 1].i;
+            return to;
+        }
+        const std::size_t group = std::min<std::size_t>(kSparseKernelPivots, to - slot);
+        if (!Reaches(window, slot, group)) {
+            // Nothing to do, and no reason to grow the window.
+            done_through_[j] = pivots_[slot + group - 1].i;
+            slot += group;
+            continue;
+        }
+        unsigned int end = window.Hi();
+        bool fits = group > 1;
+        for (std::size_t q = 0; q < group && fits; ++q) {
+            const Pivot& pivot = pivots_[slot + q];
+            if (pivot.end > window.Hi()) {
+                fits = WorthExtending(window.Hi(), pivot);
+                end = std::max(end, pivot.end);
+            }
+        }
+        if (!fits) {
+            if (WindowStep(j, pivots_[slot]) == Outcome::kToMap) {
+                return slot;
+            }
+            ++slot;
+            continue;
+        }
+        window.ExtendTo(end);
+        // The group's own columns one pivot after the other, so that each factor is taken from
+        // its column as the earlier pivots left it; the rest of the run in one vector pass.
+        const unsigned int head_end = std::min<unsigned int>(head + unsigned(group), window.Hi());
+        const double* rows[kSparseKernelPivots];
+        double factors[kSparseKernelPivots];
+        unsigned int active = 0;
+        std::size_t q = 0;
+        for (; q < group; ++q) {
+            const Pivot& pivot = pivots_[slot + q];
+            const unsigned int i = pivot.i;
+            if (i >= window.Hi()) {
+                continue;
+            }
+            const double entry = window.At(i);
+            if (entry == 0.0) {
+                continue;
+            }
+            const double f = entry / pivot.value;
+            if (!std::isfinite(f)) {
+                break;
+            }
+            for (unsigned int k = i; k < head_end; ++k) {
+                window.At(k) = window.At(k) - pivot.values[k] * f;
+            }
+            rows[active] = pivot.values + head_end;
+            factors[active] = f;
+            ++active;
+            UpdateConstant(j, pivot, f);
+        }
+        if (active > 0 && window.Hi() > head_end) {
+            kernel_(window.From(head_end), rows, factors, active, window.Hi() - head_end);
+        }
+        if (q == 0) {
+            // A factor that is not finite: that pivot alone, over every column.
+            WindowStep(j, pivots_[slot]);
+            ++slot;
+            continue;
+        }
+        done_through_[j] = pivots_[slot + q - 1].i;
+        slot += q;
+    }
+    return to;
+}
+
+SparseElimination::Outcome SparseElimination::WindowStep(unsigned int j, const Pivot& pivot) {
+    SparseWindow& window = windows_[j];
+    const unsigned int i = pivot.i;
+    if (i >= window.Hi()) {
+        done_through_[j] = i;
+        return Outcome::kDone;
+    }
+    const double entry = window.At(i);
+    if (entry == 0.0) {
+        done_through_[j] = i;
+        return Outcome::kDone;
+    }
+    const double f = entry / pivot.value;
+    if (!std::isfinite(f)) {
+        // 0.0 * f is NaN: every column to n receives a value.
+        window.ExtendTo(n_ + 1);
+    } else if (pivot.end > window.Hi()) {
+        if (!WorthExtending(window.Hi(), pivot)) {
+            return Outcome::kToMap;
+        }
+        window.ExtendTo(pivot.end);
+    }
+    const double* row = pivot.values + i;
+    kernel_(window.From(i), &row, &f, 1, window.Hi() - i);
+    UpdateConstant(j, pivot, f);
+    done_through_[j] = i;
+    return Outcome::kDone;
+}
+
+void SparseElimination::ApplyMapStep(unsigned int j, Pivot& pivot) {
+    const unsigned int i = pivot.i;
+    SparseRow& row = rows_[j];
+    done_through_[j] = i;
+    const double entry = ValueOrZero(row, static_cast<int>(i));
+    if (entry == 0.0) {
+        return;
+    }
+    if (ShouldOpenWindow(j, pivot)) {
+        OpenWindow(j, i, std::max(key_end_[j], pivot.end));
+        WindowStep(j, pivot);
+        return;
+    }
+    const double f = entry / pivot.value;
+    if (std::isfinite(f)) {
+        UpdateFollowingPattern(j, pivot, f);
+    } else {
+        UpdateColumnByColumn(j, pivot, f);
+    }
+    UpdateConstant(j, pivot, f);
+}
+
+bool SparseElimination::ShouldOpenWindow(unsigned int j, const Pivot& pivot) const {
+    const std::size_t span = std::max(key_end_[j], pivot.end) - pivot.i;
+    return span <= 2 * (rows_[j].Size() + pivot.entries.size()) + kWindowSlack;
+}
+
+void SparseElimination::OpenWindow(unsigned int j, unsigned int i, unsigned int end) {
+    SparseRow& row = rows_[j];
+    SparseWindow& window = windows_[j];
+    window.Open(i, end);
+    std::vector<int> moved;
+    const int from = static_cast<int>(i);
+    const int to = static_cast<int>(end);
+    row.ForEach([&](int key, double value) {
+        if (key >= from && key < to) {
+            window.At(static_cast<unsigned int>(key)) = value;
+            moved.push_back(key);
         }
     });
-    // In these orders the lookups in an updated row run through its table in one direction.
-    std::sort(pivot_entries_.begin(), pivot_entries_.end());
-    pivot_entries_by_spread_ = pivot_entries_;
-    std::sort(pivot_entries_by_spread_.begin(), pivot_entries_by_spread_.end(),
-              [](const auto& a, const auto& b) {
-                  return SparseRow::Spread(a.first) < SparseRow::Spread(b.first);
-              });
+    for (const int key : moved) {
+        row.Erase(key);
+    }
+    unusual_keys_[j] = std::vector<int>();
+    window_rows_.push_back(j);
+}
+
+void SparseElimination::CloseWindow(unsigned int j, unsigned int i) {
+    SparseWindow& window = windows_[j];
+    std::vector<int>& unusual = unusual_keys_[j];
+    unusual.clear();
+    for (unsigned int k = std::max(window.Lo(), i); k < window.Hi(); ++k) {
+        const double value = window.At(k);
+        if (value != 0.0) {
+            column_rows_[k].push_back(j);
+            if (IsUnusual(value)) {
+                unusual.push_back(static_cast<int>(k));
+            }
+        }
+    }
+    key_end_[j] = std::max(key_end_[j], window.Hi());
+    window.Close(rows_[j]);
+}
+
+const std::vector<std::pair<int, double>>& SparseElimination::EntriesFor(const SparseRow& row,
+                                                                         Pivot& pivot) {
+    if (row.KeysAreSlots()) {
+        return pivot.entries;
+    }
+    if (!pivot.spread_ready) {
+        // In this order the lookups in an updated row run through its table in one direction.
+        pivot.entries_by_spread = pivot.entries;
+        std::sort(pivot.entries_by_spread.begin(), pivot.entries_by_spread.end(),
+                  [](const auto& a, const auto& b) {
+                      return SparseRow::Spread(a.first) < SparseRow::Spread(b.first);
+                  });
+        pivot.spread_ready = true;
+    }
+    return pivot.entries_by_spread;
 }
 
 void SparseElimination::NoteNewEntry(unsigned int j, int k) {
     column_rows_[static_cast<unsigned int>(k)].push_back(j);
+    key_end_[j] = std::max(key_end_[j], static_cast<unsigned int>(k) + 1);
 }
 
-void SparseElimination::UpdateFollowingPattern(unsigned int j, unsigned int i, double f) {
+void SparseElimination::UpdateConstant(unsigned int j, const Pivot& pivot, double f) {
+    const double constant = has_constant_[j] != 0 ? constants_[j] : 0.0;
+    constants_[j] = constant - pivot.constant * f;
+    has_constant_[j] = 1;
+}
+
+void SparseElimination::UpdateFollowingPattern(unsigned int j, Pivot& pivot, double f) {
     SparseRow& row = rows_[j];
-    const SparseRow& pivot_row = rows_[i];
-    const int pivot_key = static_cast<int>(i);
+    const int pivot_key = static_cast<int>(pivot.i);
     std::vector<int>& unusual = unusual_keys_[j];
 
     // Columns of row j where the pivot row has no entry: A[i][k] reads 0.0 there.
     std::size_t kept = 0;
     for (const int k : unusual) {
-        if (k < pivot_key || pivot_row.Find(k) != nullptr) {
+        if (k < pivot_key || pivot.values[k] != 0.0) {
             continue; // passed, or recomputed with the pivot row's entries below
         }
         double* slot = row.Find(k);
@@ -134,8 +632,7 @@ void SparseElimination::UpdateFollowingPattern(unsigned int j, unsigned int i, d
     }
     unusual.resize(kept);
 
-    const auto& pivot_entries = row.KeysAreSlots() ? pivot_entries_ : pivot_entries_by_spread_;
-    for (const auto& [k, pivot_value] : pivot_entries) {
+    for (const auto& [k, pivot_value] : EntriesFor(row, pivot)) {
         double* slot = row.Find(k);
         const double v = (slot != nullptr ? *slot : 0.0) - pivot_value * f;
         if (v == 0.0) {
@@ -156,14 +653,13 @@ void SparseElimination::UpdateFollowingPattern(unsigned int j, unsigned int i, d
     }
 }
 
-void SparseElimination::UpdateColumnByColumn(unsigned int j, unsigned int i, double f) {
+void SparseElimination::UpdateColumnByColumn(unsigned int j, const Pivot& pivot, double f) {
     SparseRow& row = rows_[j];
-    const SparseRow& pivot_row = rows_[i];
     std::vector<int>& unusual = unusual_keys_[j];
     unusual.clear();
-    for (unsigned int column = i; column <= n_; ++column) {
+    for (unsigned int column = pivot.i; column <= n_; ++column) {
         const int k = static_cast<int>(column);
-        const double v = ValueOrZero(row, k) - ValueOrZero(pivot_row, k) * f;
+        const double v = ValueOrZero(row, k) - pivot.values[column] * f;
         if (v == 0.0) {
             row.Erase(k);
             continue;
@@ -171,7 +667,7 @@ void SparseElimination::UpdateColumnByColumn(unsigned int j, unsigned int i, dou
         if (row.Set(k, v)) {
             NoteNewEntry(j, k);
         }
-        if (column > i && IsUnusual(v)) {
+        if (column > pivot.i && IsUnusual(v)) {
             unusual.push_back(k);
         }
     }

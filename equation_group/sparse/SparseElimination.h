@@ -1,6 +1,10 @@
 // Library-internal: Gauss-Jordan elimination on sparse rows, with work that follows the pattern.
 #pragma once
 
+#include "equation_group/sparse/SparseWindow.h"
+#include "equation_group/sparse/SparseWindowKernel.h"
+
+#include <cstddef>
 #include <utility>
 #include <vector>
 
@@ -13,10 +17,17 @@ class SparseRow;
 /// Gives, bit for bit, the rows of the plain column loop: for each pivot i and each other row j
 /// whose entry in column i is not 0.0, every column k = i..n of row j becomes
 /// A[j][k] - A[i][k] * f with f = A[j][i] / A[i][i], removed when exactly 0.0, and the constant
-/// term (key 0) becomes A[j][0] - A[i][0] * f. Only the columns where that can change a value
-/// are visited: the pivot row's entries in [i, n], and the entries of row j that hold 0.0, a
-/// NaN or a subnormal (x - 0.0 * f need not give x back for those). A factor that is not finite
-/// turns 0.0 * f into NaN, and such a row is updated column by column.
+/// term (key 0) becomes A[j][0] - A[i][0] * f.
+///
+/// A row is worked on in one of two forms. While sparse, only the columns where a step can change
+/// a value are visited: the pivot row's entries in [i, n], and the entries of row j that hold 0.0,
+/// a NaN or a subnormal (x - 0.0 * f need not give x back for those); a factor that is not finite
+/// turns 0.0 * f into NaN, and such a row is updated column by column. Once its entries fill most
+/// of the run from the pivot column to its last entry, the row keeps that run as a SparseWindow
+/// and every step computes the whole run, as the plain loop does; entries left behind the pivot
+/// go back to the map. The pivots are taken in blocks: each block's pivot rows are brought to the
+/// state of their own step and saved, then every other row receives the block's steps in one
+/// pass, so that a window stays in cache across them.
 class SparseElimination {
 public:
     /// \param rows the row array, rows[1..n] are the equations; \p n >= 1.
@@ -28,23 +39,76 @@ public:
     unsigned int Run();
 
 private:
+    // One pivot row as it stood at its own step.
+    struct Pivot {
+        unsigned int i = 0;
+        double value = 0.0;
+        double constant = 0.0;
+        unsigned int end = 0;     // the row holds nothing in (end, n]; values[k] is 0.0 from end on
+        double* values = nullptr; // indexed by column, n + 2 long
+        // Entries in [i, n] that compare unequal to 0.0, by key, and lazily by Spread().
+        std::vector<std::pair<int, double>> entries;
+        std::vector<std::pair<int, double>> entries_by_spread;
+        bool spread_ready = false;
+    };
+
+    enum class Outcome { kDone, kToMap };
+
     void IndexRows();
-    void GatherPivotEntries(unsigned int i);
-    void UpdateFollowingPattern(unsigned int j, unsigned int i, double f);
-    void UpdateColumnByColumn(unsigned int j, unsigned int i, double f);
+    void Finish();
+    unsigned int RunBlock(unsigned int first, unsigned int last);
+    void Propagate(std::size_t count);
+    bool SavePivot(unsigned int i, Pivot& pivot);
+    void ApplyPivots(unsigned int j, std::size_t from, std::size_t to);
+    // The block's first `count` pivots for window rows window_rows_[first, last); a row that has
+    // to go back to its map is listed in `stopped` with the pivot it stopped at. Touches nothing
+    // but the rows it updates.
+    void UpdateWindowRows(std::size_t first, std::size_t last, std::size_t count,
+                          std::vector<std::pair<unsigned int, std::size_t>>& stopped);
+    bool Reaches(const SparseWindow& window, std::size_t slot, std::size_t group) const;
+    std::size_t ApplyToWindow(unsigned int j, std::size_t from, std::size_t to);
+    // ApplyToWindow() for `count_rows` rows at once (at most 4); stops[r] receives where row r
+    // stopped.
+    void ApplyToWindowRows(const unsigned int* row_of, std::size_t count_rows, std::size_t from,
+                           std::size_t to, std::size_t* stops);
+    Outcome WindowStep(unsigned int j, const Pivot& pivot);
+    static bool WorthExtending(unsigned int hi, const Pivot& pivot);
+    void ApplyMapStep(unsigned int j, Pivot& pivot);
+    bool ShouldOpenWindow(unsigned int j, const Pivot& pivot) const;
+    void OpenWindow(unsigned int j, unsigned int i, unsigned int end);
+    void CloseWindow(unsigned int j, unsigned int i);
+    static const std::vector<std::pair<int, double>>& EntriesFor(const SparseRow& row,
+                                                                 Pivot& pivot);
+    void UpdateFollowingPattern(unsigned int j, Pivot& pivot, double f);
+    void UpdateColumnByColumn(unsigned int j, const Pivot& pivot, double f);
+    void UpdateConstant(unsigned int j, const Pivot& pivot, double f);
     void NoteNewEntry(unsigned int j, int k);
+    std::size_t SlotOf(unsigned int i) const { return i - block_first_; }
 
     SparseRow* rows_;
     unsigned int n_;
+    SparseWindowKernel kernel_;
     // Rows that may hold an entry in each column; a row may appear more than once.
     std::vector<std::vector<unsigned int>> column_rows_;
-    // Keys of each row, beyond the current pivot, whose value may be 0.0, NaN or subnormal.
+    // Keys of each sparse row, beyond the current pivot, whose value may be 0.0, NaN or subnormal.
     std::vector<std::vector<int>> unusual_keys_;
-    // The last pivot that updated each row, so that a row listed twice is updated once.
-    std::vector<unsigned int> updated_at_;
-    // The current pivot row's entries with keys in [i, n], by key and by SparseRow::Spread().
-    std::vector<std::pair<int, double>> pivot_entries_;
-    std::vector<std::pair<int, double>> pivot_entries_by_spread_;
+    // The last pivot each row has received (updated by it or passed over).
+    std::vector<unsigned int> done_through_;
+    // Above every key in [1, n] the row's map holds.
+    std::vector<unsigned int> key_end_;
+    // Constant terms, kept apart while the elimination runs.
+    std::vector<double> constants_;
+    std::vector<unsigned char> has_constant_;
+    std::vector<SparseWindow> windows_;
+    // Entries that windows left behind the pivots, for the rows' maps when the run ends.
+    std::vector<std::vector<std::pair<int, double>>> passed_;
+    std::vector<unsigned int> window_rows_;
+    // The block at whose end a row was last listed in window_rows_.
+    std::vector<unsigned int> window_listed_;
+    // The current block's pivots and their saved rows.
+    unsigned int block_first_ = 0;
+    std::vector<Pivot> pivots_;
+    std::vector<double> pivot_storage_;
 };
 
 } // namespace quenmar::equation_group

@@ -1,6 +1,7 @@
 // The sparse row's hash table: Robin Hood insertion, backward-shift removal, resizing.
 #include "equation_group/sparse/SparseRow.h"
 
+#include <algorithm>
 #include <new>
 #include <utility>
 
@@ -116,6 +117,22 @@ void SparseRow::Clear() noexcept {
     keys_are_slots_ = false;
     has_marker_key_ = false;
     marker_key_value_ = 0.0;
+}
+
+void SparseRow::Reserve(std::size_t extra) {
+    if (extra == 0) {
+        return;
+    }
+    const std::uint64_t wanted = std::uint64_t(size_) + extra;
+    std::uint32_t capacity = capacity_ == 0 ? kMinCapacity : capacity_;
+    while (Overfull(static_cast<std::uint32_t>(std::min<std::uint64_t>(wanted, 0xFFFFFFFFu)),
+                    capacity) &&
+           capacity < (std::uint32_t(1) << 31)) {
+        capacity *= 2;
+    }
+    if (capacity != capacity_) {
+        Rehash(capacity, true);
+    }
 }
 
 void SparseRow::Rehash(std::uint32_t capacity, bool keys_may_be_slots) {

@@ -81,6 +81,10 @@ public:
     /// Removes every entry and frees the table.
     void Clear() noexcept;
 
+    /// \brief Makes room for `extra` more entries at once, so that inserting them does not grow
+    ///        the table step by step.
+    void Reserve(std::size_t extra);
+
     /// Calls \p visit(key, value) once for every entry, in no particular order. \p visit must not
     /// change the row.
     template <typename Visit> void ForEach(Visit&& visit) const {

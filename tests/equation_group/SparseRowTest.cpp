@@ -98,6 +98,9 @@ TEST(SparseRow, MatchesUnorderedMap) {
                             row.Remove(found);
                             expected.erase(key);
                         }
+                    } else if (rng() % 8 == 0) {
+                        // Room made ahead changes no entry.
+                        row.Reserve(static_cast<std::size_t>(rng() % 200));
                     }
                     const double* found = row.Find(key);
                     const auto want = expected.find(key);

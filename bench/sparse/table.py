@@ -1,0 +1,183 @@
+#!/usr/bin/env python3
+"""Turns the sparse benchmarks' results into docs/benchmarks-sparse.md and the plot's data file.
+
+table.py --solve solve.json [--before before.json] --memory memory.txt --cpu cpu.txt
+         --markdown out.md --plot plot.dat
+"""
+import argparse
+import json
+import re
+
+FAMILIES = [
+    ("tridiagonal", [500, 1000, 2000, 4000]),
+    ("grid", [484, 1024, 2025, 3969]),
+    ("random", [500, 1000, 2000, 4000]),
+]
+# (family, n): the most the sparse solver may take, as a share of the dense solver's time.
+TARGETS = {("random", 2000): 1.2, ("grid", 3969): 0.1, ("tridiagonal", 4000): 0.5}
+SCALE = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
+
+
+def fastest(path):
+    """Benchmark name -> seconds of its fastest repetition."""
+    with open(path) as f:
+        data = json.load(f)
+    best = {}
+    for run in data["benchmarks"]:
+        if run.get("run_type") != "iteration" or run.get("error_occurred"):
+            continue
+        name = run["run_name"].removesuffix("/real_time")
+        seconds = run["real_time"] * SCALE[run["time_unit"]]
+        best[name] = min(seconds, best.get(name, seconds))
+    return best
+
+
+def show(seconds):
+    if seconds is None:
+        return "-"
+    for unit, scale in (("s", 1.0), ("ms", 1e-3), ("µs", 1e-6)):
+        if seconds >= scale:
+            return f"{seconds / scale:.3g} {unit}"
+    return f"{seconds / 1e-9:.3g} ns"
+
+
+def label(family, n):
+    if family == "grid":
+        side = round(n ** 0.5)
+        return f"grid {side} x {side}"
+    return family
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--solve", required=True)
+    parser.add_argument("--before")
+    parser.add_argument("--memory", required=True)
+    parser.add_argument("--cpu", required=True)
+    parser.add_argument("--markdown", required=True)
+    parser.add_argument("--plot", required=True)
+    args = parser.parse_args()
+
+    times = fastest(args.solve)
+    before = fastest(args.before) if args.before else {}
+    cpu = "unknown processor"
+    try:
+        with open(args.cpu) as f:
+            for line in f:
+                if line.startswith("Model name:"):
+                    cpu = line.split(":", 1)[1].strip()
+    except OSError:
+        pass
+
+    lines = ["# Sparse solver benchmarks", ""]
+    lines += [
+        "Construction, entry of every coefficient, `CalcValue` and one `GetX` of the library's",
+        "sparse solver `CCalcEquGroupYueDangXiaoQuFa` against its dense solver",
+        "`CCalcEquGroupYueDangXiaoQuFa2` on the same systems (`bench/sparse/SparseSystems.h`), all",
+        "diagonally dominant so that elimination without pivot search runs to the end:",
+        "",
+        "- tridiagonal: 4 on the diagonal, -1 beside it, right-hand side 1;",
+        "- grid: the five-point Laplacian on a side x side grid numbered row by row, n = side²;",
+        "- random: 5 on the diagonal and four entries in [-1, 1) at random columns of each row.",
+        "",
+        f"Release build (`bench` preset), one core of {cpu}, pinned, on a machine shared with",
+        "other builds and benchmarks (times vary by up to a half from run to run); the fastest",
+        "of 3 repetitions run in random order. Written by `bench/sparse/run.sh`; the \"before\"",
+        "column, where present, is an earlier build's sparse solver run in the same session.",
+        "",
+        "## Sparse against dense",
+        "",
+    ]
+    header = "| system | n | sparse | dense | sparse / dense | target |"
+    rule = "|---|---:|---:|---:|---:|---:|"
+    if before:
+        header = "| system | n | sparse before | sparse | dense | sparse / dense | target |"
+        rule = "|---|---:|---:|---:|---:|---:|---:|"
+    lines += [header, rule]
+    plot = []
+    for family, sizes in FAMILIES:
+        block = []
+        for n in sizes:
+            sparse = times.get(f"library/{family}/{n}")
+            dense = times.get(f"dense/{family}/{n}")
+            share = f"{sparse / dense:.3g}" if sparse and dense else "-"
+            target = TARGETS.get((family, n))
+            target_text = f"<= {target}" if target else ""
+            cells = [label(family, n), str(n)]
+            if before:
+                cells.append(show(before.get(f"library/{family}/{n}")))
+            cells += [show(sparse), show(dense), share, target_text]
+            lines.append("| " + " | ".join(cells) + " |")
+            if sparse and dense:
+                block.append(f"{n} {sparse:.6g} {dense:.6g}")
+        plot.append("\n".join(block))
+    lines += ["", "![time against n](benchmarks-sparse.png)", ""]
+
+    lines += ["## The large grid and peak memory", ""]
+    lines += [
+        "One run each of `sparse_peak_memory` (time of construction, entry and solve; peak",
+        "resident set of the whole process from `getrusage`):",
+        "",
+        "| system | n | time | peak memory | target |",
+        "|---|---:|---:|---:|---|",
+    ]
+    dense_4000 = {
+        family: times.get(f"dense/{family}/{n}")
+        for family, n in (("tridiagonal", 4000), ("grid", 3969), ("random", 4000))
+    }
+    pattern = re.compile(r"library (\w+) n=(\d+): ([0-9.]+) s, peak resident memory ([0-9.]+) MB")
+    with open(args.memory) as f:
+        for line in f:
+            found = pattern.search(line)
+            if not found:
+                continue
+            family, n, seconds, peak = found.group(1), int(found.group(2)), float(found.group(3)), float(found.group(4))
+            if family == "grid":
+                limit = "under 30 x dense at n = 4000, under 2 GB"
+            else:
+                limit = "under 64 MB"
+            lines.append(f"| {label(family, n)} | {n} | {show(seconds)} | {peak:.1f} MB | {limit} |")
+    lines += [
+        "",
+        "30 x the dense solver's time at n = 4000, from the table above: "
+        + ", ".join(
+            f"{show(30 * seconds)} (30 x {family})"
+            for family, seconds in dense_4000.items()
+            if seconds
+        )
+        + ".",
+        "",
+        "## How the sparse solver gets there",
+        "",
+        "A row starts as a hash map from column to value. Once its entries fill most of the run",
+        "from the pivot column to its last entry, the row keeps that run as a window of plain",
+        "doubles, and each step computes the whole run (`w[k] = w[k] - p[k] * f`) with a vector",
+        "kernel (AVX2 where the processor has it, portable C++ elsewhere; no fused",
+        "multiply-add), exactly as the column loop does. Presence follows from the values: every",
+        "column of a window has been reached by an update, so a value equal to 0.0 is an absent",
+        "entry. Entries left behind the pivot, the rounding remainders `A[j][i] - A[i][i] * f`",
+        "that are not exactly zero, leave the window and reach the row's map when the solve ends.",
+        "The pivots go in blocks of up to 128: the block's pivot rows are brought to the state",
+        "of their own step and saved, then every window row receives the whole block in one pass,",
+        "four pivots per kernel call and four rows side by side, so that the chains of divisions",
+        "that give each row its factors overlap.",
+        "",
+        "What bounds the large grid: Gauss-Jordan updates nearly every row above the pivot at each",
+        "step, about 4.3e11 element updates at n = 59536, and each row update leaves a rounding",
+        "remainder in about one case in eight. The remainders are entries that `GetParam` returns,",
+        "so they are kept: 956710 coefficient entries remain after the solve at 63 x 63 (241 a",
+        "row); growing with n squared, that is about 2.2e8 at n = 59536, at least 12 bytes each",
+        "however they are stored, more than the 2 GB the target allows.",
+        "",
+        "    bench/sparse/run.sh",
+        "    build/bench/bench/sparse/sparse_peak_memory library grid 59536",
+        "",
+    ]
+    with open(args.markdown, "w") as f:
+        f.write("\n".join(lines))
+    with open(args.plot, "w") as f:
+        f.write("\n\n\n".join(plot) + "\n")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,98 @@
+// The window's storage: growth to the right, return of the columns passed on the left.
+#include "equation_group/sparse/SparseWindow.h"
+#include "equation_group/sparse/SparseRow.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace quenmar::equation_group {
+
+namespace {
+
+constexpr std::size_t kSlack = 16;
+
+// Columns behind the pivots a window usually carries before it gives them up; room for them is
+// kept when the run shrinks.
+constexpr std::size_t kPassedRoom = 256;
+
+} // namespace
+
+void SparseWindow::Open(unsigned lo, unsigned hi) {
+    const std::size_t length = hi - lo;
+    Reallocate(length + kSlack);
+    base_ = lo;
+    lo_ = lo;
+    hi_ = lo;
+    active_ = true;
+    ExtendTo(hi);
+}
+
+void SparseWindow::ExtendTo(unsigned hi) {
+    if (hi <= hi_) {
+        return;
+    }
+    if (hi - base_ > capacity_) {
+        const std::size_t length = hi - lo_;
+        if (length + kSlack <= capacity_) {
+            Slide();
+        } else {
+            Reallocate(length + length / 2 + kSlack);
+        }
+    }
+    std::fill(data_.get() + (hi_ - base_), data_.get() + (hi - base_), 0.0);
+    hi_ = hi;
+}
+
+void SparseWindow::SpillBelow(unsigned lo, std::vector<std::pair<int, double>>& passed) {
+    lo = std::min(lo, hi_);
+    for (unsigned k = lo_; k < lo; ++k) {
+        const double value = data_[k - base_];
+        if (value != 0.0) {
+            passed.emplace_back(static_cast<int>(k), value);
+        }
+    }
+    DropBelow(lo);
+}
+
+void SparseWindow::DropBelow(unsigned lo) {
+    if (lo <= lo_) {
+        return;
+    }
+    lo_ = lo;
+    const std::size_t length = hi_ - lo_;
+    if (capacity_ > 2 * (length + kPassedRoom) + kSlack) {
+        Reallocate(length + length / 2 + kSlack);
+    }
+}
+
+void SparseWindow::Slide() noexcept {
+    // The run moves back to the front, so that growth to the right reuses the room.
+    std::memmove(data_.get(), data_.get() + (lo_ - base_), (hi_ - lo_) * sizeof(double));
+    base_ = lo_;
+}
+
+void SparseWindow::Close(SparseRow& map) {
+    for (unsigned k = lo_; k < hi_; ++k) {
+        const double value = data_[k - base_];
+        if (value != 0.0) {
+            map.Insert(static_cast<int>(k), value);
+        }
+    }
+    data_.reset();
+    capacity_ = 0;
+    base_ = lo_ = hi_ = 0;
+    active_ = false;
+}
+
+void SparseWindow::Reallocate(std::size_t capacity) {
+    // Every column is written before it is read: the run is copied, new columns are zeroed.
+    std::unique_ptr<double[]> data(new double[capacity]);
+    if (data_ != nullptr && hi_ > lo_) {
+        std::memcpy(data.get(), data_.get() + (lo_ - base_), (hi_ - lo_) * sizeof(double));
+    }
+    data_ = std::move(data);
+    capacity_ = capacity;
+    base_ = lo_;
+}
+
+} // namespace quenmar::equation_group

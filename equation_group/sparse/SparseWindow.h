@@ -1,0 +1,67 @@
+// Library-internal: the filled part of a sparse row during elimination, as a contiguous run of
+// values.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace quenmar::equation_group {
+
+class SparseRow;
+
+/// \brief Columns [Lo(), Hi()) of one row as plain doubles, while the row's map holds none of
+///        them.
+///
+/// Every column of the window has been reached by an update, so a value that compares equal to
+/// 0.0 stands for an absent entry and any other value (NaN included) for a present one; that is
+/// how the entries come back into the map. The storage follows the run: it grows when Hi() moves
+/// right and is given back when Lo() has moved far.
+class SparseWindow {
+public:
+    SparseWindow() noexcept = default;
+    SparseWindow(const SparseWindow&) = delete;
+    SparseWindow& operator=(const SparseWindow&) = delete;
+    SparseWindow(SparseWindow&&) noexcept = default;
+    SparseWindow& operator=(SparseWindow&&) noexcept = default;
+    ~SparseWindow() = default;
+
+    bool Active() const noexcept { return active_; }
+    unsigned Lo() const noexcept { return lo_; }
+    unsigned Hi() const noexcept { return hi_; }
+
+    /// The value of column k, for Lo() <= k < Hi().
+    double& At(unsigned k) noexcept { return data_[k - base_]; }
+    double At(unsigned k) const noexcept { return data_[k - base_]; }
+    /// Column k's place, for Lo() <= k <= Hi().
+    double* From(unsigned k) noexcept { return data_.get() + (k - base_); }
+    const double* From(unsigned k) const noexcept { return data_.get() + (k - base_); }
+
+    /// \brief Makes the window [lo, hi) of zeros; the row must have no window yet.
+    void Open(unsigned lo, unsigned hi);
+
+    /// \brief Moves Hi() to `hi` (beyond the current one), the new columns zero.
+    void ExtendTo(unsigned hi);
+
+    /// \brief Appends the entries of columns [Lo(), lo) to `passed`, in column order, and moves
+    ///        Lo() to `lo` (at most Hi()).
+    void SpillBelow(unsigned lo, std::vector<std::pair<int, double>>& passed);
+
+    /// \brief Moves every entry into `map` and frees the window.
+    void Close(SparseRow& map);
+
+private:
+    void DropBelow(unsigned lo);
+    void Slide() noexcept;
+    void Reallocate(std::size_t capacity);
+
+    std::unique_ptr<double[]> data_;
+    unsigned base_ = 0; // column of data_[0]
+    unsigned lo_ = 0;
+    unsigned hi_ = 0;
+    std::size_t capacity_ = 0;
+    bool active_ = false;
+};
+
+} // namespace quenmar::equation_group

@@ -1,0 +1,386 @@
+// The sparse solver on systems large enough that rows fill in and are kept as windows, against the
+// plain column loop, with each instruction set the processor runs; and the window kernels against
+// a plain loop.
+#include "SparseDifferential.h"
+#include "SubnormalMode.h"
+#include "equation_group/sparse/SparseWindowKernel.h"
+#include "helpers/NaNRule.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cstdint>
+#include <functional>
+#include <ostream>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using quenmar::equation_group::ActiveSparseInstructionSet;
+using quenmar::equation_group::ForceSparseInstructionSet;
+using quenmar::equation_group::SparseAvx2Available;
+using quenmar::equation_group::SparseInstructionSet;
+using quenmar::equation_group::SparseWindowKernel;
+using quenmar::equation_group::SubtractScaledAvx2;
+using quenmar::equation_group::SubtractScaledPortable;
+using quenmar::equation_group::UnforceSparseInstructionSet;
+using namespace sparse_differential;
+
+struct InstructionSet {
+    const char* name;
+    SparseInstructionSet set;
+    SparseWindowKernel kernel;
+    bool (*available)();
+};
+
+void PrintTo(const InstructionSet& set, std::ostream* out) {
+    *out << set.name;
+}
+
+bool Always() {
+    return true;
+}
+
+const InstructionSet kInstructionSets[] = {
+    {"Portable", SparseInstructionSet::kPortable, &SubtractScaledPortable, &Always},
+    {"Avx2", SparseInstructionSet::kAvx2, &SubtractScaledAvx2, &SparseAvx2Available},
+};
+
+class SparseWindows : public ::testing::TestWithParam<InstructionSet> {
+protected:
+    void SetUp() override {
+        if (!GetParam().available()) {
+            GTEST_SKIP() << GetParam().name << " does not run on this processor";
+        }
+        ForceSparseInstructionSet(GetParam().set);
+        ASSERT_EQ(ActiveSparseInstructionSet(), GetParam().set);
+    }
+    void TearDown() override { UnforceSparseInstructionSet(); }
+};
+
+INSTANTIATE_TEST_SUITE_P(InstructionSets, SparseWindows, ::testing::ValuesIn(kInstructionSets),
+                         [](const ::testing::TestParamInfo<InstructionSet>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// Every element gets its products and differences one after the other, each rounded: the same
+// bits as this loop whatever the count, the length and the alignment.
+TEST_P(SparseWindows, KernelGivesThePlainLoopsBits) {
+    std::mt19937_64 rng(7);
+    Values values(rng, 0.2, false);
+    for (unsigned int count = 1; count <= quenmar::equation_group::kSparseKernelPivots; ++count) {
+        for (std::size_t length = 0; length <= 41; ++length) {
+            for (std::size_t offset = 0; offset < 3; ++offset) {
+                SCOPED_TRACE("count " + std::to_string(count) + ", length " +
+                             std::to_string(length) + ", offset " + std::to_string(offset));
+                std::vector<double> window(length + offset);
+                std::vector<std::vector<double>> rows(count, std::vector<double>(length + offset));
+                double factors[quenmar::equation_group::kSparseKernelPivots];
+                for (double& w : window) {
+                    w = values.Next();
+                }
+                for (unsigned int q = 0; q < count; ++q) {
+                    for (double& p : rows[q]) {
+                        p = values.Next();
+                    }
+                    factors[q] = values.Next();
+                }
+                std::vector<double> want(window);
+                for (std::size_t k = offset; k < length + offset; ++k) {
+                    for (unsigned int q = 0; q < count; ++q) {
+                        want[k] = want[k] - rows[q][k] * factors[q];
+                    }
+                }
+                const double* pointers[quenmar::equation_group::kSparseKernelPivots];
+                for (unsigned int q = 0; q < count; ++q) {
+                    pointers[q] = rows[q].data() + offset;
+                }
+                GetParam().kernel(window.data() + offset, pointers, factors, count, length);
+                for (std::size_t k = 0; k < window.size(); ++k) {
+                    ASSERT_TRUE(nanrule::SameResult(window[k], want[k]))
+                        << "element " << k << ": " << window[k] << ", expected " << want[k];
+                }
+            }
+        }
+    }
+}
+
+using Maker = std::function<std::vector<Entry>(std::mt19937_64&)>;
+
+struct WindowCase {
+    const char* name;
+    unsigned int n;
+    Maker make;
+};
+
+// Values that do not spread through the system: zeros of both signs, subnormals, values near
+// the zero test's threshold and near the smallest normal.
+const double kQuietValues[] = {0.0, -0.0, 5e-324, -1e-310, DBL_MIN, 1e-17, -1e-300};
+
+class Coefficients {
+public:
+    // With `quiet_rate`, a value of kQuietValues; with `loud_rate`, one of kUnusualValues
+    // (infinities, NaN and overflowing values among them).
+    Coefficients(std::mt19937_64& rng, double quiet_rate, double loud_rate)
+        : rng_(rng), values_(rng, loud_rate, false), quiet_rate_(quiet_rate) {}
+
+    double Next() {
+        if (values_.Chance(quiet_rate_)) {
+            return kQuietValues[rng_() % (sizeof kQuietValues / sizeof kQuietValues[0])];
+        }
+        return values_.Next();
+    }
+    double Ordinary() { return values_.Ordinary(); }
+    bool Chance(double p) { return values_.Chance(p); }
+
+private:
+    std::mt19937_64& rng_;
+    Values values_;
+    double quiet_rate_;
+};
+
+// A band of half-width `width`, most of it set, diagonally dominant.
+std::vector<Entry> Band(std::mt19937_64& rng, unsigned int n, unsigned int width, double quiet_rate,
+                        double loud_rate) {
+    Coefficients values(rng, quiet_rate, loud_rate);
+    std::vector<Entry> entries;
+    for (unsigned int i = 1; i <= n; ++i) {
+        entries.push_back({i, i, 8.0 * width + values.Ordinary()});
+        entries.push_back({i, 0, values.Ordinary()});
+        for (unsigned int k = i > width ? i - width : 1; k <= n && k <= i + width; ++k) {
+            if (k != i && values.Chance(0.7)) {
+                entries.push_back({i, k, values.Next()});
+            }
+        }
+    }
+    return entries;
+}
+
+// The five-point grid, side x side, with quiet values among the couplings.
+std::vector<Entry> QuietGrid(std::mt19937_64& rng, unsigned int side, double quiet_rate) {
+    Coefficients values(rng, quiet_rate, 0.0);
+    std::vector<Entry> entries;
+    for (unsigned int r = 0; r < side; ++r) {
+        for (unsigned int c = 0; c < side; ++c) {
+            const unsigned int i = 1 + r * side + c;
+            entries.push_back({i, i, 4.0 + values.Ordinary() / 100});
+            entries.push_back({i, 0, values.Ordinary()});
+            if (c > 0) {
+                entries.push_back({i, i - 1, -1.0});
+            }
+            if (c + 1 < side) {
+                entries.push_back({i, i + 1, values.Chance(0.5) ? values.Next() : -1.0});
+            }
+            if (r > 0) {
+                entries.push_back({i, i - side, values.Chance(0.5) ? values.Next() : -1.0});
+            }
+            if (r + 1 < side) {
+                entries.push_back({i, i + side, -1.0});
+            }
+        }
+    }
+    return entries;
+}
+
+// One NaN placed at (i, k): from there on it spreads through the rows it reaches.
+std::vector<Entry> WithNaN(std::vector<Entry> entries, unsigned int i, unsigned int k) {
+    entries.push_back({i, k, ProcessorNaN()});
+    return entries;
+}
+
+// A few entries a row at random columns: the rows fill in completely as elimination runs.
+std::vector<Entry> Scattered(std::mt19937_64& rng, unsigned int n, unsigned int per_row,
+                             double quiet_rate) {
+    Coefficients values(rng, quiet_rate, 0.0);
+    std::vector<Entry> entries;
+    for (unsigned int i = 1; i <= n; ++i) {
+        entries.push_back({i, i, 4.0 * per_row + values.Ordinary()});
+        if (values.Chance(0.9)) {
+            entries.push_back({i, 0, values.Ordinary()});
+        }
+        for (unsigned int e = 0; e < per_row; ++e) {
+            const unsigned int k = 1 + static_cast<unsigned int>(rng() % n);
+            if (k != i) {
+                entries.push_back({i, k, values.Next() / per_row});
+            }
+        }
+    }
+    return entries;
+}
+
+// A narrow band, and in some rows entries far to the right: windows that would be mostly empty
+// if they reached them, so rows go back to their maps and come out again.
+std::vector<Entry> BandWithFarEntries(std::mt19937_64& rng, unsigned int n) {
+    Coefficients values(rng, 0.005, 0.0);
+    std::vector<Entry> entries = Band(rng, n, 3, 0.005, 0.0);
+    for (unsigned int i = 1; i <= n; ++i) {
+        if (values.Chance(0.1)) {
+            const unsigned int k = std::min(n, i + 80 + static_cast<unsigned int>(rng() % 150));
+            entries.push_back({i, k, values.Ordinary() / 8});
+        }
+        if (values.Chance(0.05)) {
+            entries.push_back({i, n, values.Ordinary() / 8}); // the last column fills down
+        }
+    }
+    return entries;
+}
+
+// A band whose rows 62 and 222 also hold an entry 100 columns to their right: the rows those
+// pivots reach go back to their maps, just before the end of a block of pivots, carry on sparse
+// for a while and fill back into windows.
+std::vector<Entry> BandWithFarPivotEntries(std::mt19937_64& rng, unsigned int n,
+                                           double quiet_rate) {
+    Coefficients values(rng, quiet_rate, 0.0);
+    std::vector<Entry> entries = Band(rng, n, 4, quiet_rate, 0.0);
+    for (const unsigned int i : {62u, 222u}) {
+        entries.push_back({i, std::min(n, i + 100), values.Ordinary() / 8});
+    }
+    return entries;
+}
+
+// Row b is a multiple of row a, so pivot b vanishes after the rows around it have filled in.
+std::vector<Entry> WithDependentRow(std::vector<Entry> entries, unsigned int a, unsigned int b) {
+    std::vector<Entry> result;
+    for (const Entry& e : entries) {
+        if (e.i != b) {
+            result.push_back(e);
+        }
+        if (e.i == a) {
+            result.push_back({b, e.j, e.value * -2.0});
+        }
+    }
+    bool has_ab = false;
+    for (const Entry& e : entries) {
+        has_ab = has_ab || (e.i == a && e.j == b);
+    }
+    if (!has_ab) {
+        result.push_back({a, b, 0.5});
+        result.push_back({b, b, -1.0});
+    }
+    return result;
+}
+
+// Pivot i of 1e-10, untouched before its step, with entries of 1e300 below it in rows that have
+// filled in: their factors overflow to infinity and the rows become NaN to the last column.
+std::vector<Entry> WithInfiniteFactor(const std::vector<Entry>& entries, unsigned int i) {
+    std::vector<Entry> result;
+    for (const Entry& e : entries) {
+        if (e.i != i || (e.j != 0 && e.j > i)) {
+            result.push_back(e);
+        }
+    }
+    result.push_back({i, i, 1e-10});
+    result.push_back({i + 1, i, 1e300});
+    result.push_back({i + 3, i, -1e300});
+    return result;
+}
+
+const std::vector<WindowCase>& WindowCases() {
+    static const std::vector<WindowCase> cases = {
+        {"band of half-width 12", 400,
+         [](std::mt19937_64& rng) { return Band(rng, 400, 12, 0.01, 0.0); }},
+        {"band with a NaN in its filled part", 400,
+         [](std::mt19937_64& rng) { return WithNaN(Band(rng, 400, 12, 0.01, 0.0), 300, 310); }},
+        {"band with every kind of unusual value", 300,
+         [](std::mt19937_64& rng) { return Band(rng, 300, 6, 0.0, 0.03); }},
+        {"grid 20 x 20", 400, [](std::mt19937_64& rng) { return QuietGrid(rng, 20, 0.02); }},
+        {"grid 21 x 21 with a NaN", 441,
+         [](std::mt19937_64& rng) { return WithNaN(QuietGrid(rng, 21, 0.02), 350, 360); }},
+        {"scattered entries that fill", 220,
+         [](std::mt19937_64& rng) { return Scattered(rng, 220, 3, 0.01); }},
+        {"band with far entries", 400,
+         [](std::mt19937_64& rng) { return BandWithFarEntries(rng, 400); }},
+        {"band with far entries in pivot rows", 400,
+         [](std::mt19937_64& rng) { return BandWithFarPivotEntries(rng, 400, 0.1); }},
+        {"grid whose pivot 300 vanishes", 361,
+         [](std::mt19937_64& rng) { return WithDependentRow(QuietGrid(rng, 19, 0.0), 290, 300); }},
+        {"band whose pivot 200 vanishes", 300,
+         [](std::mt19937_64& rng) {
+             return WithDependentRow(Band(rng, 300, 8, 0.0, 0.0), 196, 200);
+         }},
+        {"band with an infinite factor", 300,
+         [](std::mt19937_64& rng) { return WithInfiniteFactor(Band(rng, 300, 5, 0.0, 0.0), 250); }},
+    };
+    return cases;
+}
+
+// Edits to the reduced rows before a second solve: new values, explicit zeros of both signs, a
+// subnormal and a NaN among the entries that elimination left.
+std::vector<Entry> Edits(std::mt19937_64& rng, unsigned int n) {
+    std::vector<Entry> edits;
+    const double kinds[] = {0.0, -0.0, 5e-324, ProcessorNaN(), 2.5, -1.0};
+    for (unsigned int e = 0; e < 12; ++e) {
+        const unsigned int i = 1 + static_cast<unsigned int>(rng() % n);
+        const unsigned int j = static_cast<unsigned int>(rng() % (n + 1));
+        edits.push_back({i, j, kinds[e % 6]});
+    }
+    // Non-zero diagonals, so that the pre-check passes.
+    for (unsigned int e = 0; e < 3; ++e) {
+        const unsigned int i = 1 + static_cast<unsigned int>(rng() % n);
+        edits.push_back({i, i, 3.0 * n});
+    }
+    return edits;
+}
+
+void RunWindowCase(const WindowCase& c, std::uint64_t seed) {
+    std::mt19937_64 rng(seed);
+    Differential run(c.n);
+    ASSERT_TRUE(run.Enter(c.make(rng)));
+    ASSERT_TRUE(run.Solve());
+    ASSERT_TRUE(run.Enter(Edits(rng, c.n)));
+    ASSERT_TRUE(run.Solve());
+}
+
+TEST_P(SparseWindows, LargeSystemsMatchThePlainLoop) {
+    for (const WindowCase& c : WindowCases()) {
+        SCOPED_TRACE(c.name);
+        RunWindowCase(c, 11);
+        if (::testing::Test::HasFatalFailure()) {
+            return;
+        }
+    }
+}
+
+// Where subnormals count as zero, windows hold values that the plain loop has removed; they must
+// still act as absent entries.
+TEST_P(SparseWindows, LargeSystemsWithSubnormalsAsZero) {
+#ifdef QUENMAR_TEST_HAS_SUBNORMAL_MODES
+    const struct {
+        const char* name;
+        unsigned int bits;
+    } modes[] = {
+        {"denormals are zero", SubnormalMode::kDenormalsAreZero},
+        {"flush to zero", SubnormalMode::kFlushToZero},
+        {"denormals are zero, flush to zero",
+         SubnormalMode::kDenormalsAreZero | SubnormalMode::kFlushToZero},
+    };
+    const WindowCase cases[] = {
+        {"band whose fill underflows", 300,
+         [](std::mt19937_64& rng) { return Tridiagonal(rng, 300, 64.0, 0.02); }},
+        {"band with far entries in pivot rows", 400,
+         [](std::mt19937_64& rng) { return BandWithFarPivotEntries(rng, 400, 0.1); }},
+        {"band with quiet values", 300,
+         [](std::mt19937_64& rng) { return Band(rng, 300, 6, 0.05, 0.0); }},
+        {"scattered entries with quiet values", 150,
+         [](std::mt19937_64& rng) { return Scattered(rng, 150, 2, 0.05); }},
+    };
+    for (const auto& mode : modes) {
+        SCOPED_TRACE(mode.name);
+        SubnormalMode subnormals(mode.bits);
+        for (const WindowCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            RunWindowCase(c, 5);
+            if (::testing::Test::HasFatalFailure()) {
+                return;
+            }
+        }
+    }
+#else
+    GTEST_SKIP() << "no control of subnormal handling on this processor";
+#endif
+}
+
+} // namespace
