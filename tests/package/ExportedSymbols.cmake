@@ -1,7 +1,7 @@
 cmake_minimum_required(VERSION 3.25)
-# The shared library exports the solver classes, the sink API and the C functions, and nothing else
-# of ours. The C functions are exactly those of the module-definition file DEF, which lists exactly
-# those that the C header HEADER declares.
+# The shared library exports the solver classes, the sink API, the thread count and the C
+# functions, and nothing else of ours. The C functions are exactly those of the module-definition
+# file DEF, which lists exactly those that the C header HEADER declares.
 #
 # Names are filtered while still mangled: instantiations of standard-library templates keep the
 # visibility the standard headers give them, and their mangled names say so (a name in std or
@@ -94,7 +94,7 @@ foreach(name IN LISTS demangled)
         set(seen_class TRUE)
     elseif(name IN_LIST listed)
         # checked above
-    elseif(NOT name MATCHES "^SetDebugOutputSink\\(")
+    elseif(NOT name MATCHES "^(SetDebugOutputSink|SetSolverThreadCount)\\(")
         string(APPEND unexpected "  ${name}\n")
     endif()
 endforeach()
