@@ -4,6 +4,7 @@
 #include "equation/CalcEquation.h"
 #include "support/DebugChannel.h"
 #include "support/DebugOutput.h"
+#include "support/ThreadCount.h"
 
 int qe_double_is_zero(double x) {
     return CalcEquation::DoubleIsZero(x);
@@ -33,4 +34,8 @@ void qe_set_debug_output_sink_with_user(qe_debug_output_sink_with_user sink, voi
                                         qe_debug_output_sink_with_user* previous_sink,
                                         void** previous_user) {
     quenmar::platform::SetDebugOutputSinkWithUser(sink, user, previous_sink, previous_user);
+}
+
+int qe_set_solver_thread_count(int count) {
+    return SetSolverThreadCount(count);
 }

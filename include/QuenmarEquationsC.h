@@ -107,6 +107,24 @@ QE_API void qe_set_debug_output_sink_with_user(qe_debug_output_sink_with_user si
                                                void** previous_user);
 
 /* ---------------------------------------------------------------------------------------------
+ * Threads of the linear solvers
+ * ------------------------------------------------------------------------------------------- */
+
+/**
+ * \brief Sets how many threads each linear solve that starts from now on may use, the calling
+ *        thread included (as SetSolverThreadCount()).
+ *
+ * By default no thread is started; the environment variable QUENMAR_NUM_THREADS gives the count
+ * instead, and this function overrides both. Results, messages and progress calls are the same for
+ * any count, and messages and progress calls come from the calling thread only. Safe from any
+ * thread.
+ * \param count the number of threads; 0 restores the environment's count or the default of 1; a
+ *        negative count is ignored with a message, and nothing changes.
+ * \returns the count set before by this function, 0 when none was.
+ */
+QE_API int qe_set_solver_thread_count(int count);
+
+/* ---------------------------------------------------------------------------------------------
  * Tests on doubles (the statics of CalcEquation)
  * ------------------------------------------------------------------------------------------- */
 

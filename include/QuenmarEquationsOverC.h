@@ -1,8 +1,8 @@
-// The five solver classes and SetDebugOutputSink, declared exactly as <QuenmarEquations.h> declares
-// them but implemented inline over the C functions of <QuenmarEquationsC.h>. A program built
-// against this header links only C names, so it may be built by another compiler than the
-// library (MSVC code against the MinGW-built DLL, say). Link the CMake target
-// QuenmarEquations::OverC.
+// The five solver classes, SetDebugOutputSink and SetSolverThreadCount, declared exactly as
+// <QuenmarEquations.h> declares them but implemented inline over the C functions of
+// <QuenmarEquationsC.h>. A program built against this header links only C names, so it may be built
+// by another compiler than the library (MSVC code against the MinGW-built DLL, say). Link the CMake
+// target QuenmarEquations::OverC.
 //
 // The protected fields of the single-equation classes live in the object, as in the library's
 // classes: what a derived class writes into them is honoured by the next solve, and by the
@@ -68,6 +68,12 @@ typedef void (*DebugOutputSink)(const wchar_t* text);
 /// \returns the sink installed before, nullptr when that was the default.
 inline DebugOutputSink SetDebugOutputSink(DebugOutputSink sink) {
     return qe_set_debug_output_sink(sink);
+}
+
+/// \brief Sets how many threads each linear solve from now on may use (see
+/// <support/ThreadCount.h>). \returns the count set before by this function, 0 when none was.
+inline int SetSolverThreadCount(int count) {
+    return qe_set_solver_thread_count(count);
 }
 
 class CalcEquationErFenFa;

@@ -118,6 +118,14 @@ static void TestStatusAndStatics(void) {
     CHECK(qe_double_format(2.5, 0) == 2.5);
 }
 
+static void TestThreadCount(MessageLog* log) {
+    CHECK(qe_set_solver_thread_count(3) == 0);
+    CHECK(qe_set_solver_thread_count(-1) == 3); /* ignored */
+    CHECK(OnlyMessage(log, L"SetSolverThreadCount: a negative thread count is ignored"));
+    CHECK(qe_set_solver_thread_count(0) == 3);
+    CHECK(qe_set_solver_thread_count(0) == 0);
+}
+
 static void TestSinks(MessageLog* log) {
     qe_debug_output_sink_with_user previous = Capture;
     void* previous_user = log;
@@ -498,6 +506,7 @@ int main(void) {
     TestSinks(&log);
     log.count = 0;
     qe_set_debug_output_sink_with_user(Capture, &log, NULL, NULL);
+    TestThreadCount(&log);
     TestBisection(&log);
     TestSecant(&log);
     TestOwnEquation();

@@ -60,6 +60,7 @@ using Dense = CCalcEquGroupYueDangXiaoQuFa2;
 [[maybe_unused]] Is < Dense& (Dense::*)(const Dense&), &Dense::operator=> dense_assign;
 
 [[maybe_unused]] Is<DebugOutputSink (*)(DebugOutputSink), &SetDebugOutputSink> sink;
+[[maybe_unused]] Is<int (*)(int), &SetSolverThreadCount> thread_count;
 static_assert(std::is_same_v<DebugOutputSink, void (*)(const wchar_t*)>);
 
 // Abstractness, polymorphism, copies and construction.
