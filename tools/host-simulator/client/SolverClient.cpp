@@ -87,12 +87,14 @@ std::vector<double> SolveLarge() {
     return x;
 }
 
-// The same system on the threads QUENMAR_NUM_THREADS gives, then on one thread.
+// The same system on one thread, then on the threads QUENMAR_NUM_THREADS gives: threaded last,
+// so that its workers are still there, waiting for work, when the simulator looks for them (a
+// slow one-thread solve afterwards, under a sanitizer, could outlast their idle time).
 void SolveLargeSystem() {
-    const std::vector<double> threaded = SolveLarge();
     const int previous = SetSolverThreadCount(1);
     const std::vector<double> single = SolveLarge();
     SetSolverThreadCount(previous);
+    const std::vector<double> threaded = SolveLarge();
     const bool same =
         !threaded.empty() && threaded.size() == single.size() &&
         std::memcmp(threaded.data(), single.data(), threaded.size() * sizeof(double)) == 0;
