@@ -45,11 +45,20 @@ void SparseWindow::ExtendTo(unsigned hi) {
 
 void SparseWindow::SpillBelow(unsigned lo, std::vector<std::pair<int, double>>& passed) {
     lo = std::min(lo, hi_);
-    for (unsigned k = lo_; k < lo; ++k) {
-        const double value = data_[k - base_];
-        if (value != 0.0) {
-            passed.emplace_back(static_cast<int>(k), value);
+    // Each column is written to a buffer and the pointer moves on only past an entry: no branch
+    // to mispredict on the remainders, which are scattered.
+    constexpr unsigned kChunk = 64;
+    std::pair<int, double> buffer[kChunk];
+    for (unsigned k = lo_; k < lo;) {
+        const unsigned end = std::min(lo, k + kChunk);
+        std::pair<int, double>* out = buffer;
+        for (; k < end; ++k) {
+            const double value = data_[k - base_];
+            out->first = static_cast<int>(k);
+            out->second = value;
+            out += value != 0.0 ? 1 : 0;
         }
+        passed.insert(passed.end(), buffer, out);
     }
     DropBelow(lo);
 }

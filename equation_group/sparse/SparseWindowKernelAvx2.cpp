@@ -7,12 +7,20 @@
 
 #include <immintrin.h>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
 namespace quenmar::equation_group {
 
 namespace {
+
+// The first `count` lanes (1..4) of a vector: the columns left at a run's end, so that they are
+// computed like the others and nothing beyond the run is read or written.
+__m256i TailMask(std::size_t count) {
+    return _mm256_cmpgt_epi64(_mm256_set1_epi64x(static_cast<long long>(count)),
+                              _mm256_set_epi64x(3, 2, 1, 0));
+}
 
 // The pivots' steps written out one after the other (a fold over the comma operator runs them in
 // order), so that the factors stay in registers.
@@ -44,12 +52,12 @@ void SubtractScaledFixed(double* w, const double* const* p, const double* f, std
         ((a = _mm256_sub_pd(a, _mm256_mul_pd(_mm256_loadu_pd(row[Q] + k), factor[Q]))), ...);
         _mm256_storeu_pd(w + k, a);
     }
-    for (; k < length; ++k) {
-        __m128d a = _mm_load_sd(w + k);
-        ((a = _mm_sub_sd(a,
-                         _mm_mul_sd(_mm_load_sd(row[Q] + k), _mm256_castpd256_pd128(factor[Q])))),
+    if (k < length) {
+        const __m256i mask = TailMask(length - k);
+        __m256d a = _mm256_maskload_pd(w + k, mask);
+        ((a = _mm256_sub_pd(a, _mm256_mul_pd(_mm256_maskload_pd(row[Q] + k, mask), factor[Q]))),
          ...);
-        _mm_store_sd(w + k, a);
+        _mm256_maskstore_pd(w + k, mask, a);
     }
 }
 
@@ -111,10 +119,24 @@ void SubtractScaledPair(double* w0, double* w1, const double* const* p, const do
         _mm256_storeu_pd(w1 + k, y0);
         _mm256_storeu_pd(w1 + k + 4, y1);
     }
-    if (k < length) {
-        const double* rest[] = {p0 + k, p1 + k, p2 + k, p3 + k};
-        SubtractScaledFixed(w0 + k, rest, f0, length - k, std::make_index_sequence<4>());
-        SubtractScaledFixed(w1 + k, rest, f1, length - k, std::make_index_sequence<4>());
+    for (; k < length; k += 4) {
+        const __m256i mask = TailMask(std::min<std::size_t>(4, length - k));
+        __m256d x = _mm256_maskload_pd(w0 + k, mask);
+        __m256d y = _mm256_maskload_pd(w1 + k, mask);
+        __m256d u = _mm256_maskload_pd(p0 + k, mask);
+        x = _mm256_sub_pd(x, _mm256_mul_pd(u, a0));
+        y = _mm256_sub_pd(y, _mm256_mul_pd(u, b0));
+        u = _mm256_maskload_pd(p1 + k, mask);
+        x = _mm256_sub_pd(x, _mm256_mul_pd(u, a1));
+        y = _mm256_sub_pd(y, _mm256_mul_pd(u, b1));
+        u = _mm256_maskload_pd(p2 + k, mask);
+        x = _mm256_sub_pd(x, _mm256_mul_pd(u, a2));
+        y = _mm256_sub_pd(y, _mm256_mul_pd(u, b2));
+        u = _mm256_maskload_pd(p3 + k, mask);
+        x = _mm256_sub_pd(x, _mm256_mul_pd(u, a3));
+        y = _mm256_sub_pd(y, _mm256_mul_pd(u, b3));
+        _mm256_maskstore_pd(w0 + k, mask, x);
+        _mm256_maskstore_pd(w1 + k, mask, y);
     }
 }
 
