@@ -404,9 +404,19 @@ bool SparseElimination::ApplyGroupToTile(const unsigned int* row_of, SparseWindo
         pivot_rows[q] = pivots_[slot + q].values + head;
         pivot_values[q] = pivots_[slot + q].value;
     }
+    double constants[kSparseTileRows];
+    for (unsigned r = 0; r < kSparseTileRows; ++r) {
+        const unsigned int j = row_of[r];
+        constants[r] = has_constant_[j] != 0 ? constants_[j] : 0.0;
+    }
+    double pivot_constants[kPivots];
+    for (unsigned q = 0; q < kPivots; ++q) {
+        pivot_constants[q] = pivots_[slot + q].constant;
+    }
     double factors[kSparseTileRows * kPivots];
     unsigned present[kSparseTileRows];
-    if (!head_kernel_(heads, pivot_rows, pivot_values, factors, present)) {
+    if (!head_kernel_(heads, pivot_rows, pivot_values, constants, pivot_constants, factors,
+                      present)) {
         // A factor that is not finite: the caller takes the rows one pivot at a time.
         return false;
     }
@@ -414,10 +424,11 @@ bool SparseElimination::ApplyGroupToTile(const unsigned int* row_of, SparseWindo
     const double* tails[kPivots];
     for (unsigned q = 0; q < kPivots; ++q) {
         tails[q] = pivot_rows[q] + kPivots;
-        for (unsigned r = 0; r < kSparseTileRows; ++r) {
-            if ((present[r] >> q & 1u) != 0) {
-                UpdateConstant(row_of[r], pivots_[slot + q], factors[r * kPivots + q]);
-            }
+    }
+    for (unsigned r = 0; r < kSparseTileRows; ++r) {
+        if (present[r] != 0) {
+            constants_[row_of[r]] = constants[r];
+            has_constant_[row_of[r]] = 1;
         }
     }
     constexpr unsigned kAll = (1u << kPivots) - 1;

@@ -45,20 +45,20 @@ void SparseWindow::ExtendTo(unsigned hi) {
 
 void SparseWindow::SpillBelow(unsigned lo, std::vector<std::pair<int, double>>& passed) {
     lo = std::min(lo, hi_);
-    // Each column is written to a buffer and the pointer moves on only past an entry: no branch
+    // Each column's place is written to a buffer, which moves on only past an entry: no branch
     // to mispredict on the remainders, which are scattered.
     constexpr unsigned kChunk = 64;
-    std::pair<int, double> buffer[kChunk];
+    unsigned found[kChunk];
     for (unsigned k = lo_; k < lo;) {
         const unsigned end = std::min(lo, k + kChunk);
-        std::pair<int, double>* out = buffer;
+        unsigned count = 0;
         for (; k < end; ++k) {
-            const double value = data_[k - base_];
-            out->first = static_cast<int>(k);
-            out->second = value;
-            out += value != 0.0 ? 1 : 0;
+            found[count] = k;
+            count += data_[k - base_] != 0.0 ? 1 : 0;
         }
-        passed.insert(passed.end(), buffer, out);
+        for (unsigned e = 0; e < count; ++e) {
+            passed.emplace_back(static_cast<int>(found[e]), data_[found[e] - base_]);
+        }
     }
     DropBelow(lo);
 }

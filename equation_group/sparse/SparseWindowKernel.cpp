@@ -29,12 +29,14 @@ void SubtractScaledPortable(double* w, const double* const* p, const double* f, 
     }
 }
 
-bool HeadFactorsPortable(double* const* h, const double* const* p, const double* d, double* f,
-                         unsigned* present) {
+bool HeadFactorsPortable(double* const* h, const double* const* p, const double* d, double* c,
+                         const double* pc, double* f, unsigned* present) {
     constexpr unsigned kPivots = kSparseKernelPivots;
     double head[kSparseTileRows][kPivots];
+    double constant[kSparseTileRows];
     for (unsigned r = 0; r < kSparseTileRows; ++r) {
         present[r] = 0;
+        constant[r] = c[r];
         for (unsigned k = 0; k < kPivots; ++k) {
             head[r][k] = h[r][k];
         }
@@ -52,12 +54,14 @@ bool HeadFactorsPortable(double* const* h, const double* const* p, const double*
             for (unsigned k = q; k < kPivots; ++k) {
                 head[r][k] = head[r][k] - p[q][k] * factor;
             }
+            constant[r] = constant[r] - pc[q] * factor;
         }
     }
     for (unsigned r = 0; r < kSparseTileRows; ++r) {
         for (unsigned k = 0; k < kPivots; ++k) {
             h[r][k] = head[r][k];
         }
+        c[r] = constant[r];
     }
     return true;
 }

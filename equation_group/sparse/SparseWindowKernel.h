@@ -23,10 +23,11 @@ constexpr unsigned kSparseTileRows = 4;
 ///        q's row from that column on, d[q] pivot q's value. For q in order: where h[r][q] == 0.0
 ///        pivot q passes row r by (bit q of present[r] clear, f[r * 4 + q] = 0.0); else
 ///        f[r * 4 + q] = h[r][q] / d[q] and h[r][k] = h[r][k] - p[q][k] * f[r * 4 + q] for
-///        k = q..3, each product and difference rounded on its own.
+///        k = q..3, each product and difference rounded on its own; row r's constant term c[r]
+///        becomes c[r] - pc[q] * f[r * 4 + q] likewise.
 /// \returns false, and changes nothing but f and present, when a factor is not finite.
 using SparseHeadKernel = bool (*)(double* const* h, const double* const* p, const double* d,
-                                  double* f, unsigned* present);
+                                  double* c, const double* pc, double* f, unsigned* present);
 
 /// \brief SparseWindowKernel with kSparseKernelPivots pivots for kSparseTileRows rows that share
 ///        the pivot rows: w[r][k] = (((w[r][k] - p[0][k] * f[r * 4]) - p[1][k] * f[r * 4 + 1]) -
@@ -49,11 +50,11 @@ void SubtractScaledAvx2(double* w, const double* const* p, const double* f, unsi
                         std::size_t length);
 
 /// The head kernel in standard C++.
-bool HeadFactorsPortable(double* const* h, const double* const* p, const double* d, double* f,
-                         unsigned* present);
+bool HeadFactorsPortable(double* const* h, const double* const* p, const double* d, double* c,
+                         const double* pc, double* f, unsigned* present);
 /// The head kernel with AVX2. \warning Only where SparseAvx2Available().
-bool HeadFactorsAvx2(double* const* h, const double* const* p, const double* d, double* f,
-                     unsigned* present);
+bool HeadFactorsAvx2(double* const* h, const double* const* p, const double* d, double* c,
+                     const double* pc, double* f, unsigned* present);
 
 /// The tile kernel in standard C++.
 void SubtractScaledTilePortable(double* const* w, const double* const* p, const double* f,

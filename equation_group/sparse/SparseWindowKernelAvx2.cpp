@@ -146,22 +146,23 @@ bool SparseAvx2KernelBuilt() {
     return true;
 }
 
-bool HeadFactorsAvx2(double* const* h, const double* const* p, const double* d, double* f,
-                     unsigned* present) {
+bool HeadFactorsAvx2(double* const* h, const double* const* p, const double* d, double* constants,
+                     const double* pc, double* f, unsigned* present) {
     static_assert(kSparseKernelPivots == 4 && kSparseTileRows == 4, "one row to a lane");
-    // c[k]: column k of the four rows, one row to a lane.
-    __m256d c[4] = {_mm256_loadu_pd(h[0]), _mm256_loadu_pd(h[1]), _mm256_loadu_pd(h[2]),
-                    _mm256_loadu_pd(h[3])};
-    Transpose(c[0], c[1], c[2], c[3]);
+    // col[k]: column k of the four rows, one row to a lane.
+    __m256d col[4] = {_mm256_loadu_pd(h[0]), _mm256_loadu_pd(h[1]), _mm256_loadu_pd(h[2]),
+                      _mm256_loadu_pd(h[3])};
+    Transpose(col[0], col[1], col[2], col[3]);
     const __m256d zero = _mm256_setzero_pd();
     const __m256d magnitude = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7fffffffffffffffLL));
     const __m256d infinity = _mm256_set1_pd(HUGE_VAL);
+    __m256d constant = _mm256_loadu_pd(constants);
     __m256d factor[4];
     int live_bits[4];
     for (unsigned q = 0; q < 4; ++q) {
         // A row whose entry is 0.0 is passed by; NaN counts as an entry.
-        const __m256d live = _mm256_cmp_pd(c[q], zero, _CMP_NEQ_UQ);
-        const __m256d fq = _mm256_and_pd(_mm256_div_pd(c[q], _mm256_set1_pd(d[q])), live);
+        const __m256d live = _mm256_cmp_pd(col[q], zero, _CMP_NEQ_UQ);
+        const __m256d fq = _mm256_and_pd(_mm256_div_pd(col[q], _mm256_set1_pd(d[q])), live);
         const __m256d finite = _mm256_cmp_pd(_mm256_and_pd(fq, magnitude), infinity, _CMP_LT_OQ);
         if (_mm256_movemask_pd(_mm256_andnot_pd(finite, live)) != 0) {
             return false;
@@ -169,14 +170,18 @@ bool HeadFactorsAvx2(double* const* h, const double* const* p, const double* d, 
         factor[q] = fq;
         live_bits[q] = _mm256_movemask_pd(live);
         for (unsigned k = q; k < 4; ++k) {
-            const __m256d updated = _mm256_sub_pd(c[k], _mm256_mul_pd(_mm256_set1_pd(p[q][k]), fq));
-            c[k] = _mm256_blendv_pd(c[k], updated, live);
+            const __m256d updated =
+                _mm256_sub_pd(col[k], _mm256_mul_pd(_mm256_set1_pd(p[q][k]), fq));
+            col[k] = _mm256_blendv_pd(col[k], updated, live);
         }
+        const __m256d updated = _mm256_sub_pd(constant, _mm256_mul_pd(_mm256_set1_pd(pc[q]), fq));
+        constant = _mm256_blendv_pd(constant, updated, live);
     }
-    Transpose(c[0], c[1], c[2], c[3]);
+    Transpose(col[0], col[1], col[2], col[3]);
+    _mm256_storeu_pd(constants, constant);
     Transpose(factor[0], factor[1], factor[2], factor[3]);
     for (unsigned r = 0; r < 4; ++r) {
-        _mm256_storeu_pd(h[r], c[r]);
+        _mm256_storeu_pd(h[r], col[r]);
         _mm256_storeu_pd(f + 4 * r, factor[r]);
         present[r] = 0;
         for (unsigned q = 0; q < 4; ++q) {
@@ -229,9 +234,9 @@ void SubtractScaledAvx2(double* w, const double* const* p, const double* f, unsi
     SubtractScaledPortable(w, p, f, count, length);
 }
 
-bool HeadFactorsAvx2(double* const* h, const double* const* p, const double* d, double* f,
-                     unsigned* present) {
-    return HeadFactorsPortable(h, p, d, f, present);
+bool HeadFactorsAvx2(double* const* h, const double* const* p, const double* d, double* c,
+                     const double* pc, double* f, unsigned* present) {
+    return HeadFactorsPortable(h, p, d, c, pc, f, present);
 }
 
 void SubtractScaledTileAvx2(double* const* w, const double* const* p, const double* f,

@@ -123,7 +123,7 @@ TEST_P(SparseWindows, KernelGivesThePlainLoopsBits) {
 
 // Four rows' first columns under the four pivots of those columns, against the pivot-by-pivot
 // loop: zeros pass a row by, NaN counts as an entry, a factor that is not finite leaves the rows
-// as they were.
+// and their constant terms as they were.
 TEST_P(SparseWindows, HeadKernelGivesThePlainLoopsBits) {
     constexpr unsigned kRows = kSparseTileRows;
     constexpr unsigned kPivots = kSparseKernelPivots;
@@ -136,6 +136,14 @@ TEST_P(SparseWindows, HeadKernelGivesThePlainLoopsBits) {
         double heads[kRows][kPivots];
         double pivot_rows[kPivots][kPivots];
         double pivot_values[kPivots];
+        double constants[kRows];
+        double pivot_constants[kPivots];
+        for (double& c : constants) {
+            c = values.Next();
+        }
+        for (double& c : pivot_constants) {
+            c = values.Next();
+        }
         for (auto& row : heads) {
             for (double& h : row) {
                 h = values.Chance(0.2) ? 0.0 : values.Next();
@@ -154,11 +162,13 @@ TEST_P(SparseWindows, HeadKernelGivesThePlainLoopsBits) {
         double want[kRows][kPivots];
         double want_factors[kRows * kPivots];
         unsigned want_present[kRows] = {};
+        double want_constants[kRows];
         bool want_finite = true;
         for (unsigned r = 0; r < kRows; ++r) {
             for (unsigned k = 0; k < kPivots; ++k) {
                 want[r][k] = heads[r][k];
             }
+            want_constants[r] = constants[r];
             for (unsigned q = 0; q < kPivots; ++q) {
                 want_factors[r * kPivots + q] = 0.0;
                 if (want[r][q] == 0.0) {
@@ -171,6 +181,7 @@ TEST_P(SparseWindows, HeadKernelGivesThePlainLoopsBits) {
                 for (unsigned k = q; k < kPivots; ++k) {
                     want[r][k] = want[r][k] - pivot_rows[q][k] * f;
                 }
+                want_constants[r] = want_constants[r] - pivot_constants[q] * f;
             }
         }
         double got[kRows][kPivots];
@@ -185,7 +196,11 @@ TEST_P(SparseWindows, HeadKernelGivesThePlainLoopsBits) {
         }
         double factors[kRows * kPivots];
         unsigned present[kRows];
-        ASSERT_EQ(GetParam().head(h, p, pivot_values, factors, present), want_finite);
+        double got_constants[kRows];
+        std::copy(constants, constants + kRows, got_constants);
+        ASSERT_EQ(
+            GetParam().head(h, p, pivot_values, got_constants, pivot_constants, factors, present),
+            want_finite);
         for (unsigned r = 0; r < kRows; ++r) {
             for (unsigned k = 0; k < kPivots; ++k) {
                 const double expected = want_finite ? want[r][k] : heads[r][k];
@@ -193,6 +208,10 @@ TEST_P(SparseWindows, HeadKernelGivesThePlainLoopsBits) {
                     << "row " << r << ", column " << k << ": " << got[r][k] << ", expected "
                     << expected;
             }
+            const double expected_constant = want_finite ? want_constants[r] : constants[r];
+            ASSERT_TRUE(nanrule::SameResult(got_constants[r], expected_constant))
+                << "row " << r << ": constant " << got_constants[r] << ", expected "
+                << expected_constant;
             if (!want_finite) {
                 continue;
             }
