@@ -1,5 +1,6 @@
 // The module's application object.
 #include "host/CVeltraApp.h"
+#include "support/WorkerPool.h"
 
 #include <type_traits>
 
@@ -27,7 +28,11 @@ AcRxAppResult CVeltraApp::OnInitApp(void* packet) {
     return AcRxArxApp::OnInitApp(packet);
 }
 
+// The solvers' worker threads end here, where the host's thread may wait for them: once the
+// host frees the file, its static destructors run under the loader lock, which ending threads
+// need (see support/WorkerPool.h).
 AcRxAppResult CVeltraApp::OnUnloadApp(void* packet) {
+    quenmar::platform::StopWorkerThreads();
     return AcRxArxApp::OnUnloadApp(packet);
 }
 

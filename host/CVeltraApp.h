@@ -7,7 +7,7 @@
 ///
 /// There is exactly one, CVeltraApp::Instance(), complete when the file is loaded and never
 /// destroyed. It registers nothing: its tables are empty, and init and unload do no more than
-/// the framework does.
+/// the framework does, except that unload ends the solvers' worker threads.
 class CVeltraApp : public AcRxArxApp {
 public:
     constexpr CVeltraApp() : AcRxArxApp(/*unlocked=*/true, /*mdiAware=*/true) {}

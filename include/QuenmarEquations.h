@@ -2,6 +2,7 @@
 #pragma once
 
 #include "support/DebugOutput.h"
+#include "support/ThreadCount.h"
 
 #include "equation/CalcEquation.h"
 #include "equation/CalcEquationErFenFa.h"

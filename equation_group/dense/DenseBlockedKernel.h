@@ -23,6 +23,10 @@
 //    multiply then subtract; a skipped step leaves the element untouched (not a product with a
 //    factor of 0: -0 - 0 * x gives +0, 0 * inf NaN).
 // 5. The zero-pivot messages and progress calls of the block are made, in the plain order.
+// Phases 3 and 4 of a row touch that row alone, and phase 2 of a chunk of columns that chunk
+// alone, so with several threads the other rows, and the pivot rows' chunks, are cut into ranges
+// that the threads take in any order; each element still gets the same operations, and phases 1
+// and 5 run on the calling thread.
 #pragma once
 
 #include "equation_group/dense/DenseEliminationBlocked.h"
@@ -30,6 +34,7 @@
 #include "equation_group/dense/DenseMicroKernels.h"
 #include "equation_group/dense/DenseThresholds.h"
 #include "support/NoInline.h"
+#include "support/WorkerPool.h"
 
 #include <cstddef>
 
@@ -62,10 +67,7 @@ public:
             const std::size_t i1 = n_ + 1 - i0 > kB ? i0 + kB : n_ + 1;
             EliminatePivotRows(i0, i1);
             UpdatePivotRowTails(i0, i1);
-            std::size_t full_count = 0;
-            std::size_t mixed_count = 0;
-            ComputeRowFactors(i0, i1, full_count, mixed_count);
-            UpdateRowTails(i1, i1 - i0, full_count, mixed_count);
+            UpdateOtherRows(i0, i1);
             Report(i0, i1);
         }
     }
@@ -86,6 +88,65 @@ private:
     static_assert(kPanel % kTile == 0, "panels of whole tiles");
 
     static bool IsZero(double x) { return x < kDenseZeroBound && x > -kDenseZeroBound; }
+
+    // The rows of one range of the other rows, partitioned by phase 3 for phase 4, in the
+    // scratch's places for the range's first row: ranges that start at a multiple of kT share no
+    // place.
+    struct RowLists {
+        unsigned* full_rows;
+        unsigned* mixed_rows;
+        double* full_factors;
+        double* mixed_factors;
+        double* mixed_masks;
+        std::size_t full_count;
+        std::size_t mixed_count;
+    };
+
+    // Other rows a range holds at least: whole passes of phase 3, and enough of them that each
+    // range reuses the packed pivot rows of a panel over many rows.
+    static constexpr std::size_t kRangeRows = 32;
+    // Ranges per thread: some to spare for threads that run late.
+    static constexpr std::size_t kRangesPerThread = 4;
+
+    // A block's other rows (or trailing columns) cut into ranges of `span`, for the threads.
+    struct RangeJob {
+        DenseBlockedKernel* kernel;
+        std::size_t i0, i1, span;
+    };
+
+    // Phases 3 and 4 for the rows outside the block, range by range.
+    void UpdateOtherRows(std::size_t i0, std::size_t i1) {
+        const std::size_t others = n_ - (i1 - i0);
+        std::size_t rows = others;
+        if (scratch_.threads > 1) {
+            const std::size_t ranges = std::size_t(scratch_.threads) * kRangesPerThread;
+            rows = (others + ranges - 1) / ranges;
+            rows = (rows + kPassRows - 1) / kPassRows * kPassRows;
+            rows = rows < kRangeRows ? kRangeRows : rows;
+        }
+        RangeJob job{this, i0, i1, rows > 0 ? rows : 1};
+        platform::RunInParallel((others + job.span - 1) / job.span, scratch_.threads, &UpdateRange,
+                                &job);
+    }
+
+    static void UpdateRange(void* context, std::size_t range) {
+        static_assert(kPassRows % kT == 0, "ranges start at whole tiles");
+        const RangeJob& job = *static_cast<const RangeJob*>(context);
+        DenseBlockedKernel& kernel = *job.kernel;
+        const std::size_t others = kernel.n_ - (job.i1 - job.i0);
+        const std::size_t k0 = range * job.span;
+        const std::size_t k1 = others - k0 > job.span ? k0 + job.span : others;
+        const DenseBlockedScratch& s = kernel.scratch_;
+        RowLists lists{s.full_rows + k0,
+                       s.mixed_rows + k0,
+                       s.full_factors + k0 * kB,
+                       s.mixed_factors + k0 * kB,
+                       s.mixed_masks + k0 * kB,
+                       0,
+                       0};
+        kernel.ComputeRowFactors(job.i0, job.i1, k0, k1, lists);
+        kernel.UpdateRowTails(job.i1, job.i1 - job.i0, lists);
+    }
 
     double* Row(std::size_t r) const { return a_ + r * stride_; }
 
@@ -145,9 +206,26 @@ private:
     // shorter than kB, and it has no columns to its right: the tiles are always full.
     void UpdatePivotRowTails(std::size_t i0, std::size_t i1) {
         static_assert(kB % kT == 0, "a block is made of whole tiles");
+        const std::size_t width = n_ + 1 - i1;
+        // Each chunk of columns is independent of the others; ranges of whole chunks of kTile
+        // columns, the last with the narrower ones, cut them as one range does.
+        const std::size_t columns = scratch_.threads > 1 ? kPanel : width;
+        RangeJob job{this, i0, i1, columns > 0 ? columns : 1};
+        platform::RunInParallel((width + job.span - 1) / job.span, scratch_.threads,
+                                &UpdatePivotColumns, &job);
+    }
+
+    static void UpdatePivotColumns(void* context, std::size_t range) {
+        const RangeJob& job = *static_cast<const RangeJob*>(context);
+        job.kernel->UpdatePivotChunks(job.i0, job.i1, range * job.span,
+                                      range * job.span + job.span);
+    }
+
+    // The chunks that start at offsets c0..c1-1 of the trailing columns.
+    void UpdatePivotChunks(std::size_t i0, std::size_t i1, std::size_t c0, std::size_t c1) const {
         const std::size_t nb = i1 - i0;
         const std::size_t width = n_ + 1 - i1;
-        for (std::size_t cs = 0; cs < width;) {
+        for (std::size_t cs = c0; cs < width && cs < c1;) {
             const std::size_t w = ChunkWidth(cs, width);
             double* const packed = scratch_.pivot_tails + cs * nb;
             if (w == 1) {
@@ -278,16 +356,15 @@ private:
         return k + 1 < i0 ? k + 1 : k + 1 + nb;
     }
 
-    // Phase 3: the block's steps on column 0 and the block's columns of every other row. Eight
-    // rows at a time, two vectors of four lanes, so that the two chains of divisions overlap;
-    // records each row's factors and skips and partitions the rows by them.
-    void ComputeRowFactors(std::size_t i0, std::size_t i1, std::size_t& full_count,
-                           std::size_t& mixed_count) {
+    // Phase 3: the block's steps on column 0 and the block's columns of the other rows k0..k1-1.
+    // Eight rows at a time, two vectors of four lanes, so that the two chains of divisions
+    // overlap; records each row's factors and skips and partitions the rows by them.
+    void ComputeRowFactors(std::size_t i0, std::size_t i1, std::size_t k0, std::size_t k1,
+                           RowLists& lists) {
         const std::size_t nb = i1 - i0;
-        const std::size_t others = n_ - nb;
-        for (std::size_t k = 0; k < others; k += kPassRows) {
-            PrefetchHeads(k + 2 * kPassRows, others, i0, i1);
-            const std::size_t count = others - k < kPassRows ? others - k : kPassRows;
+        for (std::size_t k = k0; k < k1; k += kPassRows) {
+            PrefetchHeads(k + 2 * kPassRows, k1, i0, i1);
+            const std::size_t count = k1 - k < kPassRows ? k1 - k : kPassRows;
             Pass pass;
             for (std::size_t q = 0; q < kPassRows; ++q) {
                 pass.number[q] = q < count ? OtherRow(k + q, i0, nb) : 0;
@@ -313,7 +390,7 @@ private:
             }
             StepConstantTerms(pass, nb);
             for (std::size_t g = 0; g < kPass; ++g) {
-                PartitionRows(pass, g, count, nb, full_count, mixed_count);
+                PartitionRows(pass, g, count, nb, lists);
             }
         }
     }
@@ -493,8 +570,10 @@ private:
     // Appends the real rows of vector g of the pass to the full or the mixed rows, with their
     // factors (and masks) stored tile by tile, step after step, so that a tile finds those of
     // its rows side by side. Rows skipped at every step need nothing more.
-    void PartitionRows(const Pass& pass, std::size_t g, std::size_t count, std::size_t nb,
-                       std::size_t& full_count, std::size_t& mixed_count) const {
+    static void PartitionRows(const Pass& pass, std::size_t g, std::size_t count, std::size_t nb,
+                              RowLists& lists) {
+        std::size_t& full_count = lists.full_count;
+        std::size_t& mixed_count = lists.mixed_count;
         int every = (1 << kLanes) - 1;
         int some = 0;
         for (std::size_t t = 0; t < nb; ++t) {
@@ -505,23 +584,23 @@ private:
         if (every == (1 << kLanes) - 1 && full_count % kT == 0 && count >= first + kLanes) {
             // Four full rows that start a tile: the factors are already in the tile's order.
             static_assert(kT == kLanes, "a pass's vector of rows fills one tile");
-            double* const target = scratch_.full_factors + full_count * kB;
+            double* const target = lists.full_factors + full_count * kB;
             for (std::size_t i = 0; i < nb * kLanes; ++i) {
                 target[i] = pass.factors[g][i];
             }
             for (std::size_t q = 0; q < kLanes; ++q) {
-                scratch_.full_rows[full_count++] = static_cast<unsigned>(pass.number[first + q]);
+                lists.full_rows[full_count++] = static_cast<unsigned>(pass.number[first + q]);
             }
             return;
         }
         for (std::size_t q = 0; q < kLanes && first + q < count; ++q) {
             const unsigned number = static_cast<unsigned>(pass.number[first + q]);
             if ((every >> q) & 1) {
-                Record(scratch_.full_factors, nullptr, full_count, pass, g, q, nb);
-                scratch_.full_rows[full_count++] = number;
+                Record(lists.full_factors, nullptr, full_count, pass, g, q, nb);
+                lists.full_rows[full_count++] = number;
             } else if ((some >> q) & 1) {
-                Record(scratch_.mixed_factors, scratch_.mixed_masks, mixed_count, pass, g, q, nb);
-                scratch_.mixed_rows[mixed_count++] = number;
+                Record(lists.mixed_factors, lists.mixed_masks, mixed_count, pass, g, q, nb);
+                lists.mixed_rows[mixed_count++] = number;
             }
         }
     }
@@ -540,15 +619,14 @@ private:
     }
 
     // Phase 4: the columns right of the block of the rows partitioned in phase 3, panel by panel.
-    void UpdateRowTails(std::size_t i1, std::size_t nb, std::size_t full_count,
-                        std::size_t mixed_count) {
+    void UpdateRowTails(std::size_t i1, std::size_t nb, const RowLists& lists) {
         const std::size_t width = n_ + 1 - i1;
         for (std::size_t p0 = 0; p0 < width; p0 += kPanel) {
             const Panel panel = {i1, nb, p0, width - p0 > kPanel ? p0 + kPanel : width, width};
-            UpdateRows<false>(scratch_.full_rows, full_count, scratch_.full_factors, nullptr,
+            UpdateRows<false>(lists.full_rows, lists.full_count, lists.full_factors, nullptr,
                               panel);
-            UpdateRows<true>(scratch_.mixed_rows, mixed_count, scratch_.mixed_factors,
-                             scratch_.mixed_masks, panel);
+            UpdateRows<true>(lists.mixed_rows, lists.mixed_count, lists.mixed_factors,
+                             lists.mixed_masks, panel);
         }
     }
 

@@ -5,6 +5,7 @@
 #include "equation_group/dense/DenseBlockedWorkspace.h"
 #include "equation_group/dense/DenseEliminationBlocked.h"
 #include "support/CpuFeatures.h"
+#include "support/SolverThreads.h"
 
 #include <atomic>
 #include <new>
@@ -83,11 +84,19 @@ DenseKernelChoice ChooseDenseKernel(unsigned n) {
     return {DenseKernelFamily::kBlocked, set, DenseBlockFor(n, set)};
 }
 
+unsigned DenseThreadsFor(const DenseKernelChoice& choice, unsigned n) {
+    if (choice.family != DenseKernelFamily::kBlocked ||
+        n < DenseConfigOf(Runnable(choice.set)).threads_from) {
+        return 1;
+    }
+    return platform::SolverThreadCount();
+}
+
 void EliminateDenseWith(const DenseKernelChoice& choice, double* a, unsigned n,
-                        DenseProgress progress) {
+                        DenseProgress progress, unsigned threads) {
     switch (choice.family) {
     case DenseKernelFamily::kBlocked:
-        EliminateDenseBlocked(a, n, progress, choice.set, choice.block);
+        EliminateDenseBlocked(a, n, progress, choice.set, choice.block, threads);
         return;
     case DenseKernelFamily::kLanes:
         if (DenseAvx2Available() && n <= kDenseLanesMaximum) {
@@ -112,11 +121,12 @@ ScopedDenseKernelChoice::~ScopedDenseKernelChoice() {
 
 void EliminateDense(double* a, unsigned n, DenseProgress progress) {
     const DenseKernelChoice* const forced = g_forced.load(std::memory_order_relaxed);
-    EliminateDenseWith(forced != nullptr ? *forced : ChooseDenseKernel(n), a, n, progress);
+    const DenseKernelChoice choice = forced != nullptr ? *forced : ChooseDenseKernel(n);
+    EliminateDenseWith(choice, a, n, progress, DenseThreadsFor(choice, n));
 }
 
 void EliminateDenseBlocked(double* a, unsigned n, DenseProgress progress, DenseInstructionSet set,
-                           std::size_t block) {
+                           std::size_t block, unsigned threads) {
     set = Runnable(set);
     block = Allowed(DenseConfigOf(set), block == 0 ? DenseBlockFor(n, set) : block);
     std::optional<DenseBlockedWorkspace> workspace;
@@ -127,7 +137,8 @@ void EliminateDenseBlocked(double* a, unsigned n, DenseProgress progress, DenseI
         EliminateDensePlain(a, n, progress);
         return;
     }
-    const DenseBlockedScratch& scratch = workspace->Scratch();
+    DenseBlockedScratch scratch = workspace->Scratch();
+    scratch.threads = threads > 0 ? threads : 1;
     switch (set) {
     case DenseInstructionSet::kAvx512:
         EliminateDenseBlockedAvx512(a, n, progress, scratch, block);

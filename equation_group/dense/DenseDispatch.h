@@ -49,8 +49,15 @@ DenseKernelChoice ChooseDenseKernel(unsigned n);
 /// A path this processor or this n cannot take runs the nearest one that it can: kAvx512 runs
 /// kAvx2, kAvx2 the portable operations, kLanes without AVX2 or above kDenseLanesMaximum the
 /// plain loop.
+/// \param threads for a blocked kernel: the threads it splits each block's work over, the
+///                calling thread included; messages and progress reports come from the calling
+///                thread alone.
 void EliminateDenseWith(const DenseKernelChoice& choice, double* a, unsigned n,
-                        DenseProgress progress);
+                        DenseProgress progress, unsigned threads = 1);
+
+/// \returns the threads EliminateDense() gives `choice` for n unknowns: the solver's thread
+///          count for a blocked kernel from its configuration's threads_from on, 1 otherwise.
+unsigned DenseThreadsFor(const DenseKernelChoice& choice, unsigned n);
 
 /// \brief For tests and fuzzers: while it lives, EliminateDense() (and so the solver class) runs
 ///        `choice` for every n instead of its own.
@@ -77,10 +84,13 @@ private:
 /// \param block pivots per block, one of the block sizes of the configuration of the set that
 ///              runs; 0 for DenseBlockFor(n, set); any other value runs as the largest the set
 ///              holds.
+/// \param threads threads the rows and columns outside each block are split over, the calling
+///                thread included; messages and progress reports come from the calling thread
+///                alone.
 /// \note Needs working storage of about 4 * block * n doubles; where that cannot be had, it runs
 ///       the plain form instead.
 void EliminateDenseBlocked(double* a, unsigned n, DenseProgress progress, DenseInstructionSet set,
-                           std::size_t block = 0);
+                           std::size_t block = 0, unsigned threads = 1);
 
 /// \brief The plain elimination for small systems with AVX2, the rows in the vector lanes: the
 ///        same results, messages and progress calls in the same order.

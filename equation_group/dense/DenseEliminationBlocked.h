@@ -31,6 +31,8 @@ struct DenseBlockedScratch {
     double* mixed_factors;       ///< (n + T) * B: the same for mixed_rows
     double* mixed_masks;         ///< (n + T) * B: whether each of mixed_rows is updated
     double* zero_row;            ///< n + 2 zeros, read in place of a row that does not exist
+    unsigned threads;            ///< threads the rows outside a block may be split over, the
+                                 ///< calling thread included (1: that thread alone)
 };
 
 // Each instruction set's blocked elimination, `scratch` sized for n and `block`, one of the block

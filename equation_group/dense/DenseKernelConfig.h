@@ -39,24 +39,30 @@ struct DenseKernelConfig {
     /// built and tested but never chosen.
     unsigned block_from[kDenseMaxBlockSizes];
     std::size_t block_size_count;
+    /// The smallest n for which the blocked kernel splits its work over the solver's threads
+    /// (SetSolverThreadCount()): below it, waking the workers twice a block costs more than they
+    /// save (bench/dense/DenseThreadsThreshold.cpp).
+    unsigned threads_from;
 };
 
 // Each below: small kernel, blocked from, tile rows, tile columns, panel, block sizes, the n from
-// which each serves, how many.
+// which each serves, how many, threads from. Threads pay on 2 threads from about 600 unknowns on
+// an AVX2 core, on 4 or 8 from about 450; the other sets take the same bound until measured.
 
 /// Standard C++ only: four doubles side by side, no instruction of their own. Blocks pay from
 /// about 128 unknowns on.
 inline constexpr DenseKernelConfig kDensePortableConfig = {
-    DenseKernelFamily::kPlain, 128, 4, 12, 240, {8, 16, 32, 64}, {0, 180, 800, 1500}, 4};
+    DenseKernelFamily::kPlain, 128, 4, 12, 240, {8, 16, 32, 64}, {0, 180, 800, 1500}, 4, 600};
 
 /// 256-bit AVX2 vectors; the lanes kernel takes up to 128 unknowns.
 inline constexpr DenseKernelConfig kDenseAvx2Config = {
-    DenseKernelFamily::kLanes, 129, 4, 12, 240, {8, 16, 32, 64}, {0, 180, 800, 1500}, 4};
+    DenseKernelFamily::kLanes, 129, 4, 12, 240, {8, 16, 32, 64}, {0, 180, 800, 1500}, 4, 600};
 
 /// The AVX2 operations with their register tiles in 512-bit vectors: the faster the tiles, the
 /// larger the blocks that pay.
 inline constexpr DenseKernelConfig kDenseAvx512Config = {
-    DenseKernelFamily::kLanes, 129, 8, 24, 240, {8, 16, 32, 64, 128}, {0, 0, 250, 600, 2000}, 5};
+    DenseKernelFamily::kLanes, 129, 8,  24, 240, {8, 16, 32, 64, 128},
+    {0, 0, 250, 600, 2000},    5,   600};
 
 /// Rows of a group of a register tile, in which the factors of a block are laid out: the lanes
 /// of the four-double vectors every instruction set's operations work on.

@@ -3,10 +3,13 @@
 #include "equation_group/sparse/SparseElimination.h"
 #include "equation/CalcEquation.h"
 #include "equation_group/sparse/SparseRow.h"
+#include "support/SolverThreads.h"
+#include "support/WorkerPool.h"
 
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <exception>
 
 namespace quenmar::equation_group {
 
@@ -29,6 +32,12 @@ constexpr std::size_t kRowsTogether = 4;
 
 // Columns behind the pivots that a window may keep before it gives them up.
 constexpr unsigned int kPassedColumns = 2 * kMaxBlockPivots;
+
+// Window rows a range of the threaded pass holds at least, and the window rows from which a
+// block's pass is split over the solver's threads (bench/sparse).
+constexpr std::size_t kWindowRowsPerRange = 32;
+constexpr std::size_t kThreadedWindowRows = 2 * kWindowRowsPerRange;
+constexpr std::size_t kRangesPerThread = 4;
 
 // A run this much longer than twice its entries still pays as a window.
 constexpr std::size_t kWindowSlack = 64;
@@ -55,6 +64,7 @@ unsigned int SparseElimination::Run() {
     unsigned int failed = 0;
     try {
         IndexRows();
+        threads_ = platform::SolverThreadCount();
         pivots_.assign(kMaxBlockPivots, Pivot());
         pivot_storage_.assign(std::size_t(kMaxBlockPivots) * (std::size_t(n_) + 2), 0.0);
         for (std::size_t slot = 0; slot < kMaxBlockPivots; ++slot) {
@@ -148,7 +158,7 @@ void SparseElimination::Propagate(std::size_t count) {
         return;
     }
     std::vector<std::pair<unsigned int, std::size_t>> stopped;
-    UpdateWindowRows(0, window_rows_.size(), count, stopped);
+    UpdateAllWindowRows(count, stopped);
     for (const auto& [j, slot] : stopped) {
         CloseWindow(j, pivots_[slot].i);
         ApplyPivots(j, slot, count);
@@ -231,6 +241,62 @@ void SparseElimination::ApplyPivots(unsigned int j, std::size_t from, std::size_
         }
         ApplyMapStep(j, pivots_[slot]);
         ++slot;
+    }
+}
+
+bool SparseElimination::WindowRowsListedOnce() {
+    listed_now_.resize(std::size_t(n_) + 1, 0);
+    bool once = true;
+    for (const unsigned int j : window_rows_) {
+        once = once && listed_now_[j] == 0;
+        listed_now_[j] = 1;
+    }
+    for (const unsigned int j : window_rows_) {
+        listed_now_[j] = 0;
+    }
+    return once;
+}
+
+void SparseElimination::UpdateAllWindowRows(
+    std::size_t count, std::vector<std::pair<unsigned int, std::size_t>>& stopped) {
+    const std::size_t rows = window_rows_.size();
+    // A row listed twice (closed and opened again within the block) is worked on by one pass.
+    if (threads_ <= 1 || rows < kThreadedWindowRows || !WindowRowsListedOnce()) {
+        UpdateWindowRows(0, rows, count, stopped);
+        return;
+    }
+    struct Range {
+        std::vector<std::pair<unsigned int, std::size_t>> stopped;
+        std::exception_ptr error;
+    };
+    std::vector<Range> parts(std::min<std::size_t>(std::size_t(threads_) * kRangesPerThread,
+                                                   rows / kWindowRowsPerRange));
+    struct Job {
+        SparseElimination* self;
+        std::size_t rows;
+        std::size_t count;
+        std::vector<Range>* parts;
+    } job{this, rows, count, &parts};
+    platform::RunInParallel(
+        parts.size(), threads_,
+        [](void* context, std::size_t range) {
+            const Job& job = *static_cast<const Job*>(context);
+            Range& part = (*job.parts)[range];
+            const std::size_t ranges = job.parts->size();
+            try {
+                job.self->UpdateWindowRows(job.rows * range / ranges,
+                                           job.rows * (range + 1) / ranges, job.count,
+                                           part.stopped);
+            } catch (...) {
+                part.error = std::current_exception();
+            }
+        },
+        &job);
+    for (Range& part : parts) {
+        if (part.error) {
+            std::rethrow_exception(part.error);
+        }
+        stopped.insert(stopped.end(), part.stopped.begin(), part.stopped.end());
     }
 }
 

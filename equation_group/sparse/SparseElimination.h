@@ -65,6 +65,11 @@ private:
     // but the rows it updates.
     void UpdateWindowRows(std::size_t first, std::size_t last, std::size_t count,
                           std::vector<std::pair<unsigned int, std::size_t>>& stopped);
+    // UpdateWindowRows() for every window row, in ranges over the solve's threads where there
+    // are enough of them; `stopped` in the order of one pass.
+    void UpdateAllWindowRows(std::size_t count,
+                             std::vector<std::pair<unsigned int, std::size_t>>& stopped);
+    bool WindowRowsListedOnce();
     bool Reaches(const SparseWindow& window, std::size_t slot, std::size_t group) const;
     std::size_t ApplyToWindow(unsigned int j, std::size_t from, std::size_t to);
     // ApplyToWindow() for `count_rows` rows at once (at most 4); stops[r] receives where row r
@@ -91,6 +96,9 @@ private:
 
     SparseRow* rows_;
     unsigned int n_;
+    // Threads the window rows of a block are split over (the solver's count, read once a solve).
+    unsigned int threads_ = 1;
+    std::vector<unsigned char> listed_now_;
     SparseWindowKernel kernel_;
     SparseHeadKernel head_kernel_;
     SparseTileKernel tile_kernel_;

@@ -37,9 +37,9 @@ void PrintTo(const PathCase& path, std::ostream* out) {
     *out << path.name;
 }
 
-template <DenseInstructionSet Set, std::size_t Block>
+template <DenseInstructionSet Set, std::size_t Block, unsigned Threads = 1>
 void Blocked(double* a, unsigned n, DenseProgress progress) {
-    quenmar::equation_group::EliminateDenseBlocked(a, n, progress, Set, Block);
+    quenmar::equation_group::EliminateDenseBlocked(a, n, progress, Set, Block, Threads);
 }
 
 constexpr auto kPortable = DenseInstructionSet::kPortable;
@@ -61,6 +61,14 @@ const PathCase kPaths[] = {
     {"Avx512Blocks32", &Blocked<kAvx512, 32>, Needs::kAvx512, kAny},
     {"Avx512Blocks64", &Blocked<kAvx512, 64>, Needs::kAvx512, kAny},
     {"Avx512Blocks128", &Blocked<kAvx512, 128>, Needs::kAvx512, kAny},
+    // The rows and columns outside each block split over threads: ranges in any order.
+    {"Portable16Threads3", &Blocked<kPortable, 16, 3>, Needs::kNothing, kAny},
+    {"Portable64Threads8", &Blocked<kPortable, 64, 8>, Needs::kNothing, kAny},
+    {"Avx2Blocks8Threads2", &Blocked<kAvx2, 8, 2>, Needs::kAvx2, kAny},
+    {"Avx2Blocks32Threads3", &Blocked<kAvx2, 32, 3>, Needs::kAvx2, kAny},
+    {"Avx2Blocks64Threads8", &Blocked<kAvx2, 64, 8>, Needs::kAvx2, kAny},
+    {"Avx512Blocks64Threads2", &Blocked<kAvx512, 64, 2>, Needs::kAvx512, kAny},
+    {"Avx512Blocks128Threads8", &Blocked<kAvx512, 128, 8>, Needs::kAvx512, kAny},
     {"Avx2Lanes", &quenmar::equation_group::EliminateDenseLanesAvx2, Needs::kAvx2,
      quenmar::equation_group::kDenseLanesMaximum},
     {"Dispatched", &quenmar::equation_group::EliminateDense, Needs::kNothing, kAny},
@@ -126,6 +134,7 @@ TEST_P(DenseBlockedElimination, MatchesThePlainFormBitForBit) {
                 ASSERT_TRUE(SameMatrix(a, expected));
                 ASSERT_EQ(log.Events(),
                           with_callback ? expected.events : MessagesOnly(expected.events));
+                ASSERT_EQ(log.ForeignCalls(), 0) << "a message or call from a worker thread";
                 zero_pivots += static_cast<int>(MessagesOnly(expected.events).size());
                 for (const double value : expected.a) {
                     non_finite += std::isfinite(value) ? 0 : 1;

@@ -1,4 +1,5 @@
-# The shared library exports the solver classes and the sink API, and nothing else of ours.
+# The shared library exports the solver classes, the sink API and the thread count, and nothing
+# else of ours.
 #
 # Names are filtered while still mangled: instantiations of standard-library templates keep the
 # visibility the standard headers give them, and their mangled names say so (a name in std or
@@ -45,7 +46,7 @@ foreach(name IN LISTS demangled)
         continue()
     elseif(name MATCHES "${allowed}")
         set(seen_class TRUE)
-    elseif(NOT name MATCHES "^SetDebugOutputSink\\(")
+    elseif(NOT name MATCHES "^(SetDebugOutputSink|SetSolverThreadCount)\\(")
         string(APPEND unexpected "  ${name}\n")
     endif()
 endforeach()

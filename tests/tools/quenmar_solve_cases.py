@@ -337,6 +337,13 @@ def linear_cases():
                        {"solver": "dense", "status": 0}, files={"a.mtx": tridiagonal(300)}),
              json_subset=True),
     ]
+    # Large enough for the dense solver's threads; on one thread and on several.
+    for threads in ("1", "4"):
+        cases.append(dict(json_case("dense-on-%s-threads" % threads,
+                                    ["linear", "a.mtx", "--solver", "dense", "--threads", threads],
+                                    0, {"solver": "dense", "status": 0, "result": 1},
+                                    files={"a.mtx": tridiagonal(700)}),
+                          json_subset=True))
     return cases
 
 
@@ -531,6 +538,13 @@ def error_cases():
     integer = "%%MatrixMarket matrix coordinate integer general\n"
     secant = ["root", "x", "--secant", "--x0", "0", "--x1", "1", "--iter", "5", "--eps", "1e-9"]
     return [
+        # A thread count is a positive whole number.
+        bad_input("threads-zero", ["linear", TRI_AUGMENTED, "--threads", "0"],
+                  "--threads: Value 0 not in range 1 to 2147483647 (see quenmar-solve linear "
+                  "--help)"),
+        bad_input("threads-not-a-number", ["linear", TRI_AUGMENTED, "--threads", "two"],
+                  "--threads: Value two not in range 1 to 2147483647 (see quenmar-solve linear "
+                  "--help)"),
         # Files that cannot be read.
         bad_input("missing-file", ["linear", "nope.mtx"],
                   "cannot open 'nope.mtx': No such file or directory"),

@@ -3,14 +3,17 @@
 // It loads the module, asks for its interface release, sends it the application messages a
 // host sends, loads a second module that solves equations through the first one's classes,
 // unloads both, and prints after each step the calls that the module made into the host's
-// stand-ins.
+// stand-ins. With --threads the module's solvers run on worker threads, which must be gone once
+// the module has had its unload message.
 #include "LoadedModule.h"
+#include "ProcessThreads.h"
 #include "host_standins/call_log/CallLog.h"
 #include "host_standins/host_services/HostControl.h"
 #include "host_standins/mfc/MfcControl.h"
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <string>
@@ -21,9 +24,10 @@ namespace {
 
 const char kUsage[] =
     "usage: quenmar-host-simulator [--fail-extension-init] [--drop-document-manager]\n"
-    "                              [MODULE.arx [CLIENT.arx]]\n"
+    "                              [--threads N] [MODULE.arx [CLIENT.arx]]\n"
     "  --fail-extension-init    MFC refuses to start the module as an extension library\n"
-    "  --drop-document-manager  the host gives up its document manager before the unload\n";
+    "  --drop-document-manager  the host gives up its document manager before the unload\n"
+    "  --threads N              the module's solvers may use N threads (QUENMAR_NUM_THREADS)\n";
 
 // The host's release: 18.
 constexpr std::int32_t kHostVersion = 18 << 16;
@@ -33,6 +37,7 @@ struct Options {
     std::string client = QUENMAR_CLIENT_PATH;
     bool failExtensionInit = false;
     bool dropDocumentManager = false;
+    std::string threads; // empty: the environment as it is
 };
 
 bool ParseOptions(int argc, char** argv, Options& options) {
@@ -43,6 +48,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             options.failExtensionInit = true;
         } else if (argument == "--drop-document-manager") {
             options.dropDocumentManager = true;
+        } else if (argument == "--threads" && i + 1 < argc) {
+            options.threads = argv[++i];
         } else if (!argument.empty() && argument[0] == '-') {
             return false;
         } else if (positional == 0) {
@@ -96,6 +103,14 @@ public:
     // Returns the process's exit status: 0 when the module answered as a module must.
     int Run() {
         MfcControl::SetExtensionInitFails(options_.failExtensionInit);
+        if (!options_.threads.empty()) {
+#ifdef _WIN32
+            _putenv_s("QUENMAR_NUM_THREADS", options_.threads.c_str());
+#else
+            setenv("QUENMAR_NUM_THREADS", options_.threads.c_str(), 1);
+#endif
+        }
+        threadsBefore_ = ProcessThreadCount();
         LoadedModule module = Load(options_.module);
         {
             Step step("acrxGetApiVersion(" + Hex(kHostVersion) + ")");
@@ -124,6 +139,7 @@ public:
         }
         RunClient();
         Send(module, 2, packet, "the application is about to be unloaded");
+        CheckThreadsEnded();
         if (options_.dropDocumentManager) {
             Step step("the host gives up its document manager");
             HostAnswers answers = HostControl::Answers();
@@ -167,12 +183,31 @@ private:
         LoadedModule client = Load(options_.client);
         int clientId = 0;
         Send(client, 1, &clientId, "init of the client, which solves");
+        if (!options_.threads.empty() && options_.threads != "1") {
+            // The workers stay a while after a solve, waiting for the next.
+            const int threads = ProcessThreadCount();
+            std::printf("   worker threads after the solves: %s\n",
+                        threads > threadsBefore_ ? "running" : "NONE");
+            ok_ = ok_ && threads > threadsBefore_;
+        }
         Send(client, 2, &clientId, "unload of the client");
         Step step("unload " + options_.client);
         client.Unload();
     }
 
+    // After the module's unload message no thread of its solvers is left.
+    void CheckThreadsEnded() {
+        const int threads = ProcessThreadCount();
+        if (threads < 0 || threadsBefore_ < 0) {
+            return;
+        }
+        std::printf("   threads of the process: %s\n",
+                    threads == threadsBefore_ ? "as before the load" : "MORE THAN BEFORE THE LOAD");
+        ok_ = ok_ && threads == threadsBefore_;
+    }
+
     Options options_;
+    int threadsBefore_ = -1;
     int applicationId_ = 0;
     bool ok_ = true;
 };

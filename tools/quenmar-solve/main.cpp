@@ -10,7 +10,9 @@
 #include "StandardOutput.h"
 
 #include <CLI/CLI.hpp>
+#include <QuenmarEquations.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -19,6 +21,7 @@
 #include <limits>
 #include <new>
 #include <string>
+#include <thread>
 
 #ifndef QUENMAR_SOLVE_VERSION
 #error "QUENMAR_SOLVE_VERSION must be defined by the build"
@@ -219,6 +222,15 @@ int Run(int argc, char** argv) {
         linear_command
             ->add_option("--rhs", rhs_path, "Matrix Market file with the right-hand side, n x 1")
             ->type_name("FILE");
+    // A person at a terminal wants the answer soon: every core, unless told otherwise.
+    int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    linear_command
+        ->add_option("--threads", threads,
+                     "Threads the solvers may use: the dense one from 600 unknowns, the sparse "
+                     "one where rows fill in (default: the cores available, " +
+                         std::to_string(threads) + " here; 1 runs on one)")
+        ->type_name("N")
+        ->check(CLI::Range(1, std::numeric_limits<int>::max()));
     linear_command->add_flag("--json", linear.json,
                              "Print one JSON object: result, status, x, solver, residual, "
                              "summary, messages, explanations");
@@ -305,6 +317,7 @@ int Run(int argc, char** argv) {
             if (rhs->count() != 0) {
                 linear.rhs_path = rhs_path;
             }
+            SetSolverThreadCount(threads);
             return RunLinear(linear, log);
         }
         if (root_command->parsed()) {

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -62,6 +64,43 @@ void SolveSystems() {
     SolveSystem(dense, "dense");
 }
 
+// Large enough for the solver's threads, when the environment asks for them.
+constexpr unsigned kLargeSystem = 600;
+
+std::vector<double> SolveLarge() {
+    CCalcEquGroupYueDangXiaoQuFa2 solver(kLargeSystem);
+    unsigned state = 2024;
+    for (unsigned i = 1; i <= kLargeSystem; ++i) {
+        for (unsigned j = 0; j <= kLargeSystem; ++j) {
+            state = state * 1103515245u + 12345u;
+            const double value = static_cast<double>(state >> 16) / 65536.0 - 0.5;
+            solver.SetParam(i, j, i == j ? value + kLargeSystem : value);
+        }
+    }
+    std::vector<double> x(kLargeSystem + 1, 0.0);
+    if (solver.CalcValue() != 1) {
+        return {};
+    }
+    for (unsigned i = 1; i <= kLargeSystem; ++i) {
+        solver.GetX(i, x[i]);
+    }
+    return x;
+}
+
+// The same system on the threads QUENMAR_NUM_THREADS gives, then on one thread.
+void SolveLargeSystem() {
+    const std::vector<double> threaded = SolveLarge();
+    const int previous = SetSolverThreadCount(1);
+    const std::vector<double> single = SolveLarge();
+    SetSolverThreadCount(previous);
+    const bool same =
+        !threaded.empty() && threaded.size() == single.size() &&
+        std::memcmp(threaded.data(), single.data(), threaded.size() * sizeof(double)) == 0;
+    std::printf("   client: %u dense equations, on the threads the environment asks for and on "
+                "one: %s\n",
+                kLargeSystem, same ? "the same bits" : "DIFFERENT RESULTS");
+}
+
 } // namespace
 
 // The host's message codes 1 (init) and 2 (unload); the client answers 0 to every message.
@@ -69,6 +108,7 @@ extern "C" QUENMAR_SOLVER_CLIENT_EXPORT std::int32_t acrxEntryPoint(std::int32_t
     if (code == 1) {
         SolveEquation();
         SolveSystems();
+        SolveLargeSystem();
     }
     return 0;
 }

@@ -1,0 +1,38 @@
+// Counts this process's threads: Linux lists them under /proc/self/task, Windows in a Toolhelp
+// snapshot of the system's threads.
+#include "ProcessThreads.h"
+
+#ifdef _WIN32
+#include <windows.h>
+// After windows.h.
+#include <tlhelp32.h>
+#else
+#include <filesystem>
+#include <iterator>
+#include <system_error>
+#endif
+
+int ProcessThreadCount() {
+#ifdef _WIN32
+    const HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) {
+        return -1;
+    }
+    THREADENTRY32 entry = {};
+    entry.dwSize = sizeof(entry);
+    int count = 0;
+    for (BOOL more = ::Thread32First(snapshot, &entry); more;
+         more = ::Thread32Next(snapshot, &entry)) {
+        count += entry.th32OwnerProcessID == ::GetCurrentProcessId() ? 1 : 0;
+    }
+    ::CloseHandle(snapshot);
+    return count;
+#else
+    std::error_code error;
+    const std::filesystem::directory_iterator tasks("/proc/self/task", error);
+    if (error) {
+        return -1;
+    }
+    return static_cast<int>(std::distance(tasks, std::filesystem::directory_iterator()));
+#endif
+}
