@@ -6,7 +6,7 @@ set(QUENMAR_INSTALL_INCLUDEDIR "${CMAKE_INSTALL_INCLUDEDIR}/QuenmarEquations")
 
 # Components: Runtime is what a program needs to run (the shared library, the tools); Development
 # adds what building against the library needs.
-install(TARGETS QuenmarEquations
+install(TARGETS QuenmarEquations QuenmarEquationsOverC
     EXPORT QuenmarEquationsTargets
     RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}" COMPONENT Runtime
     LIBRARY DESTINATION "${CMAKE_INSTALL_LIBDIR}" COMPONENT Runtime

@@ -6,6 +6,14 @@
 
 namespace quenmar::platform {
 
+/// A sink that receives, with each message, the pointer given when it was installed.
+using DebugOutputSinkWithUser = void (*)(const wchar_t* text, void* user);
+
+/// Installs \p sink with \p user in the place SetDebugOutputSink() uses (null: the default), and
+/// reports the sink installed before when it was one of this form (else null).
+void SetDebugOutputSinkWithUser(DebugOutputSinkWithUser sink, void* user,
+                                DebugOutputSinkWithUser* previous_sink, void** previous_user);
+
 /// Writes one message, as one piece, to the installed sink.
 void WriteDebugOutput(const wchar_t* text);
 

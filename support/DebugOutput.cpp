@@ -3,8 +3,8 @@
 #include "support/DebugChannel.h"
 #include "support/Utf8.h"
 
-#include <atomic>
 #include <cstdio>
+#include <mutex>
 #include <string>
 
 #ifdef _WIN32
@@ -13,7 +13,16 @@
 
 namespace {
 
-std::atomic<DebugOutputSink> g_sink{nullptr};
+// The installed sink in either form, null for the default. Writers copy it under the lock and
+// call it outside, so the sink and its user pointer always go together.
+struct SinkRecord {
+    DebugOutputSink plain = nullptr;
+    quenmar::platform::DebugOutputSinkWithUser with_user = nullptr;
+    void* user = nullptr;
+};
+
+std::mutex g_lock;
+SinkRecord g_record;
 
 void DefaultSink(const wchar_t* text) {
 #ifdef _WIN32
@@ -26,17 +35,46 @@ void DefaultSink(const wchar_t* text) {
 #endif
 }
 
+SinkRecord Exchange(const SinkRecord& record) {
+    const std::lock_guard<std::mutex> hold(g_lock);
+    const SinkRecord previous = g_record;
+    g_record = record;
+    return previous;
+}
+
 } // namespace
 
 DebugOutputSink SetDebugOutputSink(DebugOutputSink sink) {
-    return g_sink.exchange(sink);
+    return Exchange(SinkRecord{sink, nullptr, nullptr}).plain;
 }
 
 namespace quenmar::platform {
 
+void SetDebugOutputSinkWithUser(DebugOutputSinkWithUser sink, void* user,
+                                DebugOutputSinkWithUser* previous_sink, void** previous_user) {
+    const SinkRecord previous =
+        Exchange(SinkRecord{nullptr, sink, sink != nullptr ? user : nullptr});
+    if (previous_sink != nullptr) {
+        *previous_sink = previous.with_user;
+    }
+    if (previous_user != nullptr) {
+        *previous_user = previous.user;
+    }
+}
+
 void WriteDebugOutput(const wchar_t* text) {
-    const DebugOutputSink sink = g_sink.load();
-    (sink != nullptr ? sink : DefaultSink)(text);
+    SinkRecord record;
+    {
+        const std::lock_guard<std::mutex> hold(g_lock);
+        record = g_record;
+    }
+    if (record.with_user != nullptr) {
+        record.with_user(text, record.user);
+    } else if (record.plain != nullptr) {
+        record.plain(text);
+    } else {
+        DefaultSink(text);
+    }
 }
 
 } // namespace quenmar::platform

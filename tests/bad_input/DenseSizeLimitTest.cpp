@@ -3,7 +3,7 @@
 // std::bad_alloc; 46340 and more are refused with std::length_error before any request. This
 // program replaces the global array allocation to refuse large requests, so it holds nothing
 // else.
-#include <QuenmarEquations.h>
+#include "helpers/SolverClasses.h"
 #include <gtest/gtest.h>
 
 #include <cstddef>

@@ -5,7 +5,7 @@
 #include "helpers/Bits.h"
 #include "helpers/MessageCapture.h"
 
-#include <QuenmarEquations.h>
+#include "helpers/SolverClasses.h"
 #include <gtest/gtest.h>
 
 #include <climits>

@@ -1,6 +1,6 @@
 #include "helpers/Bits.h"
 
-#include <QuenmarEquations.h>
+#include "helpers/SolverClasses.h"
 #include <gtest/gtest.h>
 
 #include <cmath>

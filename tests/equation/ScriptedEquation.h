@@ -2,7 +2,7 @@
 // at chosen points.
 #pragma once
 
-#include <QuenmarEquations.h>
+#include "helpers/SolverClasses.h"
 
 #include <functional>
 #include <utility>

@@ -4,7 +4,7 @@
 #include "DenseEventLog.h"
 #include "RandomDenseSystem.h"
 
-#include <QuenmarEquations.h>
+#include "helpers/SolverClasses.h"
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -4,7 +4,7 @@
 
 #include "DenseReference.h"
 
-#include <QuenmarEquations.h>
+#include "helpers/SolverClasses.h"
 
 #include <atomic>
 #include <thread>

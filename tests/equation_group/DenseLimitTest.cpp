@@ -3,7 +3,7 @@
 // allocation functions to see the sizes requested, so it holds nothing else.
 #include "ReplacedAllocation.h"
 
-#include <QuenmarEquations.h>
+#include "helpers/SolverClasses.h"
 #include <gtest/gtest.h>
 
 #include <cstddef>

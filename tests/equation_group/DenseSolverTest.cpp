@@ -3,7 +3,7 @@
 #include "helpers/MessageCapture.h"
 #include "helpers/NaNRule.h"
 
-#include <QuenmarEquations.h>
+#include "helpers/SolverClasses.h"
 #include <gtest/gtest.h>
 
 #include <climits>

@@ -3,7 +3,7 @@
 // baseline.
 #pragma once
 
-#include <QuenmarEquations.h>
+#include "helpers/SolverClasses.h"
 
 #include <cwchar>
 #include <string>

@@ -3,7 +3,7 @@
 // every value bit for bit (any NaN for any NaN), every entry's presence, every message.
 #include "SparseDifferential.h"
 
-#include <QuenmarEquations.h>
+#include "helpers/SolverClasses.h"
 #include <gtest/gtest.h>
 
 #include <cstdint>

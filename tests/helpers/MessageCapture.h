@@ -1,7 +1,7 @@
 // Captures the library's diagnostic messages for the lifetime of the object.
 #pragma once
 
-#include <QuenmarEquations.h>
+#include "helpers/SolverClasses.h"
 
 #include <string>
 #include <vector>

@@ -1,5 +1,7 @@
-# The shared library exports the solver classes, the sink API and the thread count, and nothing
-# else of ours.
+cmake_minimum_required(VERSION 3.25)
+# The shared library exports the solver classes, the sink API, the thread count and the C
+# functions, and nothing else of ours. The C functions are exactly those of the module-definition
+# file DEF, which lists exactly those that the C header HEADER declares.
 #
 # Names are filtered while still mangled: instantiations of standard-library templates keep the
 # visibility the standard headers give them, and their mangled names say so (a name in std or
@@ -38,6 +40,50 @@ if(NOT status EQUAL 0)
 endif()
 string(REPLACE "\n" ";" demangled "${demangled}")
 
+# The C names: declared in the header (after QE_API, up to the opening parenthesis), listed in
+# the .def file (indented under EXPORTS).
+file(READ "${HEADER}" header)
+string(REGEX MATCHALL "\nQE_API [^(;]*[ *](qe_[a-z0-9_]+)\\(" declarations "${header}")
+set(declared "")
+foreach(declaration IN LISTS declarations)
+    string(REGEX MATCH "qe_[a-z0-9_]+\\($" name "${declaration}")
+    string(REPLACE "(" "" name "${name}")
+    list(APPEND declared "${name}")
+endforeach()
+file(STRINGS "${DEF}" listed REGEX "^    qe_[a-z0-9_]+$")
+list(TRANSFORM listed STRIP)
+foreach(part declared listed)
+    list(LENGTH ${part} count_${part})
+    list(REMOVE_DUPLICATES ${part})
+    list(LENGTH ${part} unique_${part})
+    if(NOT count_${part} EQUAL unique_${part})
+        message(FATAL_ERROR "a C name appears twice among the ${part} names")
+    endif()
+    list(SORT ${part})
+endforeach()
+if(count_declared LESS 10 OR NOT declared STREQUAL listed)
+    message(FATAL_ERROR "the .def file ${DEF} does not list exactly the functions of ${HEADER}:\n"
+        "declared: ${declared}\nlisted: ${listed}")
+endif()
+set(c_exported "")
+foreach(name IN LISTS ours)
+    if(name MATCHES "^qe_")
+        list(APPEND c_exported "${name}")
+    endif()
+endforeach()
+list(SORT c_exported)
+if(NOT c_exported STREQUAL listed)
+    set(missing ${listed})
+    if(c_exported)
+        list(REMOVE_ITEM missing ${c_exported})
+    endif()
+    set(extra ${c_exported})
+    list(REMOVE_ITEM extra ${listed})
+    message(FATAL_ERROR "the C functions exported from ${LIBRARY} differ from ${DEF}:\n"
+        "missing: ${missing}\nunexpected: ${extra}")
+endif()
+message(STATUS "${count_declared} C functions declared, listed and exported")
+
 set(allowed "^(typeinfo( name)? for |vtable for )?(CalcEquation|CCalcEquGroupYueDangXiaoQuFa)")
 set(unexpected "")
 set(seen_class FALSE)
@@ -46,6 +92,8 @@ foreach(name IN LISTS demangled)
         continue()
     elseif(name MATCHES "${allowed}")
         set(seen_class TRUE)
+    elseif(name IN_LIST listed)
+        # checked above
     elseif(NOT name MATCHES "^(SetDebugOutputSink|SetSolverThreadCount)\\(")
         string(APPEND unexpected "  ${name}\n")
     endif()

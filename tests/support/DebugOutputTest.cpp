@@ -1,6 +1,6 @@
 #include "helpers/MessageCapture.h"
 
-#include <QuenmarEquations.h>
+#include "helpers/SolverClasses.h"
 #include <gtest/gtest.h>
 
 #include <string>

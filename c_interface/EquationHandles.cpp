@@ -1,0 +1,238 @@
+// The single-equation solvers as C functions.
+#include "c_interface/EquationHandles.h"
+
+using quenmar::c_interface::GuardCreate;
+using quenmar::c_interface::GuardResult;
+using quenmar::c_interface::OwnEquation;
+using quenmar::c_interface::Refuse;
+
+namespace {
+
+// Solves into a copy of x, so that an abort leaves the caller's value as it was.
+template <class Solve> int SolveInto(qe_equation& equation, double* x, Solve&& solve) {
+    equation.abort_requested = false;
+    double value = *x;
+    const int result = GuardResult([&] { return solve(value); });
+    equation.abort_requested = false;
+    if (result >= 0) {
+        *x = value;
+    }
+    return result;
+}
+
+} // namespace
+
+void qe_bisection::Get(double* start, double* step, int* step_count, int* max_iter) const {
+    if (start != nullptr) {
+        *start = m_dStart;
+    }
+    if (step != nullptr) {
+        *step = m_dStep;
+    }
+    if (step_count != nullptr) {
+        *step_count = m_nStepNum;
+    }
+    if (max_iter != nullptr) {
+        *max_iter = m_nMaxIter;
+    }
+}
+
+void qe_bisection::Set(double start, double step, int step_count, int max_iter) {
+    m_dStart = start;
+    m_dStep = step;
+    m_nStepNum = step_count;
+    m_nMaxIter = max_iter;
+}
+
+void qe_secant::Get(double* x0, double* x1, int* max_iter, double* x_eps) const {
+    if (x0 != nullptr) {
+        *x0 = m_dX0;
+    }
+    if (x1 != nullptr) {
+        *x1 = m_dX1;
+    }
+    if (max_iter != nullptr) {
+        *max_iter = m_nMaxIter;
+    }
+    if (x_eps != nullptr) {
+        *x_eps = m_dXEps;
+    }
+}
+
+// Shared operations -----------------------------------------------------------------------------
+
+qe_equation* qe_equation_create(qe_function f, qe_solve_function solve, void* user,
+                                qe_status* status) {
+    if (f == nullptr || solve == nullptr) {
+        return Refuse(status, QE_ERROR_NULL_ARGUMENT);
+    }
+    return GuardCreate(status, [&]() -> std::unique_ptr<qe_equation> {
+        return std::make_unique<OwnEquation>(f, solve, user);
+    });
+}
+
+qe_equation* qe_equation_copy(const qe_equation* source, qe_status* status) {
+    return GuardCreate(status, [&] { return source->Clone(); });
+}
+
+void qe_equation_destroy(qe_equation* equation) {
+    delete equation;
+}
+
+void qe_equation_assign(qe_equation* target, const qe_equation* source) {
+    target->Solver().CalcEquation::operator=(source->Solver());
+}
+
+qe_status qe_equation_set_function(qe_equation* equation, qe_function f, void* user) {
+    if (f == nullptr) {
+        return QE_ERROR_NULL_ARGUMENT;
+    }
+    equation->f = f;
+    equation->user = user;
+    return QE_OK;
+}
+
+double qe_equation_calc_fun_value(qe_equation* equation, double x) {
+    const double value = equation->f(x, equation->user, equation);
+    equation->abort_requested = false; // no solve to end
+    return value;
+}
+
+int qe_equation_clac_value(qe_equation* equation, double* x) {
+    return SolveInto(*equation, x,
+                     [&](double& value) { return equation->Solver().ClacValue(value); });
+}
+
+void qe_equation_set_error(qe_equation* equation) {
+    equation->Solver().SetError();
+}
+
+void qe_equation_reset_error(qe_equation* equation) {
+    equation->Solver().ReSetError();
+}
+
+int qe_equation_no_error(const qe_equation* equation) {
+    return equation->Solver().NoError();
+}
+
+void qe_equation_abort(qe_equation* equation) {
+    equation->abort_requested = true;
+}
+
+int qe_equation_calc_you_gen_qu_jian(qe_equation* equation, double start, double step, int count,
+                                     double* first_end, double* second_end) {
+    equation->abort_requested = false;
+    double first = *first_end;
+    double second = *second_end;
+    const int result = GuardResult(
+        [&] { return equation->Solver().CalcYouGenQuJian(start, step, count, first, second); });
+    equation->abort_requested = false;
+    if (result >= 0) {
+        *first_end = first;
+        *second_end = second;
+    }
+    return result;
+}
+
+double qe_equation_get_eps(const qe_equation* equation) {
+    return const_cast<qe_equation*>(equation)->Eps();
+}
+
+void qe_equation_set_eps(qe_equation* equation, double eps) {
+    equation->Eps() = eps;
+}
+
+int qe_equation_get_error_flag(const qe_equation* equation) {
+    return const_cast<qe_equation*>(equation)->ErrorFlag();
+}
+
+void qe_equation_set_error_flag(qe_equation* equation, int flag) {
+    equation->ErrorFlag() = flag;
+}
+
+// Bisection -------------------------------------------------------------------------------------
+
+qe_bisection* qe_bisection_create(double start, double step, int step_count, int max_iter,
+                                  double eps, qe_function f, void* user, qe_status* status) {
+    if (f == nullptr) {
+        return Refuse(status, QE_ERROR_NULL_ARGUMENT);
+    }
+    return GuardCreate(status, [&] {
+        return std::make_unique<qe_bisection>(f, user, start, step, step_count, max_iter, eps);
+    });
+}
+
+qe_bisection* qe_bisection_copy(const qe_bisection* source, qe_status* status) {
+    return GuardCreate(status, [&] { return std::make_unique<qe_bisection>(*source); });
+}
+
+void qe_bisection_assign(qe_bisection* target, const qe_bisection* source) {
+    static_cast<CalcEquationErFenFa&>(*target) = *source;
+}
+
+void qe_bisection_destroy(qe_bisection* solver) {
+    delete solver;
+}
+
+qe_equation* qe_bisection_equation(qe_bisection* solver) {
+    return solver;
+}
+
+int qe_bisection_clac_value(qe_bisection* solver, double* x) {
+    return SolveInto(*solver, x, [&](double& value) { return solver->ClacValue(value); });
+}
+
+int qe_bisection_is_exist_you_gen_qu_jian(qe_bisection* solver) {
+    double unused = 0.0;
+    return SolveInto(*solver, &unused, [&](double&) { return solver->isExistYouGenQuJian(); });
+}
+
+void qe_bisection_get_parameters(const qe_bisection* solver, double* start, double* step,
+                                 int* step_count, int* max_iter) {
+    solver->Get(start, step, step_count, max_iter);
+}
+
+void qe_bisection_set_parameters(qe_bisection* solver, double start, double step, int step_count,
+                                 int max_iter) {
+    solver->Set(start, step, step_count, max_iter);
+}
+
+// Secant ----------------------------------------------------------------------------------------
+
+qe_secant* qe_secant_create(double x0, double x1, int max_iter, double x_eps, qe_function f,
+                            void* user, qe_status* status) {
+    if (f == nullptr) {
+        return Refuse(status, QE_ERROR_NULL_ARGUMENT);
+    }
+    return GuardCreate(
+        status, [&] { return std::make_unique<qe_secant>(f, user, x0, x1, max_iter, x_eps); });
+}
+
+qe_secant* qe_secant_copy(const qe_secant* source, qe_status* status) {
+    return GuardCreate(status, [&] { return std::make_unique<qe_secant>(*source); });
+}
+
+void qe_secant_assign(qe_secant* target, const qe_secant* source) {
+    static_cast<CalcEquationXuanQueFa&>(*target) = *source;
+}
+
+void qe_secant_destroy(qe_secant* solver) {
+    delete solver;
+}
+
+qe_equation* qe_secant_equation(qe_secant* solver) {
+    return solver;
+}
+
+void qe_secant_init_data(qe_secant* solver, double x0, double x1, int max_iter, double x_eps) {
+    solver->InitData(x0, x1, max_iter, x_eps);
+}
+
+void qe_secant_get_parameters(const qe_secant* solver, double* x0, double* x1, int* max_iter,
+                              double* x_eps) {
+    solver->Get(x0, x1, max_iter, x_eps);
+}
+
+int qe_secant_clac_value(qe_secant* solver, double* x) {
+    return SolveInto(*solver, x, [&](double& value) { return solver->ClacValue(value); });
+}

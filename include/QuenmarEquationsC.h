@@ -1,0 +1,618 @@
+/* QuenmarEquations through plain C functions: one calling convention per platform, usable from
+ * any C compiler and from any language with a foreign-function interface. Valid C99 and C++. */
+#ifndef QUENMAR_EQUATIONS_C_H
+#define QUENMAR_EQUATIONS_C_H
+
+#include <stddef.h> /* wchar_t */
+
+/**
+ * \def QE_API
+ * \brief Marks the library's C functions: exported when the library itself is built, imported
+ *        from the DLL on Windows, nothing for a build that compiles the library's objects in.
+ */
+#if defined(QUENMAR_STATIC_DEFINE)
+#define QE_API
+#elif defined(_WIN32)
+#if defined(QuenmarEquations_EXPORTS)
+#define QE_API __declspec(dllexport)
+#else
+#define QE_API __declspec(dllimport)
+#endif
+#elif defined(__GNUC__)
+#define QE_API __attribute__((visibility("default")))
+#else
+#define QE_API
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/**
+ * \file QuenmarEquationsC.h
+ * \brief The solvers of QuenmarEquations as C functions over opaque handles.
+ *
+ * Every function behaves as the class member it stands for: the same results (1 for success,
+ * 0 for failure), the same messages on the debug-output channel, the same effects.
+ *
+ * No C++ exception leaves a function of this header. Where a class operation would throw:
+ * - a function that creates a handle returns NULL and writes the reason to its `status`
+ *   argument (when that is not NULL); qe_status_text() turns it into an English text;
+ * - a function that returns an int result returns the negated status instead (-1 when memory ran
+ *   out); a function whose class member returns nothing, but may run out of memory, returns the
+ *   status (QE_OK when all went well).
+ *
+ * Handles are created by the `_create` and `_copy` functions, owned by the caller, and freed by
+ * the matching `_destroy` function. Handle arguments must not be NULL, except for `_destroy`;
+ * pointer arguments that receive a value must not be NULL unless the function says so.
+ */
+
+/** \brief Why an operation failed without a result of its own: 0 for none. */
+typedef int qe_status;
+
+/** No failure. */
+#define QE_OK 0
+/** Memory ran out (where a class operation throws std::bad_alloc). */
+#define QE_ERROR_OUT_OF_MEMORY 1
+/** More unknowns than the solver can hold (where a constructor throws std::length_error). */
+#define QE_ERROR_TOO_MANY_UNKNOWNS 2
+/** A function pointer that must be given was NULL. */
+#define QE_ERROR_NULL_ARGUMENT 3
+/** The caller's f ended the solve with qe_equation_abort(). */
+#define QE_ERROR_ABORTED 4
+/** Any other failure inside the library. */
+#define QE_ERROR_INTERNAL 5
+
+/**
+ * \brief An English description of \p status.
+ * \param status a qe_status, or the negated status that an int result reports.
+ * \returns a static NUL-terminated text; "unknown status" for a value that is none of the above.
+ */
+QE_API const char* qe_status_text(qe_status status);
+
+/* ---------------------------------------------------------------------------------------------
+ * Diagnostic messages
+ * ------------------------------------------------------------------------------------------- */
+
+/** \brief Receives one message, a NUL-terminated wide string valid only during the call. */
+typedef void (*qe_debug_output_sink)(const wchar_t* text);
+
+/** \brief Receives one message and the \p user pointer given when the sink was installed. */
+typedef void (*qe_debug_output_sink_with_user)(const wchar_t* text, void* user);
+
+/**
+ * \brief Installs \p sink for every message from now on (as SetDebugOutputSink()).
+ *
+ * The default sink is the platform's debug-output channel: OutputDebugStringW on Windows,
+ * elsewhere the message as UTF-8 and a newline on standard error. Safe from any thread.
+ * \param sink the new sink, or NULL for the default.
+ * \returns the sink installed before; NULL when that was the default or a sink with a user
+ *          pointer.
+ */
+QE_API qe_debug_output_sink qe_set_debug_output_sink(qe_debug_output_sink sink);
+
+/**
+ * \brief Installs \p sink with its \p user pointer for every message from now on.
+ *
+ * Both forms share one place: installing one replaces the other. Safe from any thread; a message
+ * being written meanwhile goes whole to the old or the new sink.
+ * \param sink the new sink, or NULL for the default.
+ * \param user passed to every call of \p sink; the library never reads it.
+ * \param previous_sink receives the sink installed before, NULL when that was the default or a
+ *        sink without a user pointer; may be NULL.
+ * \param previous_user receives that sink's user pointer; may be NULL.
+ */
+QE_API void qe_set_debug_output_sink_with_user(qe_debug_output_sink_with_user sink, void* user,
+                                               qe_debug_output_sink_with_user* previous_sink,
+                                               void** previous_user);
+
+/* ---------------------------------------------------------------------------------------------
+ * Threads of the linear solvers
+ * ------------------------------------------------------------------------------------------- */
+
+/**
+ * \brief Sets how many threads each linear solve that starts from now on may use, the calling
+ *        thread included (as SetSolverThreadCount()).
+ *
+ * By default no thread is started; the environment variable QUENMAR_NUM_THREADS gives the count
+ * instead, and this function overrides both. Results, messages and progress calls are the same for
+ * any count, and messages and progress calls come from the calling thread only. Safe from any
+ * thread.
+ * \param count the number of threads; 0 restores the environment's count or the default of 1; a
+ *        negative count is ignored with a message, and nothing changes.
+ * \returns the count set before by this function, 0 when none was.
+ */
+QE_API int qe_set_solver_thread_count(int count);
+
+/* ---------------------------------------------------------------------------------------------
+ * Tests on doubles (the statics of CalcEquation)
+ * ------------------------------------------------------------------------------------------- */
+
+/** \brief 1 exactly when |x| < 1e-16 (NaN is not zero), else 0. \param x the value. \returns 1 or
+ * 0. */
+QE_API int qe_double_is_zero(double x);
+/** \brief 1 exactly when |a - b| < 1e-16 (an absolute threshold). \param a, b the values. \returns
+ * 1 or 0. */
+QE_API int qe_double_is_equality(double a, double b);
+/** \brief 1 when x lies within 1e-16 of its truncation to a signed 32-bit integer; 0 outside
+ *  that range, for NaN and infinities. \param x the value. \returns 1 or 0. */
+QE_API int qe_double_is_int(double x);
+/** \brief Whether a to the power b is defined in the real numbers. \param a base. \param b
+ * exponent. \returns 1 or 0. */
+QE_API int qe_pow_is_suc(double a, double b);
+/** \brief x cut toward zero after \p decimals decimals (x itself for 0; defined for 1 to 9).
+ *  \param x the value. \param decimals how many decimals to keep. \returns the cut value. */
+QE_API double qe_double_format(double x, unsigned int decimals);
+
+/* ---------------------------------------------------------------------------------------------
+ * One equation f(x) = 0: what the bisection and secant solvers share
+ * ------------------------------------------------------------------------------------------- */
+
+/** \brief Any single-equation solver: a bisection or secant solver, or one of the caller's own. */
+typedef struct qe_equation qe_equation;
+
+/**
+ * \brief The caller's f(x).
+ *
+ * Where f cannot be evaluated at \p x it calls qe_equation_set_error(\p equation); the value it
+ * returns then does not matter. It may call qe_equation_abort(\p equation) to end the solve at
+ * once. f must not let a C++ exception (or a longjmp) leave it: catch it inside f, and end the
+ * solve with qe_equation_abort() if need be.
+ * \param x the point.
+ * \param user the pointer given with f.
+ * \param equation the solver that evaluates f.
+ * \returns f(x).
+ */
+typedef double (*qe_function)(double x, void* user, qe_equation* equation);
+
+/**
+ * \brief The caller's own solve, for an equation made with qe_equation_create().
+ * \param x receives the root.
+ * \param user the pointer given with it.
+ * \param equation the equation to solve.
+ * \returns 1 when solved, else 0.
+ */
+typedef int (*qe_solve_function)(double* x, void* user, qe_equation* equation);
+
+/**
+ * \brief An equation of the caller's own: the shared state (tolerance 1e-9, error flag clear),
+ *        f and a solve of its own (as a class derived from CalcEquation directly).
+ * \param f the caller's f; must not be NULL.
+ * \param solve the caller's solve, called by qe_equation_clac_value(); must not be NULL.
+ * \param user passed to \p f and \p solve.
+ * \param status receives QE_OK or why no equation was made; may be NULL.
+ * \returns the new handle, or NULL.
+ */
+QE_API qe_equation* qe_equation_create(qe_function f, qe_solve_function solve, void* user,
+                                       qe_status* status);
+
+/**
+ * \brief A new solver of the same kind as \p source, with the same state, f and user pointer
+ *        (a copy of the whole object).
+ * \param source any single-equation handle.
+ * \param status receives QE_OK or why no copy was made; may be NULL.
+ * \returns the new handle, to be freed with qe_equation_destroy(), or NULL.
+ */
+QE_API qe_equation* qe_equation_copy(const qe_equation* source, qe_status* status);
+
+/**
+ * \brief Frees any single-equation handle (as deleting through a CalcEquation pointer).
+ * \param equation the handle; NULL does nothing.
+ */
+QE_API void qe_equation_destroy(qe_equation* equation);
+
+/**
+ * \brief Copies the tolerance and the error flag of \p source into \p target (as the base's
+ *        copy assignment); everything else of \p target stays.
+ * \param target the equation that changes.
+ * \param source the equation copied from; may be \p target.
+ */
+QE_API void qe_equation_assign(qe_equation* target, const qe_equation* source);
+
+/**
+ * \brief Replaces f and the user pointer.
+ * \param equation the equation.
+ * \param f the new f; must not be NULL.
+ * \param user passed to \p f (and to the solve of an equation made with qe_equation_create()).
+ * \returns QE_OK, or QE_ERROR_NULL_ARGUMENT (nothing changed).
+ */
+QE_API qe_status qe_equation_set_function(qe_equation* equation, qe_function f, void* user);
+
+/**
+ * \brief Evaluates f at \p x (as calling CalcFunValue).
+ * \param equation the equation.
+ * \param x the point.
+ * \returns f(x).
+ */
+QE_API double qe_equation_calc_fun_value(qe_equation* equation, double x);
+
+/**
+ * \brief Solves f(x) = 0 with the solver's own method (as the virtual ClacValue).
+ * \param equation the equation.
+ * \param x receives the root on success, as the solver's method writes it.
+ * \returns 1 when solved, 0 on failure (with the solver's message), -QE_ERROR_ABORTED when f
+ *          called qe_equation_abort().
+ */
+QE_API int qe_equation_clac_value(qe_equation* equation, double* x);
+
+/** \brief Raises the error flag (as SetError); meant to be called from f. \param equation the
+ * equation. */
+QE_API void qe_equation_set_error(qe_equation* equation);
+/** \brief Clears the error flag (as ReSetError). \param equation the equation. */
+QE_API void qe_equation_reset_error(qe_equation* equation);
+/** \brief As NoError. \param equation the equation. \returns 1 when the error flag is clear, else
+ * 0. */
+QE_API int qe_equation_no_error(const qe_equation* equation);
+
+/**
+ * \brief Ends the solve in progress as soon as f returns: the solving function returns
+ *        -QE_ERROR_ABORTED, writes no message and leaves its out-parameters unchanged.
+ *
+ * Called from f only. The request ends with that solve; the error flag is not touched.
+ * \param equation the equation whose f is running.
+ */
+QE_API void qe_equation_abort(qe_equation* equation);
+
+/**
+ * \brief The root-bracket search (as CalcYouGenQuJian): outward from \p start in steps of
+ *        \p step, up to \p count steps on each side, for a zero or a sign change of f.
+ * \param equation the equation.
+ * \param start the start point.
+ * \param step the step; its sign orders the ends.
+ * \param count the number of steps on each side.
+ * \param first_end receives the first end on success; untouched otherwise.
+ * \param second_end receives the second end on success; untouched otherwise.
+ * \returns 1 when an interval was found, 0 when none was or the error flag is raised,
+ *          -QE_ERROR_ABORTED when f called qe_equation_abort().
+ */
+QE_API int qe_equation_calc_you_gen_qu_jian(qe_equation* equation, double start, double step,
+                                            int count, double* first_end, double* second_end);
+
+/** \brief The tolerance m_dEps. \param equation the equation. \returns its value. */
+QE_API double qe_equation_get_eps(const qe_equation* equation);
+/** \brief Replaces the tolerance m_dEps. \param equation the equation. \param eps the new value. */
+QE_API void qe_equation_set_eps(qe_equation* equation, double eps);
+/** \brief The error flag m_nError as stored. \param equation the equation. \returns its value. */
+QE_API int qe_equation_get_error_flag(const qe_equation* equation);
+/** \brief Stores \p flag as the error flag m_nError; any non-zero value counts as raised.
+ *  \param equation the equation. \param flag the new value. */
+QE_API void qe_equation_set_error_flag(qe_equation* equation, int flag);
+
+/* ---------------------------------------------------------------------------------------------
+ * Bisection solver (CalcEquationErFenFa)
+ * ------------------------------------------------------------------------------------------- */
+
+/** \brief A bisection solver with the caller's f. */
+typedef struct qe_bisection qe_bisection;
+
+/**
+ * \brief A bisection solver (as the constructor of CalcEquationErFenFa).
+ * \param start start point of the bracket search.
+ * \param step its step.
+ * \param step_count how many steps the search walks on each side of \p start.
+ * \param max_iter the largest number of midpoints evaluated; below 1 still allows one.
+ * \param eps tolerance on |f(mid)|, stored as m_dEps.
+ * \param f the caller's f; must not be NULL.
+ * \param user passed to \p f.
+ * \param status receives QE_OK or why no solver was made; may be NULL.
+ * \returns the new handle, or NULL.
+ */
+QE_API qe_bisection* qe_bisection_create(double start, double step, int step_count, int max_iter,
+                                         double eps, qe_function f, void* user, qe_status* status);
+
+/**
+ * \brief A copy of \p source: all six fields, f and the user pointer.
+ * \param source the solver copied.
+ * \param status receives QE_OK or why no copy was made; may be NULL.
+ * \returns the new handle, or NULL.
+ */
+QE_API qe_bisection* qe_bisection_copy(const qe_bisection* source, qe_status* status);
+
+/**
+ * \brief Copies the six fields of \p source into \p target (as the copy assignment); f and the
+ *        user pointer of \p target stay.
+ * \param target the solver that changes.
+ * \param source the solver copied from; may be \p target.
+ */
+QE_API void qe_bisection_assign(qe_bisection* target, const qe_bisection* source);
+
+/** \brief Frees the solver. \param solver the handle; NULL does nothing. */
+QE_API void qe_bisection_destroy(qe_bisection* solver);
+
+/** \brief The solver as a qe_equation, for the shared functions. \param solver the solver.
+ *  \returns the same object; freed with the solver. */
+QE_API qe_equation* qe_bisection_equation(qe_bisection* solver);
+
+/**
+ * \brief Solves f(x) = 0 (as ClacValue): bracket search, then halving.
+ * \param solver the solver.
+ * \param x receives the root on success; unchanged on failure.
+ * \returns 1 when solved; 0 with one message ("方程没有找到有根区间", "在求解时,数学函数发生异常"
+ *          or "完成指定的递归次数扔不能求解"); -QE_ERROR_ABORTED when f called qe_equation_abort().
+ */
+QE_API int qe_bisection_clac_value(qe_bisection* solver, double* x);
+
+/**
+ * \brief Whether the bracket search with the stored parameters finds an interval (as
+ *        isExistYouGenQuJian). Writes nothing.
+ * \param solver the solver.
+ * \returns 1 or 0; -QE_ERROR_ABORTED when f called qe_equation_abort().
+ */
+QE_API int qe_bisection_is_exist_you_gen_qu_jian(qe_bisection* solver);
+
+/**
+ * \brief Reads the fields m_dStart, m_dStep, m_nStepNum and m_nMaxIter.
+ * \param solver the solver.
+ * \param start receives the start point; may be NULL.
+ * \param step receives the step; may be NULL.
+ * \param step_count receives the step count; may be NULL.
+ * \param max_iter receives the iteration limit; may be NULL.
+ */
+QE_API void qe_bisection_get_parameters(const qe_bisection* solver, double* start, double* step,
+                                        int* step_count, int* max_iter);
+
+/**
+ * \brief Replaces the fields m_dStart, m_dStep, m_nStepNum and m_nMaxIter (what a derived class
+ *        may change); the tolerance and the error flag stay.
+ * \param solver the solver.
+ * \param start the start point.
+ * \param step the step.
+ * \param step_count the step count.
+ * \param max_iter the iteration limit.
+ */
+QE_API void qe_bisection_set_parameters(qe_bisection* solver, double start, double step,
+                                        int step_count, int max_iter);
+
+/* ---------------------------------------------------------------------------------------------
+ * Secant solver (CalcEquationXuanQueFa)
+ * ------------------------------------------------------------------------------------------- */
+
+/** \brief A secant solver with the caller's f. */
+typedef struct qe_secant qe_secant;
+
+/**
+ * \brief A secant solver (as the constructor of CalcEquationXuanQueFa).
+ * \param x0 first start point.
+ * \param x1 second start point.
+ * \param max_iter steps that may fail to converge: at most max(max_iter, 0) + 1 steps run.
+ * \param x_eps tolerance on the change of x.
+ * \param f the caller's f; must not be NULL.
+ * \param user passed to \p f.
+ * \param status receives QE_OK or why no solver was made; may be NULL.
+ * \returns the new handle, or NULL.
+ */
+QE_API qe_secant* qe_secant_create(double x0, double x1, int max_iter, double x_eps, qe_function f,
+                                   void* user, qe_status* status);
+
+/**
+ * \brief A copy of \p source: all six fields, f and the user pointer.
+ * \param source the solver copied.
+ * \param status receives QE_OK or why no copy was made; may be NULL.
+ * \returns the new handle, or NULL.
+ */
+QE_API qe_secant* qe_secant_copy(const qe_secant* source, qe_status* status);
+
+/**
+ * \brief Copies the six fields of \p source into \p target (as the copy assignment); f and the
+ *        user pointer of \p target stay.
+ * \param target the solver that changes.
+ * \param source the solver copied from; may be \p target.
+ */
+QE_API void qe_secant_assign(qe_secant* target, const qe_secant* source);
+
+/** \brief Frees the solver. \param solver the handle; NULL does nothing. */
+QE_API void qe_secant_destroy(qe_secant* solver);
+
+/** \brief The solver as a qe_equation, for the shared functions. \param solver the solver.
+ *  \returns the same object; freed with the solver. */
+QE_API qe_equation* qe_secant_equation(qe_secant* solver);
+
+/**
+ * \brief Replaces the four parameters (as InitData); the error flag stays as it is.
+ * \param solver the solver.
+ * \param x0 first start point.
+ * \param x1 second start point.
+ * \param max_iter the iteration limit.
+ * \param x_eps tolerance on the change of x.
+ */
+QE_API void qe_secant_init_data(qe_secant* solver, double x0, double x1, int max_iter,
+                                double x_eps);
+
+/**
+ * \brief Reads the fields m_dX0, m_dX1, m_nMaxIter and m_dXEps.
+ * \param solver the solver.
+ * \param x0 receives the first start point; may be NULL.
+ * \param x1 receives the second start point; may be NULL.
+ * \param max_iter receives the iteration limit; may be NULL.
+ * \param x_eps receives the tolerance; may be NULL.
+ */
+QE_API void qe_secant_get_parameters(const qe_secant* solver, double* x0, double* x1, int* max_iter,
+                                     double* x_eps);
+
+/**
+ * \brief Solves f(x) = 0 by the secant method (as ClacValue).
+ * \param solver the solver.
+ * \param x receives the new point when a step converges (also when the error flag then makes the
+ *        result 0).
+ * \returns 1 when solved with the flag clear; 0 otherwise (messages "除数为零,失败退出!" and
+ *          "数学函数出现异常!" where they apply, none for an exhausted limit); -QE_ERROR_ABORTED
+ *          when f called qe_equation_abort().
+ */
+QE_API int qe_secant_clac_value(qe_secant* solver, double* x);
+
+/* ---------------------------------------------------------------------------------------------
+ * Sparse linear solver (CCalcEquGroupYueDangXiaoQuFa)
+ *
+ * Equation i (1..n) reads A[i][1] x_1 + ... + A[i][n] x_n = A[i][0]. Messages:
+ * "EQS:i的值不能小于等于零" for i = 0, "EQS:i,j的值不合理" for i or j beyond n, "EQS:Aii不能为零"
+ * then "EQS:数据有问题" for a zero diagonal, the pivot message for a pivot that became zero.
+ * ------------------------------------------------------------------------------------------- */
+
+/** \brief A sparse Gauss-Jordan solver. It cannot be copied. */
+typedef struct qe_sparse_system qe_sparse_system;
+
+/**
+ * \brief An empty system of \p n equations in \p n unknowns.
+ * \param n the number of unknowns, below 60000; 0 gives a solver on which every operation fails.
+ * \param status receives QE_OK, QE_ERROR_TOO_MANY_UNKNOWNS for n >= 60000, or
+ *        QE_ERROR_OUT_OF_MEMORY; may be NULL.
+ * \returns the new handle, or NULL.
+ */
+QE_API qe_sparse_system* qe_sparse_create(unsigned int n, qe_status* status);
+
+/** \brief Frees the solver. \param system the handle; NULL does nothing. */
+QE_API void qe_sparse_destroy(qe_sparse_system* system);
+
+/**
+ * \brief Stores A[i][j] = value (as SetParam), also when it is 0.0.
+ * \param system the solver. \param i equation, 1..n. \param j column, 0..n. \param value the value.
+ * \returns 1; 0 with a message for a bad index; -QE_ERROR_OUT_OF_MEMORY.
+ */
+QE_API int qe_sparse_set_param(qe_sparse_system* system, unsigned int i, unsigned int j,
+                               double value);
+
+/**
+ * \brief Reads A[i][j] (as GetParam).
+ * \param system the solver. \param i equation. \param j column.
+ * \param value receives the entry; unchanged when there is none.
+ * \returns 1 when present; 0 when absent (no message) or for a bad index (with its message).
+ */
+QE_API int qe_sparse_get_param(qe_sparse_system* system, unsigned int i, unsigned int j,
+                               double* value);
+
+/**
+ * \brief Reads the solved x_i (as GetX).
+ * \param system the solver. \param i the unknown, 1..n.
+ * \param x receives it; unchanged when none is stored.
+ * \returns 1 when stored; 0 when not (no message) or for a bad index (with its message).
+ */
+QE_API int qe_sparse_get_x(qe_sparse_system* system, unsigned int i, double* x);
+
+/**
+ * \brief Checks the diagonal, eliminates in place and stores every x_i (as CalcValue).
+ * \param system the solver.
+ * \returns 1 when solved; 0 with messages; -QE_ERROR_OUT_OF_MEMORY.
+ */
+QE_API int qe_sparse_calc_value(qe_sparse_system* system);
+
+/**
+ * \brief Discards every entry, solutions included (as ReSetParam); n stays.
+ * \param system the solver.
+ * \returns QE_OK, or QE_ERROR_OUT_OF_MEMORY.
+ */
+QE_API qe_status qe_sparse_reset_param(qe_sparse_system* system);
+
+/**
+ * \brief Writes "EQS:A<i><k> = <value>" for every coefficient, row by row (as DebugOutInfo).
+ * \param system the solver.
+ * \returns QE_OK, or QE_ERROR_OUT_OF_MEMORY.
+ */
+QE_API qe_status qe_sparse_debug_out_info(qe_sparse_system* system);
+
+/* ---------------------------------------------------------------------------------------------
+ * Dense linear solver (CCalcEquGroupYueDangXiaoQuFa2)
+ * ------------------------------------------------------------------------------------------- */
+
+/** \brief A dense Gauss-Jordan solver with an optional progress callback. */
+typedef struct qe_dense_system qe_dense_system;
+
+/** \brief Progress callback (the legacy form): (step just finished, n). */
+typedef void (*qe_progress_callback)(int step, int n);
+
+/** \brief Progress callback with the user pointer given when it was set. */
+typedef void (*qe_progress_callback_with_user)(int step, int n, void* user);
+
+/**
+ * \brief A system of \p n equations, every element 0.0, no callback.
+ * \param n the number of unknowns, at most 46339; 0 gives a solver without a matrix.
+ * \param status receives QE_OK, QE_ERROR_TOO_MANY_UNKNOWNS for n > 46339, or
+ *        QE_ERROR_OUT_OF_MEMORY; may be NULL.
+ * \returns the new handle, or NULL.
+ */
+QE_API qe_dense_system* qe_dense_create(unsigned int n, qe_status* status);
+
+/**
+ * \brief A deep copy: the same n, the same callback and a matrix of its own.
+ * \param source the solver copied.
+ * \param status receives QE_OK or QE_ERROR_OUT_OF_MEMORY; may be NULL.
+ * \returns the new handle, or NULL.
+ */
+QE_API qe_dense_system* qe_dense_copy(const qe_dense_system* source, qe_status* status);
+
+/**
+ * \brief Makes \p target a deep copy of \p source (as the copy assignment).
+ * \param target the solver that changes; unchanged on failure.
+ * \param source the solver copied from; may be \p target.
+ * \returns QE_OK, or QE_ERROR_OUT_OF_MEMORY.
+ */
+QE_API qe_status qe_dense_assign(qe_dense_system* target, const qe_dense_system* source);
+
+/** \brief Frees the solver. \param system the handle; NULL does nothing. */
+QE_API void qe_dense_destroy(qe_dense_system* system);
+
+/**
+ * \brief A[i][j] = value (as SetParam).
+ * \param system the solver. \param i equation, 1..n. \param j column, 0..n. \param value the value.
+ * \returns 1, or 0 with a message for a bad index.
+ */
+QE_API int qe_dense_set_param(qe_dense_system* system, unsigned int i, unsigned int j,
+                              double value);
+
+/**
+ * \brief Reads A[i][j] (as GetParam).
+ * \param system the solver. \param i equation. \param j column.
+ * \param value receives A[i][j]; unchanged on failure.
+ * \returns 1, or 0 with a message for a bad index.
+ */
+QE_API int qe_dense_get_param(qe_dense_system* system, unsigned int i, unsigned int j,
+                              double* value);
+
+/**
+ * \brief Reads the solution x_i (as GetX): 0.0 before any solve.
+ * \param system the solver. \param i the unknown, 1..n.
+ * \param x receives it; unchanged on failure.
+ * \returns 1, or 0 with a message for a bad index.
+ */
+QE_API int qe_dense_get_x(qe_dense_system* system, unsigned int i, double* x);
+
+/**
+ * \brief Solves in place and stores every x_i (as CalcValue), calling the progress callback
+ *        with (i, n) after each step i.
+ * \param system the solver.
+ * \returns 1 once the diagonal pre-check has passed; 0 with messages; -QE_ERROR_OUT_OF_MEMORY.
+ */
+QE_API int qe_dense_calc_value(qe_dense_system* system);
+
+/** \brief Sets every element to 0.0 (as ReSetParam); n and the callback stay. \param system the
+ * solver. */
+QE_API void qe_dense_reset_param(qe_dense_system* system);
+
+/**
+ * \brief Writes "EQS:DebugOutInfo", then "EQS:A<i><j> = <value>" for each coefficient.
+ * \param system the solver.
+ * \returns QE_OK, or QE_ERROR_OUT_OF_MEMORY.
+ */
+QE_API qe_status qe_dense_debug_out_info(qe_dense_system* system);
+
+/**
+ * \brief Sets the progress callback (as SetEquGroupCallFun), replacing either form.
+ * \param system the solver.
+ * \param callback called with (step, n) after each step; NULL turns the reports off.
+ */
+QE_API void qe_dense_set_equ_group_call_fun(qe_dense_system* system, qe_progress_callback callback);
+
+/**
+ * \brief Sets the progress callback with a user pointer, replacing either form.
+ * \param system the solver.
+ * \param callback called with (step, n, user) after each step, on the thread that solves;
+ *        NULL turns the reports off.
+ * \param user passed to \p callback.
+ */
+QE_API void qe_dense_set_progress_callback(qe_dense_system* system,
+                                           qe_progress_callback_with_user callback, void* user);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* QUENMAR_EQUATIONS_C_H */

@@ -1,0 +1,363 @@
+// The five solver classes, SetDebugOutputSink and SetSolverThreadCount, declared exactly as
+// <QuenmarEquations.h> declares them but implemented inline over the C functions of
+// <QuenmarEquationsC.h>. A program built against this header links only C names, so it may be built
+// by another compiler than the library (MSVC code against the MinGW-built DLL, say). Link the CMake
+// target QuenmarEquations::OverC.
+//
+// The protected fields of the single-equation classes live in the object, as in the library's
+// classes: what a derived class writes into them is honoured by the next solve, and by the
+// running solve after each return from CalcFunValue(). An exception thrown by CalcFunValue() ends
+// the solve at once and leaves ClacValue() (or CalcYouGenQuJian()) as it would with the
+// library's classes. The progress callback and the sink are called across the C interface and
+// must not throw. Each object holds a handle of the C interface, which its constructor allocates:
+// unlike the library's, the single-equation constructors may throw std::bad_alloc.
+#pragma once
+
+#if defined(QUENMAR_EQUATIONS_NATIVE_CLASSES)
+#error                                                                                             \
+    "<QuenmarEquationsOverC.h> declares the same classes as <QuenmarEquations.h>: include only one of the two in a translation unit"
+#endif
+#define QUENMAR_EQUATIONS_OVER_C
+
+#include "QuenmarEquationsC.h"
+
+#include <exception>
+#include <new>
+#include <stdexcept>
+
+namespace quenmar::over_c {
+
+[[noreturn]] inline void Throw(qe_status status) {
+    switch (status) {
+    case QE_ERROR_OUT_OF_MEMORY:
+        throw std::bad_alloc();
+    case QE_ERROR_TOO_MANY_UNKNOWNS:
+        throw std::length_error(qe_status_text(status));
+    default:
+        throw std::runtime_error(qe_status_text(status));
+    }
+}
+
+// The status is read after the call that made the handle has written it.
+template <class Handle> Handle* Made(Handle* handle, const qe_status& status) {
+    if (handle == nullptr) {
+        Throw(status);
+    }
+    return handle;
+}
+
+inline int Result(int result) {
+    if (result < 0) {
+        Throw(-result);
+    }
+    return result;
+}
+
+inline void Done(qe_status status) {
+    if (status != QE_OK) {
+        Throw(status);
+    }
+}
+
+} // namespace quenmar::over_c
+
+/// \brief Receives one diagnostic message of the library (see <support/DebugOutput.h>).
+typedef void (*DebugOutputSink)(const wchar_t* text);
+
+/// \brief Installs \p sink for every diagnostic message; nullptr restores the default.
+/// \returns the sink installed before, nullptr when that was the default.
+inline DebugOutputSink SetDebugOutputSink(DebugOutputSink sink) {
+    return qe_set_debug_output_sink(sink);
+}
+
+/// \brief Sets how many threads each linear solve from now on may use (see
+/// <support/ThreadCount.h>). \returns the count set before by this function, 0 when none was.
+inline int SetSolverThreadCount(int count) {
+    return qe_set_solver_thread_count(count);
+}
+
+class CalcEquationErFenFa;
+class CalcEquationXuanQueFa;
+
+/// \brief Base of every single-equation solver (see <equation/CalcEquation.h>).
+class CalcEquation {
+public:
+    CalcEquation() : m_dEps(1e-9), m_nError(0) {}
+    CalcEquation(const CalcEquation& other) : m_dEps(other.m_dEps), m_nError(other.m_nError) {}
+    CalcEquation& operator=(const CalcEquation& other) {
+        m_dEps = other.m_dEps;
+        m_nError = other.m_nError;
+        return *this;
+    }
+    virtual ~CalcEquation() { qe_equation_destroy(handle_); }
+
+    virtual double CalcFunValue(double x) = 0;
+    virtual int ClacValue(double& x) = 0;
+
+    void SetError() { m_nError = 1; }
+    void ReSetError() { m_nError = 0; }
+    int NoError() const { return m_nError == 0 ? 1 : 0; }
+
+    int CalcYouGenQuJian(double start, double step, int count, double& first_end,
+                         double& second_end) {
+        if (handle_ == nullptr) {
+            qe_status status = QE_OK;
+            handle_ = quenmar::over_c::Made(
+                qe_equation_create(&Evaluate, &Solve, static_cast<CalcEquation*>(this), &status),
+                status);
+        }
+        PushState();
+        return Finish(
+            qe_equation_calc_you_gen_qu_jian(handle_, start, step, count, &first_end, &second_end));
+    }
+
+    static int DoubleIsZero(double x) { return qe_double_is_zero(x); }
+    static int DoubleIsEquality(double a, double b) { return qe_double_is_equality(a, b); }
+    static int DoubleIsInt(double x) { return qe_double_is_int(x); }
+    static int PowIsSuc(double a, double b) { return qe_pow_is_suc(a, b); }
+    static double DoubleFormat(double x, unsigned int decimals) {
+        return qe_double_format(x, decimals);
+    }
+
+protected:
+    double m_dEps;
+    int m_nError;
+
+private:
+    friend class CalcEquationErFenFa;
+    friend class CalcEquationXuanQueFa;
+
+    // The solver's own handle, set by the derived class's constructor, or made at the first
+    // bracket search of a class derived from this one directly.
+    void Attach(qe_equation* handle, void (*push_fields)(CalcEquation&)) {
+        handle_ = handle;
+        push_fields_ = push_fields;
+    }
+
+    // What the C side reads: the fields as they are now.
+    void PushState() {
+        qe_equation_set_eps(handle_, m_dEps);
+        qe_equation_set_error_flag(handle_, m_nError);
+        if (push_fields_ != nullptr) {
+            push_fields_(*this);
+        }
+    }
+
+    // The result of a solve, or the exception that f threw during it.
+    int Finish(int result) {
+        if (pending_) {
+            std::exception_ptr pending = pending_;
+            pending_ = nullptr;
+            std::rethrow_exception(pending);
+        }
+        return quenmar::over_c::Result(result);
+    }
+
+    static double Evaluate(double x, void* user, qe_equation* equation) {
+        CalcEquation& self = *static_cast<CalcEquation*>(user);
+        try {
+            const double value = self.CalcFunValue(x);
+            self.PushState();
+            return value;
+        } catch (...) {
+            self.pending_ = std::current_exception();
+            qe_equation_abort(equation);
+            return 0.0;
+        }
+    }
+
+    // Only a C caller holding this handle would solve through it.
+    static int Solve(double* x, void* user, qe_equation*) {
+        CalcEquation& self = *static_cast<CalcEquation*>(user);
+        try {
+            return self.ClacValue(*x);
+        } catch (...) {
+            return 0;
+        }
+    }
+
+    qe_equation* handle_ = nullptr;
+    void (*push_fields_)(CalcEquation&) = nullptr;
+    std::exception_ptr pending_;
+};
+
+/// \brief Bisection solver (see <equation/CalcEquationErFenFa.h>).
+class CalcEquationErFenFa : public CalcEquation {
+public:
+    CalcEquationErFenFa(double start, double step, int step_count, int max_iter, double eps)
+        : m_dStart(start), m_dStep(step), m_nStepNum(step_count), m_nMaxIter(max_iter) {
+        m_dEps = eps;
+        MakeHandle();
+    }
+    CalcEquationErFenFa(const CalcEquationErFenFa& other)
+        : CalcEquation(other), m_dStart(other.m_dStart), m_dStep(other.m_dStep),
+          m_nStepNum(other.m_nStepNum), m_nMaxIter(other.m_nMaxIter) {
+        MakeHandle();
+    }
+    CalcEquationErFenFa& operator=(const CalcEquationErFenFa& other) {
+        CalcEquation::operator=(other);
+        m_dStart = other.m_dStart;
+        m_dStep = other.m_dStep;
+        m_nStepNum = other.m_nStepNum;
+        m_nMaxIter = other.m_nMaxIter;
+        return *this;
+    }
+    ~CalcEquationErFenFa() override {}
+
+    int ClacValue(double& x) override {
+        PushState();
+        return Finish(qe_bisection_clac_value(solver_, &x));
+    }
+
+    int isExistYouGenQuJian() {
+        PushState();
+        return Finish(qe_bisection_is_exist_you_gen_qu_jian(solver_));
+    }
+
+protected:
+    double m_dStart;
+    double m_dStep;
+    int m_nStepNum;
+    int m_nMaxIter;
+
+private:
+    void MakeHandle() {
+        qe_status status = QE_OK;
+        solver_ = quenmar::over_c::Made(
+            qe_bisection_create(m_dStart, m_dStep, m_nStepNum, m_nMaxIter, m_dEps, &Evaluate,
+                                static_cast<CalcEquation*>(this), &status),
+            status);
+        Attach(qe_bisection_equation(solver_), &PushFields);
+    }
+
+    static void PushFields(CalcEquation& base) {
+        CalcEquationErFenFa& self = static_cast<CalcEquationErFenFa&>(base);
+        qe_bisection_set_parameters(self.solver_, self.m_dStart, self.m_dStep, self.m_nStepNum,
+                                    self.m_nMaxIter);
+    }
+
+    qe_bisection* solver_ = nullptr; // owned through the base's handle
+};
+
+/// \brief Secant solver (see <equation/CalcEquationXuanQueFa.h>).
+class CalcEquationXuanQueFa : public CalcEquation {
+public:
+    CalcEquationXuanQueFa(double x0, double x1, int max_iter, double x_eps)
+        : m_dX0(x0), m_dX1(x1), m_dXEps(x_eps), m_nMaxIter(max_iter) {
+        MakeHandle();
+    }
+    CalcEquationXuanQueFa(const CalcEquationXuanQueFa& other)
+        : CalcEquation(other), m_dX0(other.m_dX0), m_dX1(other.m_dX1), m_dXEps(other.m_dXEps),
+          m_nMaxIter(other.m_nMaxIter) {
+        MakeHandle();
+    }
+    CalcEquationXuanQueFa& operator=(const CalcEquationXuanQueFa& other) {
+        CalcEquation::operator=(other);
+        m_dX0 = other.m_dX0;
+        m_dX1 = other.m_dX1;
+        m_dXEps = other.m_dXEps;
+        m_nMaxIter = other.m_nMaxIter;
+        return *this;
+    }
+    ~CalcEquationXuanQueFa() override {}
+
+    void InitData(double x0, double x1, int max_iter, double x_eps) {
+        m_dX0 = x0;
+        m_dX1 = x1;
+        m_nMaxIter = max_iter;
+        m_dXEps = x_eps;
+    }
+
+    int ClacValue(double& x) override {
+        PushState();
+        return Finish(qe_secant_clac_value(solver_, &x));
+    }
+
+protected:
+    double m_dX0;
+    double m_dX1;
+    double m_dXEps;
+    int m_nMaxIter;
+
+private:
+    void MakeHandle() {
+        qe_status status = QE_OK;
+        solver_ =
+            quenmar::over_c::Made(qe_secant_create(m_dX0, m_dX1, m_nMaxIter, m_dXEps, &Evaluate,
+                                                   static_cast<CalcEquation*>(this), &status),
+                                  status);
+        Attach(qe_secant_equation(solver_), &PushFields);
+    }
+
+    static void PushFields(CalcEquation& base) {
+        CalcEquationXuanQueFa& self = static_cast<CalcEquationXuanQueFa&>(base);
+        qe_secant_init_data(self.solver_, self.m_dX0, self.m_dX1, self.m_nMaxIter, self.m_dXEps);
+    }
+
+    qe_secant* solver_ = nullptr; // owned through the base's handle
+};
+
+/// \brief Sparse Gauss-Jordan solver (see <equation_group/CCalcEquGroupYueDangXiaoQuFa.h>).
+class CCalcEquGroupYueDangXiaoQuFa {
+public:
+    explicit CCalcEquGroupYueDangXiaoQuFa(unsigned int n) {
+        qe_status status = QE_OK;
+        system_ = quenmar::over_c::Made(qe_sparse_create(n, &status), status);
+    }
+    CCalcEquGroupYueDangXiaoQuFa(const CCalcEquGroupYueDangXiaoQuFa&) = delete;
+    CCalcEquGroupYueDangXiaoQuFa& operator=(const CCalcEquGroupYueDangXiaoQuFa&) = delete;
+    virtual ~CCalcEquGroupYueDangXiaoQuFa() { qe_sparse_destroy(system_); }
+
+    int SetParam(unsigned int i, unsigned int j, double value) {
+        return quenmar::over_c::Result(qe_sparse_set_param(system_, i, j, value));
+    }
+    int GetParam(unsigned int i, unsigned int j, double& value) {
+        return quenmar::over_c::Result(qe_sparse_get_param(system_, i, j, &value));
+    }
+    int GetX(unsigned int i, double& x) {
+        return quenmar::over_c::Result(qe_sparse_get_x(system_, i, &x));
+    }
+    int CalcValue() { return quenmar::over_c::Result(qe_sparse_calc_value(system_)); }
+    void ReSetParam() { quenmar::over_c::Done(qe_sparse_reset_param(system_)); }
+    void DebugOutInfo() { quenmar::over_c::Done(qe_sparse_debug_out_info(system_)); }
+
+private:
+    qe_sparse_system* system_;
+};
+
+/// \brief Dense Gauss-Jordan solver (see <equation_group/CCalcEquGroupYueDangXiaoQuFa2.h>).
+class CCalcEquGroupYueDangXiaoQuFa2 {
+public:
+    explicit CCalcEquGroupYueDangXiaoQuFa2(unsigned int n) {
+        qe_status status = QE_OK;
+        system_ = quenmar::over_c::Made(qe_dense_create(n, &status), status);
+    }
+    CCalcEquGroupYueDangXiaoQuFa2(const CCalcEquGroupYueDangXiaoQuFa2& other) {
+        qe_status status = QE_OK;
+        system_ = quenmar::over_c::Made(qe_dense_copy(other.system_, &status), status);
+    }
+    CCalcEquGroupYueDangXiaoQuFa2& operator=(const CCalcEquGroupYueDangXiaoQuFa2& other) {
+        quenmar::over_c::Done(qe_dense_assign(system_, other.system_));
+        return *this;
+    }
+    virtual ~CCalcEquGroupYueDangXiaoQuFa2() { qe_dense_destroy(system_); }
+
+    int SetParam(unsigned int i, unsigned int j, double value) {
+        return quenmar::over_c::Result(qe_dense_set_param(system_, i, j, value));
+    }
+    int GetParam(unsigned int i, unsigned int j, double& value) {
+        return quenmar::over_c::Result(qe_dense_get_param(system_, i, j, &value));
+    }
+    int GetX(unsigned int i, double& x) {
+        return quenmar::over_c::Result(qe_dense_get_x(system_, i, &x));
+    }
+    int CalcValue() { return quenmar::over_c::Result(qe_dense_calc_value(system_)); }
+    void ReSetParam() { qe_dense_reset_param(system_); }
+    void DebugOutInfo() { quenmar::over_c::Done(qe_dense_debug_out_info(system_)); }
+    void SetEquGroupCallFun(void (*callback)(int, int)) {
+        qe_dense_set_equ_group_call_fun(system_, callback);
+    }
+
+private:
+    qe_dense_system* system_;
+};

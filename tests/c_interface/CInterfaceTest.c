@@ -1,0 +1,523 @@
+/* Every function of <QuenmarEquationsC.h>, called from a program compiled as C. Prints each
+ * failed check and exits with 1 when there was one. */
+#include <QuenmarEquationsC.h>
+
+#include <math.h>
+#include <stdio.h>
+#include <string.h>
+#include <wchar.h>
+
+static int g_failures = 0;
+
+#define CHECK(condition)                                                                           \
+    do {                                                                                           \
+        if (!(condition)) {                                                                        \
+            printf("%s:%d: check failed: %s\n", __FILE__, __LINE__, #condition);                   \
+            ++g_failures;                                                                          \
+        }                                                                                          \
+    } while (0)
+
+/* Messages, captured by the sink with a user pointer. */
+typedef struct {
+    int count;
+    wchar_t text[16][160];
+} MessageLog;
+
+static void Capture(const wchar_t* text, void* user) {
+    MessageLog* log = (MessageLog*)user;
+    if (log->count < 16) {
+        wcsncpy(log->text[log->count], text, 159);
+        log->text[log->count][159] = L'\0';
+    }
+    ++log->count;
+}
+
+static int g_plain_messages = 0;
+static void CountPlain(const wchar_t* text) {
+    (void)text;
+    ++g_plain_messages;
+}
+
+/* Exactly the one message \p expected since the log was last cleared. */
+static int OnlyMessage(MessageLog* log, const wchar_t* expected) {
+    const int same = log->count == 1 && wcscmp(log->text[0], expected) == 0;
+    log->count = 0;
+    return same;
+}
+
+static int NoMessage(MessageLog* log) {
+    const int none = log->count == 0;
+    log->count = 0;
+    return none;
+}
+
+/* f(x) = x*x - 2 with what the test wants f to do at chosen points. */
+typedef struct {
+    int evaluations;
+    double raise_flag_at;
+    double abort_at;
+    double root_square;
+} Script;
+
+static double Square(double x, void* user, qe_equation* equation) {
+    Script* script = (Script*)user;
+    ++script->evaluations;
+    if (x == script->raise_flag_at) {
+        qe_equation_set_error(equation);
+    }
+    if (x == script->abort_at) {
+        qe_equation_abort(equation);
+    }
+    return x * x - script->root_square;
+}
+
+static double Linear(double x, void* user, qe_equation* equation) {
+    (void)user;
+    (void)equation;
+    return x - 2.5;
+}
+
+/* A solve of the caller's own: the midpoint of the bracket around 0. */
+static int MidpointOfBracket(double* x, void* user, qe_equation* equation) {
+    double a = 0.0;
+    double b = 0.0;
+    (void)user;
+    if (qe_equation_calc_you_gen_qu_jian(equation, 0.0, 1.0, 5, &a, &b) != 1) {
+        return 0;
+    }
+    *x = (a + b) * 0.5;
+    return 1;
+}
+
+static void TestStatusAndStatics(void) {
+    CHECK(strcmp(qe_status_text(QE_OK), "no error") == 0);
+    CHECK(strcmp(qe_status_text(QE_ERROR_OUT_OF_MEMORY), "out of memory") == 0);
+    CHECK(strcmp(qe_status_text(-QE_ERROR_OUT_OF_MEMORY), "out of memory") == 0);
+    CHECK(strcmp(qe_status_text(QE_ERROR_TOO_MANY_UNKNOWNS), "too many unknowns for this solver") ==
+          0);
+    CHECK(strcmp(qe_status_text(QE_ERROR_NULL_ARGUMENT), "a required function pointer is null") ==
+          0);
+    CHECK(strcmp(qe_status_text(QE_ERROR_ABORTED),
+                 "the solve was aborted by the caller's function") == 0);
+    CHECK(strcmp(qe_status_text(QE_ERROR_INTERNAL), "internal error in the library") == 0);
+    CHECK(strcmp(qe_status_text(99), "unknown status") == 0);
+
+    CHECK(qe_double_is_zero(1e-16) == 0);
+    CHECK(qe_double_is_zero(-9.9e-17) == 1);
+    CHECK(qe_double_is_zero(NAN) == 0);
+    CHECK(qe_double_is_equality(1.0, 1.0000000000000002) == 0);
+    CHECK(qe_double_is_equality(1e-17, 5e-17) == 1);
+    CHECK(qe_double_is_int(-2147483648.0) == 1);
+    CHECK(qe_double_is_int(2147483648.0) == 0);
+    CHECK(qe_double_is_int(3.5) == 0);
+    CHECK(qe_pow_is_suc(-8.0, 1.0 / 3.0) == 0);
+    CHECK(qe_pow_is_suc(-8.0, 3.0) == 1);
+    CHECK(qe_pow_is_suc(0.0, -1.0) == 0);
+    CHECK(qe_double_format(0.29, 2) == 0.28);
+    CHECK(qe_double_format(-1.23456, 3) == -1.234);
+    CHECK(qe_double_format(2.5, 0) == 2.5);
+}
+
+static void TestThreadCount(MessageLog* log) {
+    CHECK(qe_set_solver_thread_count(3) == 0);
+    CHECK(qe_set_solver_thread_count(-1) == 3); /* ignored */
+    CHECK(OnlyMessage(log, L"SetSolverThreadCount: a negative thread count is ignored"));
+    CHECK(qe_set_solver_thread_count(0) == 3);
+    CHECK(qe_set_solver_thread_count(0) == 0);
+}
+
+static void TestSinks(MessageLog* log) {
+    qe_debug_output_sink_with_user previous = Capture;
+    void* previous_user = log;
+    qe_bisection* no_root;
+    Script script = {0, 1e300, 1e300, -1.0}; /* x*x + 1 has no root */
+    double x = 0.0;
+
+    /* From the plain form to the form with a user pointer and back. */
+    qe_set_debug_output_sink_with_user(NULL, NULL, NULL, NULL);
+    CHECK(qe_set_debug_output_sink(CountPlain) == NULL);
+    qe_set_debug_output_sink_with_user(Capture, log, &previous, &previous_user);
+    CHECK(previous == NULL); /* the plain form was installed */
+    CHECK(previous_user == NULL);
+    CHECK(qe_set_debug_output_sink(CountPlain) == NULL); /* the form with a user pointer was */
+    CHECK(qe_set_debug_output_sink(CountPlain) == CountPlain);
+
+    no_root = qe_bisection_create(0.0, 1.0, 1, 10, 1e-9, Square, &script, NULL);
+    CHECK(qe_bisection_clac_value(no_root, &x) == 0);
+    CHECK(g_plain_messages == 1);
+    qe_set_debug_output_sink_with_user(Capture, log, &previous, &previous_user);
+    CHECK(qe_bisection_clac_value(no_root, &x) == 0);
+    CHECK(g_plain_messages == 1);
+    CHECK(OnlyMessage(log, L"方程没有找到有根区间"));
+    qe_set_debug_output_sink_with_user(Capture, log, &previous, &previous_user);
+    CHECK(previous == Capture);
+    CHECK(previous_user == log);
+    qe_bisection_destroy(no_root);
+}
+
+static void TestBisection(MessageLog* log) {
+    Script script = {0, 1e300, 1e300, 2.0};
+    qe_status status = QE_ERROR_INTERNAL;
+    qe_bisection* solver = qe_bisection_create(0.0, 1.0, 10, 30, 1e-9, Square, &script, &status);
+    qe_bisection* copy;
+    qe_equation* equation;
+    double x = -1.0;
+    double start = 0.0, step = 0.0;
+    int step_count = 0, max_iter = 0;
+    double a = -7.0, b = -7.0;
+
+    CHECK(solver != NULL && status == QE_OK);
+    equation = qe_bisection_equation(solver);
+    CHECK(qe_bisection_clac_value(solver, &x) == 1);
+    CHECK(x == 1.4142135623842478);
+    CHECK(NoMessage(log));
+    CHECK(qe_equation_get_eps(equation) == 1e-9);
+    qe_bisection_get_parameters(solver, &start, &step, &step_count, &max_iter);
+    CHECK(start == 0.0 && step == 1.0 && step_count == 10 && max_iter == 30);
+    qe_bisection_get_parameters(solver, NULL, NULL, NULL, NULL);
+
+    /* 29 midpoints are not enough. */
+    qe_bisection_set_parameters(solver, 0.0, 1.0, 10, 29);
+    x = -1.0;
+    CHECK(qe_bisection_clac_value(solver, &x) == 0);
+    CHECK(x == -1.0);
+    CHECK(OnlyMessage(log, L"完成指定的递归次数扔不能求解"));
+
+    /* f raises the flag at the second midpoint. */
+    qe_bisection_set_parameters(solver, 0.0, 1.0, 10, 30);
+    script.raise_flag_at = 1.5;
+    CHECK(qe_bisection_clac_value(solver, &x) == 0);
+    CHECK(OnlyMessage(log, L"在求解时,数学函数发生异常"));
+    CHECK(qe_equation_no_error(equation) == 0);
+    CHECK(qe_equation_get_error_flag(equation) == 1);
+    script.raise_flag_at = 1e300;
+    CHECK(qe_bisection_is_exist_you_gen_qu_jian(solver) == 0); /* raised flag */
+    CHECK(NoMessage(log));
+    qe_equation_reset_error(equation);
+    CHECK(qe_equation_no_error(equation) == 1);
+    CHECK(qe_bisection_is_exist_you_gen_qu_jian(solver) == 1);
+    qe_equation_set_error_flag(equation, 7);
+    CHECK(qe_equation_no_error(equation) == 0);
+    qe_equation_set_error_flag(equation, 0);
+
+    /* Ending the solve from f: no message, x unchanged. */
+    script.abort_at = 1.5;
+    x = -1.0;
+    CHECK(qe_bisection_clac_value(solver, &x) == -QE_ERROR_ABORTED);
+    CHECK(x == -1.0);
+    CHECK(NoMessage(log));
+    CHECK(qe_equation_clac_value(equation, &x) == -QE_ERROR_ABORTED);
+    CHECK(qe_bisection_is_exist_you_gen_qu_jian(solver) == 1); /* 1.5 is off the grid */
+    script.abort_at = 1.0;
+    CHECK(qe_bisection_is_exist_you_gen_qu_jian(solver) == -QE_ERROR_ABORTED);
+    CHECK(qe_equation_calc_you_gen_qu_jian(equation, 0.0, 1.0, 10, &a, &b) == -QE_ERROR_ABORTED);
+    CHECK(a == -7.0 && b == -7.0);
+    script.abort_at = 1e300;
+    CHECK(qe_equation_clac_value(equation, &x) == 1); /* the request ended with its solve */
+    CHECK(x == 1.4142135623842478);
+
+    /* The shared operations. */
+    CHECK(qe_equation_calc_fun_value(equation, 3.0) == 7.0);
+    CHECK(qe_equation_calc_you_gen_qu_jian(equation, 0.0, 1.0, 10, &a, &b) == 1);
+    CHECK(a == 0.0 && b == 2.0);
+    qe_equation_set_eps(equation, 1e-3);
+    CHECK(qe_equation_get_eps(equation) == 1e-3);
+    CHECK(qe_equation_set_function(equation, NULL, NULL) == QE_ERROR_NULL_ARGUMENT);
+
+    /* Copies: the whole object, or the fields only. */
+    qe_equation_set_error(equation);
+    copy = qe_bisection_copy(solver, &status);
+    CHECK(copy != NULL && status == QE_OK);
+    CHECK(qe_equation_no_error(qe_bisection_equation(copy)) == 0);
+    qe_equation_reset_error(qe_bisection_equation(copy));
+    script.evaluations = 0;
+    CHECK(qe_bisection_clac_value(copy, &x) == 1); /* the copy's f is the same */
+    CHECK(script.evaluations > 0);
+    CHECK(qe_equation_no_error(equation) == 0);
+    qe_equation_reset_error(equation);
+    qe_equation_set_eps(equation, 1e-9);
+    qe_bisection_set_parameters(copy, 0.0, 1.0, 10, 29);
+    qe_equation_set_eps(qe_bisection_equation(copy), 1e-9);
+    qe_bisection_assign(solver, copy);
+    CHECK(qe_bisection_clac_value(solver, &x) == 0);
+    CHECK(OnlyMessage(log, L"完成指定的递归次数扔不能求解"));
+    qe_bisection_assign(solver, solver);
+    qe_equation_set_eps(qe_bisection_equation(copy), 0.5);
+    qe_equation_set_error(qe_bisection_equation(copy));
+    qe_equation_assign(equation, qe_bisection_equation(copy));
+    CHECK(qe_equation_get_eps(equation) == 0.5 && qe_equation_no_error(equation) == 0);
+    qe_bisection_get_parameters(solver, NULL, NULL, NULL, &max_iter);
+    CHECK(max_iter == 29);
+    qe_bisection_destroy(copy);
+
+    /* Through the shared handle: copied and destroyed as any single-equation solver. */
+    qe_equation_reset_error(equation);
+    qe_equation_set_eps(equation, 1e-9);
+    qe_bisection_set_parameters(solver, 0.0, 1.0, 10, 30);
+    {
+        qe_equation* clone = qe_equation_copy(equation, &status);
+        CHECK(clone != NULL && status == QE_OK);
+        CHECK(qe_equation_clac_value(clone, &x) == 1 && x == 1.4142135623842478);
+        CHECK(qe_equation_set_function(clone, Linear, NULL) == QE_OK);
+        CHECK(qe_equation_clac_value(clone, &x) == 1 && fabs(x - 2.5) <= 1e-9);
+        qe_equation_destroy(clone);
+    }
+    qe_bisection_destroy(solver);
+    qe_bisection_destroy(NULL);
+
+    status = QE_OK;
+    CHECK(qe_bisection_create(0.0, 1.0, 1, 1, 1e-9, NULL, NULL, &status) == NULL);
+    CHECK(status == QE_ERROR_NULL_ARGUMENT);
+}
+
+static void TestSecant(MessageLog* log) {
+    Script script = {0, 1e300, 1e300, 2.0};
+    qe_status status = QE_ERROR_INTERNAL;
+    qe_secant* solver = qe_secant_create(1.0, 2.0, 5, 1e-9, Square, &script, &status);
+    qe_secant* copy;
+    double x = -1.0, x0 = 0.0, x1 = 0.0, x_eps = 0.0;
+    int max_iter = 0;
+
+    CHECK(solver != NULL && status == QE_OK);
+    CHECK(qe_secant_clac_value(solver, &x) == 1);
+    CHECK(x == 1.4142135623730954);
+    CHECK(script.evaluations == 18);
+    CHECK(NoMessage(log));
+    CHECK(qe_equation_get_eps(qe_secant_equation(solver)) == 1e-9);
+
+    /* Equal start points: the divisor guard. */
+    qe_secant_init_data(solver, 1.0, 1.0, 5, 1e-9);
+    qe_secant_get_parameters(solver, &x0, &x1, &max_iter, &x_eps);
+    CHECK(x0 == 1.0 && x1 == 1.0 && max_iter == 5 && x_eps == 1e-9);
+    x = -1.0;
+    CHECK(qe_secant_clac_value(solver, &x) == 0);
+    CHECK(x == -1.0);
+    CHECK(OnlyMessage(log, L"除数为零,失败退出!"));
+
+    /* A raised flag fails even a converged step, which still writes x: from the root 2 of
+     * x*x - 4 as the second start point the first step does not move. */
+    script.root_square = 4.0;
+    qe_secant_init_data(solver, 3.0, 2.0, 5, 1e-9);
+    qe_equation_set_error(qe_secant_equation(solver));
+    CHECK(qe_secant_clac_value(solver, &x) == 0);
+    CHECK(x == 2.0);
+    CHECK(OnlyMessage(log, L"数学函数出现异常!"));
+    script.root_square = 2.0;
+
+    /* The copy carries the flag; the assignment copies the fields. */
+    copy = qe_secant_copy(solver, &status);
+    CHECK(copy != NULL && status == QE_OK);
+    CHECK(qe_equation_no_error(qe_secant_equation(copy)) == 0);
+    qe_equation_reset_error(qe_secant_equation(copy));
+    qe_secant_init_data(copy, 1.0, 1.0, 5, 1e-9);
+    qe_secant_assign(solver, copy);
+    CHECK(qe_equation_no_error(qe_secant_equation(solver)) == 1);
+    qe_secant_get_parameters(solver, &x0, &x1, NULL, NULL);
+    CHECK(x0 == 1.0 && x1 == 1.0);
+    qe_secant_assign(solver, solver);
+    script.abort_at = 1.0;
+    CHECK(qe_secant_clac_value(solver, &x) == -QE_ERROR_ABORTED);
+    CHECK(NoMessage(log));
+    qe_secant_destroy(copy);
+    qe_secant_destroy(solver);
+    qe_secant_destroy(NULL);
+
+    status = QE_OK;
+    CHECK(qe_secant_create(1.0, 2.0, 5, 1e-9, NULL, NULL, &status) == NULL);
+    CHECK(status == QE_ERROR_NULL_ARGUMENT);
+}
+
+static void TestOwnEquation(void) {
+    qe_status status = QE_ERROR_INTERNAL;
+    qe_equation* equation = qe_equation_create(Linear, MidpointOfBracket, NULL, &status);
+    qe_equation* copy;
+    double x = -1.0;
+
+    CHECK(equation != NULL && status == QE_OK);
+    CHECK(qe_equation_get_eps(equation) == 1e-9);
+    CHECK(qe_equation_no_error(equation) == 1);
+    CHECK(qe_equation_clac_value(equation, &x) == 1);
+    CHECK(x == 1.5); /* the interval 0 to 3 */
+    qe_equation_set_error(equation);
+    copy = qe_equation_copy(equation, &status);
+    CHECK(copy != NULL && status == QE_OK);
+    CHECK(qe_equation_clac_value(copy, &x) == 0); /* the flag travelled with the copy */
+    qe_equation_destroy(copy);
+    qe_equation_destroy(equation);
+    qe_equation_destroy(NULL);
+
+    CHECK(qe_equation_create(Linear, NULL, NULL, &status) == NULL);
+    CHECK(status == QE_ERROR_NULL_ARGUMENT);
+    CHECK(qe_equation_create(NULL, MidpointOfBracket, NULL, NULL) == NULL);
+}
+
+static void TestSparse(MessageLog* log) {
+    qe_status status = QE_ERROR_INTERNAL;
+    qe_sparse_system* system = qe_sparse_create(2, &status);
+    double value = -1.0;
+
+    CHECK(system != NULL && status == QE_OK);
+    CHECK(qe_sparse_set_param(system, 1, 1, 2.0) == 1);
+    CHECK(qe_sparse_set_param(system, 1, 2, 1.0) == 1);
+    CHECK(qe_sparse_set_param(system, 1, 0, 5.0) == 1);
+    CHECK(qe_sparse_set_param(system, 2, 1, 1.0) == 1);
+    CHECK(qe_sparse_set_param(system, 2, 2, 3.0) == 1);
+    CHECK(qe_sparse_set_param(system, 2, 0, 10.0) == 1);
+    CHECK(qe_sparse_set_param(system, 0, 5, 1.0) == 0);
+    CHECK(OnlyMessage(log, L"EQS:i的值不能小于等于零"));
+    CHECK(qe_sparse_set_param(system, 1, 3, 1.0) == 0);
+    CHECK(OnlyMessage(log, L"EQS:i,j的值不合理"));
+    CHECK(qe_sparse_get_x(system, 1, &value) == 0 && value == -1.0); /* nothing solved yet */
+    CHECK(NoMessage(log));
+
+    CHECK(qe_sparse_calc_value(system) == 1);
+    CHECK(qe_sparse_get_x(system, 1, &value) == 1 && value == 1.0);
+    CHECK(qe_sparse_get_x(system, 2, &value) == 1 && value == 3.0);
+    CHECK(qe_sparse_get_param(system, 2, 0, &value) == 1 && value == 7.5);
+    value = -1.0;
+    CHECK(qe_sparse_get_param(system, 1, 2, &value) == 0 && value == -1.0); /* removed */
+    CHECK(qe_sparse_get_x(system, 3, &value) == 0);
+    CHECK(OnlyMessage(log, L"EQS:i,j的值不合理"));
+
+    CHECK(qe_sparse_debug_out_info(system) == QE_OK);
+    CHECK(log->count == 4 && wcscmp(log->text[0], L"EQS:A11 = 2.000000") == 0);
+    log->count = 0;
+
+    CHECK(qe_sparse_reset_param(system) == QE_OK);
+    CHECK(qe_sparse_get_x(system, 1, &value) == 0);
+    CHECK(qe_sparse_calc_value(system) == 0);
+    CHECK(log->count == 2 && wcscmp(log->text[0], L"EQS:Aii不能为零") == 0 &&
+          wcscmp(log->text[1], L"EQS:数据有问题") == 0);
+    log->count = 0;
+    qe_sparse_destroy(system);
+    qe_sparse_destroy(NULL);
+
+    status = QE_OK;
+    CHECK(qe_sparse_create(60000, &status) == NULL);
+    CHECK(status == QE_ERROR_TOO_MANY_UNKNOWNS);
+    system = qe_sparse_create(59999, NULL);
+    CHECK(system != NULL);
+    qe_sparse_destroy(system);
+}
+
+typedef struct {
+    int calls;
+    int steps[8];
+    int n;
+} Progress;
+
+static void RecordProgress(int step, int n, void* user) {
+    Progress* progress = (Progress*)user;
+    if (progress->calls < 8) {
+        progress->steps[progress->calls] = step;
+    }
+    ++progress->calls;
+    progress->n = n;
+}
+
+static int g_plain_progress = 0;
+static void CountProgress(int step, int n) {
+    (void)step;
+    (void)n;
+    ++g_plain_progress;
+}
+
+static void EnterSystem(qe_dense_system* system) {
+    CHECK(qe_dense_set_param(system, 1, 1, 2.0) == 1);
+    CHECK(qe_dense_set_param(system, 1, 2, 1.0) == 1);
+    CHECK(qe_dense_set_param(system, 1, 0, 5.0) == 1);
+    CHECK(qe_dense_set_param(system, 2, 1, 1.0) == 1);
+    CHECK(qe_dense_set_param(system, 2, 2, 3.0) == 1);
+    CHECK(qe_dense_set_param(system, 2, 0, 10.0) == 1);
+}
+
+static void TestDense(MessageLog* log) {
+    qe_status status = QE_ERROR_INTERNAL;
+    qe_dense_system* system = qe_dense_create(2, &status);
+    qe_dense_system* copy;
+    Progress progress = {0, {0}, 0};
+    double value = -1.0;
+
+    CHECK(system != NULL && status == QE_OK);
+    EnterSystem(system);
+    CHECK(qe_dense_get_x(system, 1, &value) == 1 && value == 0.0); /* before any solve */
+    CHECK(qe_dense_get_param(system, 1, 3, &value) == 0);
+    CHECK(OnlyMessage(log, L"EQS:i,j的值不合理"));
+    CHECK(qe_dense_get_x(system, 0, &value) == 0);
+    CHECK(OnlyMessage(log, L"EQS:i的值不能小于等于零"));
+
+    qe_dense_set_progress_callback(system, RecordProgress, &progress);
+    copy = qe_dense_copy(system, &status); /* before the solve: the entered system */
+    CHECK(copy != NULL && status == QE_OK);
+    CHECK(qe_dense_calc_value(system) == 1);
+    CHECK(progress.calls == 2 && progress.steps[0] == 1 && progress.steps[1] == 2 &&
+          progress.n == 2);
+    CHECK(qe_dense_get_x(system, 1, &value) == 1 && value == 1.0);
+    CHECK(qe_dense_get_x(system, 2, &value) == 1 && value == 3.0);
+    CHECK(qe_dense_get_param(system, 2, 2, &value) == 1 && value == 2.5);
+    CHECK(NoMessage(log));
+
+    /* The copy has its own matrix and the same callback. */
+    CHECK(qe_dense_get_x(copy, 1, &value) == 1 && value == 0.0);
+    CHECK(qe_dense_calc_value(copy) == 1);
+    CHECK(progress.calls == 4);
+    CHECK(qe_dense_get_x(copy, 2, &value) == 1 && value == 3.0);
+
+    /* The legacy form replaces the other, and a null callback turns reports off. */
+    qe_dense_set_equ_group_call_fun(copy, CountProgress);
+    CHECK(qe_dense_calc_value(copy) == 1);
+    CHECK(g_plain_progress == 2 && progress.calls == 4);
+    qe_dense_set_progress_callback(copy, NULL, NULL);
+    CHECK(qe_dense_calc_value(copy) == 1);
+    CHECK(g_plain_progress == 2 && progress.calls == 4);
+
+    /* Assignment takes the source's matrix and callback. */
+    qe_dense_reset_param(system);
+    CHECK(qe_dense_get_x(system, 1, &value) == 1 && value == 0.0);
+    EnterSystem(system);
+    CHECK(qe_dense_assign(copy, system) == QE_OK);
+    CHECK(qe_dense_assign(copy, copy) == QE_OK);
+    CHECK(qe_dense_calc_value(copy) == 1);
+    CHECK(progress.calls == 6);
+    CHECK(qe_dense_get_x(copy, 1, &value) == 1 && value == 1.0);
+
+    CHECK(qe_dense_debug_out_info(copy) == QE_OK);
+    CHECK(log->count == 5 && wcscmp(log->text[0], L"EQS:DebugOutInfo") == 0 &&
+          wcscmp(log->text[1], L"EQS:A11 = 2.000000") == 0);
+    log->count = 0;
+
+    qe_dense_destroy(copy);
+    qe_dense_destroy(system);
+    qe_dense_destroy(NULL);
+
+    status = QE_OK;
+    CHECK(qe_dense_create(46340, &status) == NULL);
+    CHECK(status == QE_ERROR_TOO_MANY_UNKNOWNS);
+    system = qe_dense_create(0, NULL);
+    CHECK(system != NULL);
+    CHECK(qe_dense_calc_value(system) == 0);
+    CHECK(OnlyMessage(log, L"EQS:数据有问题"));
+    qe_dense_destroy(system);
+}
+
+int main(void) {
+    static MessageLog log;
+    TestStatusAndStatics();
+    TestSinks(&log);
+    log.count = 0;
+    qe_set_debug_output_sink_with_user(Capture, &log, NULL, NULL);
+    TestThreadCount(&log);
+    TestBisection(&log);
+    TestSecant(&log);
+    TestOwnEquation();
+    TestSparse(&log);
+    TestDense(&log);
+    CHECK(log.count == 0);
+    qe_set_debug_output_sink_with_user(NULL, NULL, NULL, NULL);
+    if (g_failures != 0) {
+        printf("%d checks failed\n", g_failures);
+        return 1;
+    }
+    printf("all checks passed\n");
+    return 0;
+}

@@ -1,0 +1,114 @@
+// The declarations of the classes, checked at compile time: the same source builds against the
+// library's classes and against those over the C functions, so a member whose type, constness or
+// access differs in one form stops that build.
+#include "helpers/SolverClasses.h"
+
+#include <gtest/gtest.h>
+
+#include <type_traits>
+
+namespace {
+
+template <class Member, Member> struct Is {};
+
+// Member function types, spelled out; taking the address fails to compile on any mismatch.
+using CE = CalcEquation;
+using B = CalcEquationErFenFa;
+using S = CalcEquationXuanQueFa;
+using Sparse = CCalcEquGroupYueDangXiaoQuFa;
+using Dense = CCalcEquGroupYueDangXiaoQuFa2;
+
+[[maybe_unused]] Is<double (CE::*)(double), &CE::CalcFunValue> ce_f;
+[[maybe_unused]] Is<int (CE::*)(double&), &CE::ClacValue> ce_solve;
+[[maybe_unused]] Is<void (CE::*)(), &CE::SetError> ce_set;
+[[maybe_unused]] Is<void (CE::*)(), &CE::ReSetError> ce_reset;
+[[maybe_unused]] Is<int (CE::*)() const, &CE::NoError> ce_no_error;
+[[maybe_unused]] Is<int (CE::*)(double, double, int, double&, double&), &CE::CalcYouGenQuJian>
+    ce_bracket;
+[[maybe_unused]] Is<int (*)(double), &CE::DoubleIsZero> ce_zero;
+[[maybe_unused]] Is<int (*)(double, double), &CE::DoubleIsEquality> ce_equal;
+[[maybe_unused]] Is<int (*)(double), &CE::DoubleIsInt> ce_int;
+[[maybe_unused]] Is<int (*)(double, double), &CE::PowIsSuc> ce_pow;
+[[maybe_unused]] Is<double (*)(double, unsigned int), &CE::DoubleFormat> ce_format;
+[[maybe_unused]] Is < CE& (CE::*)(const CE&), &CE::operator=> ce_assign;
+
+[[maybe_unused]] Is<int (B::*)(double&), &B::ClacValue> b_solve;
+[[maybe_unused]] Is<int (B::*)(), &B::isExistYouGenQuJian> b_exists;
+[[maybe_unused]] Is < B& (B::*)(const B&), &B::operator=> b_assign;
+
+[[maybe_unused]] Is<int (S::*)(double&), &S::ClacValue> s_solve;
+[[maybe_unused]] Is<void (S::*)(double, double, int, double), &S::InitData> s_init;
+[[maybe_unused]] Is < S& (S::*)(const S&), &S::operator=> s_assign;
+
+[[maybe_unused]] Is<int (Sparse::*)(unsigned int, unsigned int, double), &Sparse::SetParam>
+    sparse_set;
+[[maybe_unused]] Is<int (Sparse::*)(unsigned int, unsigned int, double&), &Sparse::GetParam>
+    sparse_get;
+[[maybe_unused]] Is<int (Sparse::*)(unsigned int, double&), &Sparse::GetX> sparse_x;
+[[maybe_unused]] Is<int (Sparse::*)(), &Sparse::CalcValue> sparse_solve;
+[[maybe_unused]] Is<void (Sparse::*)(), &Sparse::ReSetParam> sparse_reset;
+[[maybe_unused]] Is<void (Sparse::*)(), &Sparse::DebugOutInfo> sparse_dump;
+
+[[maybe_unused]] Is<int (Dense::*)(unsigned int, unsigned int, double), &Dense::SetParam> dense_set;
+[[maybe_unused]] Is<int (Dense::*)(unsigned int, unsigned int, double&), &Dense::GetParam>
+    dense_get;
+[[maybe_unused]] Is<int (Dense::*)(unsigned int, double&), &Dense::GetX> dense_x;
+[[maybe_unused]] Is<int (Dense::*)(), &Dense::CalcValue> dense_solve;
+[[maybe_unused]] Is<void (Dense::*)(), &Dense::ReSetParam> dense_reset;
+[[maybe_unused]] Is<void (Dense::*)(), &Dense::DebugOutInfo> dense_dump;
+[[maybe_unused]] Is<void (Dense::*)(void (*)(int, int)), &Dense::SetEquGroupCallFun> dense_callback;
+[[maybe_unused]] Is < Dense& (Dense::*)(const Dense&), &Dense::operator=> dense_assign;
+
+[[maybe_unused]] Is<DebugOutputSink (*)(DebugOutputSink), &SetDebugOutputSink> sink;
+[[maybe_unused]] Is<int (*)(int), &SetSolverThreadCount> thread_count;
+static_assert(std::is_same_v<DebugOutputSink, void (*)(const wchar_t*)>);
+
+// Abstractness, polymorphism, copies and construction.
+static_assert(std::is_abstract_v<CE> && std::is_abstract_v<B> && std::is_abstract_v<S>);
+static_assert(std::has_virtual_destructor_v<CE> && std::has_virtual_destructor_v<Sparse> &&
+              std::has_virtual_destructor_v<Dense>);
+static_assert(std::is_base_of_v<CE, B> && std::is_base_of_v<CE, S>);
+static_assert(!std::is_default_constructible_v<B> && !std::is_default_constructible_v<S>);
+static_assert(!std::is_copy_constructible_v<Sparse> && !std::is_copy_assignable_v<Sparse>);
+static_assert(std::is_copy_constructible_v<Dense> && std::is_copy_assignable_v<Dense>);
+static_assert(std::is_constructible_v<Dense, unsigned int> &&
+              !std::is_convertible_v<unsigned int, Dense>); // explicit
+static_assert(std::is_constructible_v<Sparse, unsigned int> &&
+              !std::is_convertible_v<unsigned int, Sparse>);
+
+// The protected fields, with their types, as a derived class reaches them.
+class Fields : public CalcEquationErFenFa {
+public:
+    Fields() : CalcEquationErFenFa(1.0, 2.0, 3, 4, 5.0) {}
+    double CalcFunValue(double x) override { return x; }
+    static_assert(std::is_same_v<decltype(m_dEps), double>);
+    static_assert(std::is_same_v<decltype(m_nError), int>);
+    static_assert(std::is_same_v<decltype(m_dStart), double>);
+    static_assert(std::is_same_v<decltype(m_dStep), double>);
+    static_assert(std::is_same_v<decltype(m_nStepNum), int>);
+    static_assert(std::is_same_v<decltype(m_nMaxIter), int>);
+    bool Holds() const {
+        return m_dEps == 5.0 && m_nError == 0 && m_dStart == 1.0 && m_dStep == 2.0 &&
+               m_nStepNum == 3 && m_nMaxIter == 4;
+    }
+};
+
+class SecantFields : public CalcEquationXuanQueFa {
+public:
+    SecantFields() : CalcEquationXuanQueFa(1.0, 2.0, 3, 4.0) {}
+    double CalcFunValue(double x) override { return x; }
+    static_assert(std::is_same_v<decltype(m_dX0), double>);
+    static_assert(std::is_same_v<decltype(m_dX1), double>);
+    static_assert(std::is_same_v<decltype(m_dXEps), double>);
+    static_assert(std::is_same_v<decltype(m_nMaxIter), int>);
+    bool Holds() const {
+        return m_dEps == 1e-9 && m_dX0 == 1.0 && m_dX1 == 2.0 && m_nMaxIter == 3 && m_dXEps == 4.0;
+    }
+};
+
+TEST(Declarations, ConstructorsStoreTheProtectedFields) {
+    EXPECT_TRUE(Fields().Holds());
+    EXPECT_TRUE(SecantFields().Holds());
+}
+
+} // namespace
