@@ -57,7 +57,8 @@ bool IsUnusual(double x) {
 } // namespace
 
 SparseElimination::SparseElimination(SparseRow* rows, unsigned int n)
-    : rows_(rows), n_(n), kernel_(ActiveSparseWindowKernel()) {}
+    : rows_(rows), n_(n), kernel_(ActiveSparseWindowKernel()),
+      head_kernel_(ActiveSparseHeadKernel()), tile_kernel_(ActiveSparseTileKernel()) {}
 
 unsigned int SparseElimination::Run() {
     unsigned int failed = 0;
@@ -392,11 +393,17 @@ void SparseElimination::ApplyToWindowRows(const unsigned int* row_of, std::size_
         double factors[kRowsTogether][kSparseKernelPivots];
         unsigned int active[kRowsTogether];
         std::size_t stop[kRowsTogether];
+        bool heads_fit = count_rows == kSparseTileRows && group == kSparseKernelPivots;
         for (std::size_t r = 0; r < count_rows; ++r) {
             window[r]->ExtendTo(end[r]);
             head_end[r] = std::min<unsigned int>(head + unsigned(group), window[r]->Hi());
+            heads_fit = heads_fit && head + group <= window[r]->Hi();
             active[r] = 0;
             stop[r] = group;
+        }
+        if (heads_fit && ApplyGroupToTile(row_of, window, slot)) {
+            slot += group;
+            continue;
         }
         for (std::size_t q = 0; q < group; ++q) {
             const Pivot& pivot = pivots_[slot + q];
@@ -447,6 +454,83 @@ void SparseElimination::ApplyToWindowRows(const unsigned int* row_of, std::size_
     for (std::size_t r = 0; r < count_rows; ++r) {
         stops[r] = ApplyToWindow(row_of[r], slot, to);
     }
+}
+
+bool SparseElimination::ApplyGroupToTile(const unsigned int* row_of, SparseWindow* const* window,
+                                         std::size_t slot) {
+    constexpr unsigned kPivots = kSparseKernelPivots;
+    const unsigned int head = pivots_[slot].i;
+    double* heads[kSparseTileRows];
+    for (unsigned r = 0; r < kSparseTileRows; ++r) {
+        heads[r] = window[r]->From(head);
+    }
+    const double* pivot_rows[kPivots];
+    double pivot_values[kPivots];
+    for (unsigned q = 0; q < kPivots; ++q) {
+        pivot_rows[q] = pivots_[slot + q].values + head;
+        pivot_values[q] = pivots_[slot + q].value;
+    }
+    double constants[kSparseTileRows];
+    for (unsigned r = 0; r < kSparseTileRows; ++r) {
+        const unsigned int j = row_of[r];
+        constants[r] = has_constant_[j] != 0 ? constants_[j] : 0.0;
+    }
+    double pivot_constants[kPivots];
+    for (unsigned q = 0; q < kPivots; ++q) {
+        pivot_constants[q] = pivots_[slot + q].constant;
+    }
+    double factors[kSparseTileRows * kPivots];
+    unsigned present[kSparseTileRows];
+    if (!head_kernel_(heads, pivot_rows, pivot_values, constants, pivot_constants, factors,
+                      present)) {
+        // A factor that is not finite: the caller takes the rows one pivot at a time.
+        return false;
+    }
+    const unsigned int from = head + kPivots;
+    const double* tails[kPivots];
+    for (unsigned q = 0; q < kPivots; ++q) {
+        tails[q] = pivot_rows[q] + kPivots;
+    }
+    for (unsigned r = 0; r < kSparseTileRows; ++r) {
+        if (present[r] != 0) {
+            constants_[row_of[r]] = constants[r];
+            has_constant_[row_of[r]] = 1;
+        }
+    }
+    constexpr unsigned kAll = (1u << kPivots) - 1;
+    bool full = true;
+    unsigned int shortest = window[0]->Hi();
+    for (unsigned r = 0; r < kSparseTileRows; ++r) {
+        full = full && present[r] == kAll;
+        shortest = std::min(shortest, window[r]->Hi());
+    }
+    const std::size_t common = full ? shortest - from : 0;
+    if (common > 0) {
+        double* tile[kSparseTileRows];
+        for (unsigned r = 0; r < kSparseTileRows; ++r) {
+            tile[r] = window[r]->From(from);
+        }
+        tile_kernel_(tile, tails, factors, common);
+    }
+    for (unsigned r = 0; r < kSparseTileRows; ++r) {
+        SparseWindow& w = *window[r];
+        const unsigned int start = from + static_cast<unsigned int>(common);
+        const double* rows[kPivots];
+        double row_factors[kPivots];
+        unsigned active = 0;
+        for (unsigned q = 0; q < kPivots; ++q) {
+            if ((present[r] >> q & 1u) != 0) {
+                rows[active] = tails[q] + common;
+                row_factors[active] = factors[r * kPivots + q];
+                ++active;
+            }
+        }
+        if (active > 0 && w.Hi() > start) {
+            kernel_(w.From(start), rows, row_factors, active, w.Hi() - start);
+        }
+        done_through_[row_of[r]] = pivots_[slot + kPivots - 1].i;
+    }
+    return true;
 }
 
 bool SparseElimination::WorthExtending(unsigned int hi, const Pivot& pivot) {

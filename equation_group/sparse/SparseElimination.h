@@ -76,6 +76,10 @@ private:
     // stopped.
     void ApplyToWindowRows(const unsigned int* row_of, std::size_t count_rows, std::size_t from,
                            std::size_t to, std::size_t* stops);
+    // One group of kSparseKernelPivots pivots for kSparseTileRows rows whose windows hold the
+    // group's columns; false, with nothing changed, where a factor is not finite.
+    bool ApplyGroupToTile(const unsigned int* row_of, SparseWindow* const* window,
+                          std::size_t slot);
     Outcome WindowStep(unsigned int j, const Pivot& pivot);
     static bool WorthExtending(unsigned int hi, const Pivot& pivot);
     void ApplyMapStep(unsigned int j, Pivot& pivot);
@@ -96,6 +100,8 @@ private:
     unsigned int threads_ = 1;
     std::vector<unsigned char> listed_now_;
     SparseWindowKernel kernel_;
+    SparseHeadKernel head_kernel_;
+    SparseTileKernel tile_kernel_;
     // Rows that may hold an entry in each column; a row may appear more than once.
     std::vector<std::vector<unsigned int>> column_rows_;
     // Keys of each sparse row, beyond the current pivot, whose value may be 0.0, NaN or subnormal.

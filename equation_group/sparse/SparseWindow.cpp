@@ -45,10 +45,19 @@ void SparseWindow::ExtendTo(unsigned hi) {
 
 void SparseWindow::SpillBelow(unsigned lo, std::vector<std::pair<int, double>>& passed) {
     lo = std::min(lo, hi_);
-    for (unsigned k = lo_; k < lo; ++k) {
-        const double value = data_[k - base_];
-        if (value != 0.0) {
-            passed.emplace_back(static_cast<int>(k), value);
+    // Each column's place is written to a buffer, which moves on only past an entry: no branch
+    // to mispredict on the remainders, which are scattered.
+    constexpr unsigned kChunk = 64;
+    unsigned found[kChunk];
+    for (unsigned k = lo_; k < lo;) {
+        const unsigned end = std::min(lo, k + kChunk);
+        unsigned count = 0;
+        for (; k < end; ++k) {
+            found[count] = k;
+            count += data_[k - base_] != 0.0 ? 1 : 0;
+        }
+        for (unsigned e = 0; e < count; ++e) {
+            passed.emplace_back(static_cast<int>(found[e]), data_[found[e] - base_]);
         }
     }
     DropBelow(lo);

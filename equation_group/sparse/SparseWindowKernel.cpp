@@ -3,6 +3,7 @@
 #include "support/CpuFeatures.h"
 
 #include <atomic>
+#include <cmath>
 
 namespace quenmar::equation_group {
 
@@ -25,6 +26,50 @@ void SubtractScaledPortable(double* w, const double* const* p, const double* f, 
         for (std::size_t k = 0; k < length; ++k) {
             w[k] = w[k] - row[k] * factor;
         }
+    }
+}
+
+bool HeadFactorsPortable(double* const* h, const double* const* p, const double* d, double* c,
+                         const double* pc, double* f, unsigned* present) {
+    constexpr unsigned kPivots = kSparseKernelPivots;
+    double head[kSparseTileRows][kPivots];
+    double constant[kSparseTileRows];
+    for (unsigned r = 0; r < kSparseTileRows; ++r) {
+        present[r] = 0;
+        constant[r] = c[r];
+        for (unsigned k = 0; k < kPivots; ++k) {
+            head[r][k] = h[r][k];
+        }
+        for (unsigned q = 0; q < kPivots; ++q) {
+            double& factor = f[r * kPivots + q];
+            factor = 0.0;
+            if (head[r][q] == 0.0) {
+                continue;
+            }
+            factor = head[r][q] / d[q];
+            if (!std::isfinite(factor)) {
+                return false;
+            }
+            present[r] |= 1u << q;
+            for (unsigned k = q; k < kPivots; ++k) {
+                head[r][k] = head[r][k] - p[q][k] * factor;
+            }
+            constant[r] = constant[r] - pc[q] * factor;
+        }
+    }
+    for (unsigned r = 0; r < kSparseTileRows; ++r) {
+        for (unsigned k = 0; k < kPivots; ++k) {
+            h[r][k] = head[r][k];
+        }
+        c[r] = constant[r];
+    }
+    return true;
+}
+
+void SubtractScaledTilePortable(double* const* w, const double* const* p, const double* f,
+                                std::size_t length) {
+    for (unsigned r = 0; r < kSparseTileRows; ++r) {
+        SubtractScaledPortable(w[r], p, f + r * kSparseKernelPivots, kSparseKernelPivots, length);
     }
 }
 
@@ -51,6 +96,21 @@ SparseInstructionSet ActiveSparseInstructionSet() {
 SparseWindowKernel ActiveSparseWindowKernel() {
     return ActiveSparseInstructionSet() == SparseInstructionSet::kAvx2 ? &SubtractScaledAvx2
                                                                        : &SubtractScaledPortable;
+}
+
+} // namespace quenmar::equation_group
+
+namespace quenmar::equation_group {
+
+SparseHeadKernel ActiveSparseHeadKernel() {
+    return ActiveSparseInstructionSet() == SparseInstructionSet::kAvx2 ? &HeadFactorsAvx2
+                                                                       : &HeadFactorsPortable;
+}
+
+SparseTileKernel ActiveSparseTileKernel() {
+    return ActiveSparseInstructionSet() == SparseInstructionSet::kAvx2
+               ? &SubtractScaledTileAvx2
+               : &SubtractScaledTilePortable;
 }
 
 } // namespace quenmar::equation_group

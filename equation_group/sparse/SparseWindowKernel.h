@@ -15,6 +15,26 @@ constexpr unsigned kSparseKernelPivots = 4;
 using SparseWindowKernel = void (*)(double* w, const double* const* p, const double* f,
                                     unsigned count, std::size_t length);
 
+/// Rows that the head and tile kernels take side by side.
+constexpr unsigned kSparseTileRows = 4;
+
+/// \brief The first kSparseKernelPivots columns of kSparseTileRows rows under the pivots of those
+///        columns, one pivot after the other. h[r] is row r at the first pivot's column, p[q] pivot
+///        q's row from that column on, d[q] pivot q's value. For q in order: where h[r][q] == 0.0
+///        pivot q passes row r by (bit q of present[r] clear, f[r * 4 + q] = 0.0); else
+///        f[r * 4 + q] = h[r][q] / d[q] and h[r][k] = h[r][k] - p[q][k] * f[r * 4 + q] for
+///        k = q..3, each product and difference rounded on its own; row r's constant term c[r]
+///        becomes c[r] - pc[q] * f[r * 4 + q] likewise.
+/// \returns false, and changes nothing but f and present, when a factor is not finite.
+using SparseHeadKernel = bool (*)(double* const* h, const double* const* p, const double* d,
+                                  double* c, const double* pc, double* f, unsigned* present);
+
+/// \brief SparseWindowKernel with kSparseKernelPivots pivots for kSparseTileRows rows that share
+///        the pivot rows: w[r][k] = (((w[r][k] - p[0][k] * f[r * 4]) - p[1][k] * f[r * 4 + 1]) -
+///        ...) for k in [0, length).
+using SparseTileKernel = void (*)(double* const* w, const double* const* p, const double* f,
+                                  std::size_t length);
+
 /// Which code runs the windows' vector operation.
 enum class SparseInstructionSet {
     kPortable, ///< standard C++ only; runs anywhere
@@ -28,6 +48,20 @@ void SubtractScaledPortable(double* w, const double* const* p, const double* f, 
 /// The kernel with AVX2. \warning Only where SparseAvx2Available().
 void SubtractScaledAvx2(double* w, const double* const* p, const double* f, unsigned count,
                         std::size_t length);
+
+/// The head kernel in standard C++.
+bool HeadFactorsPortable(double* const* h, const double* const* p, const double* d, double* c,
+                         const double* pc, double* f, unsigned* present);
+/// The head kernel with AVX2. \warning Only where SparseAvx2Available().
+bool HeadFactorsAvx2(double* const* h, const double* const* p, const double* d, double* c,
+                     const double* pc, double* f, unsigned* present);
+
+/// The tile kernel in standard C++.
+void SubtractScaledTilePortable(double* const* w, const double* const* p, const double* f,
+                                std::size_t length);
+/// The tile kernel with AVX2. \warning Only where SparseAvx2Available().
+void SubtractScaledTileAvx2(double* const* w, const double* const* p, const double* f,
+                            std::size_t length);
 
 /// \returns whether the library was built with the AVX2 kernel (an x86 target whose compiler
 ///          takes the flag).
@@ -48,5 +82,11 @@ SparseInstructionSet ActiveSparseInstructionSet();
 
 /// \returns the kernel of ActiveSparseInstructionSet().
 SparseWindowKernel ActiveSparseWindowKernel();
+
+/// \returns the head kernel of ActiveSparseInstructionSet().
+SparseHeadKernel ActiveSparseHeadKernel();
+
+/// \returns the tile kernel of ActiveSparseInstructionSet().
+SparseTileKernel ActiveSparseTileKernel();
 
 } // namespace quenmar::equation_group

@@ -7,11 +7,20 @@
 
 #include <immintrin.h>
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace quenmar::equation_group {
 
 namespace {
+
+// The first `count` lanes (1..4) of a vector: the columns left at a run's end, so that they are
+// computed like the others and nothing beyond the run is read or written.
+__m256i TailMask(std::size_t count) {
+    return _mm256_cmpgt_epi64(_mm256_set1_epi64x(static_cast<long long>(count)),
+                              _mm256_set_epi64x(3, 2, 1, 0));
+}
 
 // The pivots' steps written out one after the other (a fold over the comma operator runs them in
 // order), so that the factors stay in registers.
@@ -43,12 +52,91 @@ void SubtractScaledFixed(double* w, const double* const* p, const double* f, std
         ((a = _mm256_sub_pd(a, _mm256_mul_pd(_mm256_loadu_pd(row[Q] + k), factor[Q]))), ...);
         _mm256_storeu_pd(w + k, a);
     }
-    for (; k < length; ++k) {
-        __m128d a = _mm_load_sd(w + k);
-        ((a = _mm_sub_sd(a,
-                         _mm_mul_sd(_mm_load_sd(row[Q] + k), _mm256_castpd256_pd128(factor[Q])))),
+    if (k < length) {
+        const __m256i mask = TailMask(length - k);
+        __m256d a = _mm256_maskload_pd(w + k, mask);
+        ((a = _mm256_sub_pd(a, _mm256_mul_pd(_mm256_maskload_pd(row[Q] + k, mask), factor[Q]))),
          ...);
-        _mm_store_sd(w + k, a);
+        _mm256_maskstore_pd(w + k, mask, a);
+    }
+}
+
+// Four rows of four columns to four columns of four rows, and back.
+void Transpose(__m256d& a, __m256d& b, __m256d& c, __m256d& d) {
+    const __m256d ab_even = _mm256_unpacklo_pd(a, b);
+    const __m256d ab_odd = _mm256_unpackhi_pd(a, b);
+    const __m256d cd_even = _mm256_unpacklo_pd(c, d);
+    const __m256d cd_odd = _mm256_unpackhi_pd(c, d);
+    a = _mm256_permute2f128_pd(ab_even, cd_even, 0x20);
+    b = _mm256_permute2f128_pd(ab_odd, cd_odd, 0x20);
+    c = _mm256_permute2f128_pd(ab_even, cd_even, 0x31);
+    d = _mm256_permute2f128_pd(ab_odd, cd_odd, 0x31);
+}
+
+// Two rows, eight columns, four pivots: each pivot row's vector is loaded once for both rows.
+void SubtractScaledPair(double* w0, double* w1, const double* const* p, const double* f0,
+                        const double* f1, std::size_t length) {
+    const __m256d a0 = _mm256_set1_pd(f0[0]), a1 = _mm256_set1_pd(f0[1]);
+    const __m256d a2 = _mm256_set1_pd(f0[2]), a3 = _mm256_set1_pd(f0[3]);
+    const __m256d b0 = _mm256_set1_pd(f1[0]), b1 = _mm256_set1_pd(f1[1]);
+    const __m256d b2 = _mm256_set1_pd(f1[2]), b3 = _mm256_set1_pd(f1[3]);
+    const double* p0 = p[0];
+    const double* p1 = p[1];
+    const double* p2 = p[2];
+    const double* p3 = p[3];
+    std::size_t k = 0;
+    for (; k + 8 <= length; k += 8) {
+        __m256d x0 = _mm256_loadu_pd(w0 + k);
+        __m256d x1 = _mm256_loadu_pd(w0 + k + 4);
+        __m256d y0 = _mm256_loadu_pd(w1 + k);
+        __m256d y1 = _mm256_loadu_pd(w1 + k + 4);
+        __m256d u = _mm256_loadu_pd(p0 + k);
+        __m256d v = _mm256_loadu_pd(p0 + k + 4);
+        x0 = _mm256_sub_pd(x0, _mm256_mul_pd(u, a0));
+        x1 = _mm256_sub_pd(x1, _mm256_mul_pd(v, a0));
+        y0 = _mm256_sub_pd(y0, _mm256_mul_pd(u, b0));
+        y1 = _mm256_sub_pd(y1, _mm256_mul_pd(v, b0));
+        u = _mm256_loadu_pd(p1 + k);
+        v = _mm256_loadu_pd(p1 + k + 4);
+        x0 = _mm256_sub_pd(x0, _mm256_mul_pd(u, a1));
+        x1 = _mm256_sub_pd(x1, _mm256_mul_pd(v, a1));
+        y0 = _mm256_sub_pd(y0, _mm256_mul_pd(u, b1));
+        y1 = _mm256_sub_pd(y1, _mm256_mul_pd(v, b1));
+        u = _mm256_loadu_pd(p2 + k);
+        v = _mm256_loadu_pd(p2 + k + 4);
+        x0 = _mm256_sub_pd(x0, _mm256_mul_pd(u, a2));
+        x1 = _mm256_sub_pd(x1, _mm256_mul_pd(v, a2));
+        y0 = _mm256_sub_pd(y0, _mm256_mul_pd(u, b2));
+        y1 = _mm256_sub_pd(y1, _mm256_mul_pd(v, b2));
+        u = _mm256_loadu_pd(p3 + k);
+        v = _mm256_loadu_pd(p3 + k + 4);
+        x0 = _mm256_sub_pd(x0, _mm256_mul_pd(u, a3));
+        x1 = _mm256_sub_pd(x1, _mm256_mul_pd(v, a3));
+        y0 = _mm256_sub_pd(y0, _mm256_mul_pd(u, b3));
+        y1 = _mm256_sub_pd(y1, _mm256_mul_pd(v, b3));
+        _mm256_storeu_pd(w0 + k, x0);
+        _mm256_storeu_pd(w0 + k + 4, x1);
+        _mm256_storeu_pd(w1 + k, y0);
+        _mm256_storeu_pd(w1 + k + 4, y1);
+    }
+    for (; k < length; k += 4) {
+        const __m256i mask = TailMask(std::min<std::size_t>(4, length - k));
+        __m256d x = _mm256_maskload_pd(w0 + k, mask);
+        __m256d y = _mm256_maskload_pd(w1 + k, mask);
+        __m256d u = _mm256_maskload_pd(p0 + k, mask);
+        x = _mm256_sub_pd(x, _mm256_mul_pd(u, a0));
+        y = _mm256_sub_pd(y, _mm256_mul_pd(u, b0));
+        u = _mm256_maskload_pd(p1 + k, mask);
+        x = _mm256_sub_pd(x, _mm256_mul_pd(u, a1));
+        y = _mm256_sub_pd(y, _mm256_mul_pd(u, b1));
+        u = _mm256_maskload_pd(p2 + k, mask);
+        x = _mm256_sub_pd(x, _mm256_mul_pd(u, a2));
+        y = _mm256_sub_pd(y, _mm256_mul_pd(u, b2));
+        u = _mm256_maskload_pd(p3 + k, mask);
+        x = _mm256_sub_pd(x, _mm256_mul_pd(u, a3));
+        y = _mm256_sub_pd(y, _mm256_mul_pd(u, b3));
+        _mm256_maskstore_pd(w0 + k, mask, x);
+        _mm256_maskstore_pd(w1 + k, mask, y);
     }
 }
 
@@ -56,6 +144,58 @@ void SubtractScaledFixed(double* w, const double* const* p, const double* f, std
 
 bool SparseAvx2KernelBuilt() {
     return true;
+}
+
+bool HeadFactorsAvx2(double* const* h, const double* const* p, const double* d, double* constants,
+                     const double* pc, double* f, unsigned* present) {
+    static_assert(kSparseKernelPivots == 4 && kSparseTileRows == 4, "one row to a lane");
+    // col[k]: column k of the four rows, one row to a lane.
+    __m256d col[4] = {_mm256_loadu_pd(h[0]), _mm256_loadu_pd(h[1]), _mm256_loadu_pd(h[2]),
+                      _mm256_loadu_pd(h[3])};
+    Transpose(col[0], col[1], col[2], col[3]);
+    const __m256d zero = _mm256_setzero_pd();
+    const __m256d magnitude = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7fffffffffffffffLL));
+    const __m256d infinity = _mm256_set1_pd(HUGE_VAL);
+    __m256d constant = _mm256_loadu_pd(constants);
+    __m256d factor[4];
+    int live_bits[4];
+    for (unsigned q = 0; q < 4; ++q) {
+        // A row whose entry is 0.0 is passed by; NaN counts as an entry.
+        const __m256d live = _mm256_cmp_pd(col[q], zero, _CMP_NEQ_UQ);
+        const __m256d fq = _mm256_and_pd(_mm256_div_pd(col[q], _mm256_set1_pd(d[q])), live);
+        const __m256d finite = _mm256_cmp_pd(_mm256_and_pd(fq, magnitude), infinity, _CMP_LT_OQ);
+        if (_mm256_movemask_pd(_mm256_andnot_pd(finite, live)) != 0) {
+            return false;
+        }
+        factor[q] = fq;
+        live_bits[q] = _mm256_movemask_pd(live);
+        for (unsigned k = q; k < 4; ++k) {
+            const __m256d updated =
+                _mm256_sub_pd(col[k], _mm256_mul_pd(_mm256_set1_pd(p[q][k]), fq));
+            col[k] = _mm256_blendv_pd(col[k], updated, live);
+        }
+        const __m256d updated = _mm256_sub_pd(constant, _mm256_mul_pd(_mm256_set1_pd(pc[q]), fq));
+        constant = _mm256_blendv_pd(constant, updated, live);
+    }
+    Transpose(col[0], col[1], col[2], col[3]);
+    _mm256_storeu_pd(constants, constant);
+    Transpose(factor[0], factor[1], factor[2], factor[3]);
+    for (unsigned r = 0; r < 4; ++r) {
+        _mm256_storeu_pd(h[r], col[r]);
+        _mm256_storeu_pd(f + 4 * r, factor[r]);
+        present[r] = 0;
+        for (unsigned q = 0; q < 4; ++q) {
+            present[r] |= static_cast<unsigned>((live_bits[q] >> r) & 1) << q;
+        }
+    }
+    return true;
+}
+
+void SubtractScaledTileAvx2(double* const* w, const double* const* p, const double* f,
+                            std::size_t length) {
+    static_assert(kSparseKernelPivots == 4 && kSparseTileRows == 4, "two pairs of rows");
+    SubtractScaledPair(w[0], w[1], p, f, f + 4, length);
+    SubtractScaledPair(w[2], w[3], p, f + 8, f + 12, length);
 }
 
 void SubtractScaledAvx2(double* w, const double* const* p, const double* f, unsigned count,
@@ -92,6 +232,16 @@ bool SparseAvx2KernelBuilt() {
 void SubtractScaledAvx2(double* w, const double* const* p, const double* f, unsigned count,
                         std::size_t length) {
     SubtractScaledPortable(w, p, f, count, length);
+}
+
+bool HeadFactorsAvx2(double* const* h, const double* const* p, const double* d, double* c,
+                     const double* pc, double* f, unsigned* present) {
+    return HeadFactorsPortable(h, p, d, c, pc, f, present);
+}
+
+void SubtractScaledTileAvx2(double* const* w, const double* const* p, const double* f,
+                            std::size_t length) {
+    SubtractScaledTilePortable(w, p, f, length);
 }
 
 } // namespace quenmar::equation_group

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <ostream>
@@ -21,11 +22,19 @@ namespace {
 
 using quenmar::equation_group::ActiveSparseInstructionSet;
 using quenmar::equation_group::ForceSparseInstructionSet;
+using quenmar::equation_group::HeadFactorsAvx2;
+using quenmar::equation_group::HeadFactorsPortable;
+using quenmar::equation_group::kSparseKernelPivots;
+using quenmar::equation_group::kSparseTileRows;
 using quenmar::equation_group::SparseAvx2Available;
+using quenmar::equation_group::SparseHeadKernel;
 using quenmar::equation_group::SparseInstructionSet;
+using quenmar::equation_group::SparseTileKernel;
 using quenmar::equation_group::SparseWindowKernel;
 using quenmar::equation_group::SubtractScaledAvx2;
 using quenmar::equation_group::SubtractScaledPortable;
+using quenmar::equation_group::SubtractScaledTileAvx2;
+using quenmar::equation_group::SubtractScaledTilePortable;
 using quenmar::equation_group::UnforceSparseInstructionSet;
 using namespace sparse_differential;
 
@@ -33,6 +42,8 @@ struct InstructionSet {
     const char* name;
     SparseInstructionSet set;
     SparseWindowKernel kernel;
+    SparseHeadKernel head;
+    SparseTileKernel tile;
     bool (*available)();
 };
 
@@ -45,8 +56,10 @@ bool Always() {
 }
 
 const InstructionSet kInstructionSets[] = {
-    {"Portable", SparseInstructionSet::kPortable, &SubtractScaledPortable, &Always},
-    {"Avx2", SparseInstructionSet::kAvx2, &SubtractScaledAvx2, &SparseAvx2Available},
+    {"Portable", SparseInstructionSet::kPortable, &SubtractScaledPortable, &HeadFactorsPortable,
+     &SubtractScaledTilePortable, &Always},
+    {"Avx2", SparseInstructionSet::kAvx2, &SubtractScaledAvx2, &HeadFactorsAvx2,
+     &SubtractScaledTileAvx2, &SparseAvx2Available},
 };
 
 class SparseWindows : public ::testing::TestWithParam<InstructionSet> {
@@ -102,6 +115,164 @@ TEST_P(SparseWindows, KernelGivesThePlainLoopsBits) {
                 for (std::size_t k = 0; k < window.size(); ++k) {
                     ASSERT_TRUE(nanrule::SameResult(window[k], want[k]))
                         << "element " << k << ": " << window[k] << ", expected " << want[k];
+                }
+            }
+        }
+    }
+}
+
+// Four rows' first columns under the four pivots of those columns, against the pivot-by-pivot
+// loop: zeros pass a row by, NaN counts as an entry, a factor that is not finite leaves the rows
+// and their constant terms as they were.
+TEST_P(SparseWindows, HeadKernelGivesThePlainLoopsBits) {
+    constexpr unsigned kRows = kSparseTileRows;
+    constexpr unsigned kPivots = kSparseKernelPivots;
+    std::mt19937_64 rng(17);
+    for (int round = 0; round < 4000; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        // Many zeros, so that rows are passed by; now and then a pivot so small that a factor
+        // overflows.
+        Values values(rng, round % 3 == 0 ? 0.3 : 0.05, round % 5 == 0);
+        double heads[kRows][kPivots];
+        double pivot_rows[kPivots][kPivots];
+        double pivot_values[kPivots];
+        double constants[kRows];
+        double pivot_constants[kPivots];
+        for (double& c : constants) {
+            c = values.Next();
+        }
+        for (double& c : pivot_constants) {
+            c = values.Next();
+        }
+        for (auto& row : heads) {
+            for (double& h : row) {
+                h = values.Chance(0.2) ? 0.0 : values.Next();
+            }
+        }
+        for (unsigned q = 0; q < kPivots; ++q) {
+            for (double& p : pivot_rows[q]) {
+                p = values.Next();
+            }
+            pivot_values[q] = values.Chance(0.02) ? 1e-310 : values.Ordinary();
+            if (pivot_values[q] == 0.0) {
+                pivot_values[q] = 1.0;
+            }
+            pivot_rows[q][q] = pivot_values[q];
+        }
+        double want[kRows][kPivots];
+        double want_factors[kRows * kPivots];
+        unsigned want_present[kRows] = {};
+        double want_constants[kRows];
+        bool want_finite = true;
+        for (unsigned r = 0; r < kRows; ++r) {
+            for (unsigned k = 0; k < kPivots; ++k) {
+                want[r][k] = heads[r][k];
+            }
+            want_constants[r] = constants[r];
+            for (unsigned q = 0; q < kPivots; ++q) {
+                want_factors[r * kPivots + q] = 0.0;
+                if (want[r][q] == 0.0) {
+                    continue;
+                }
+                const double f = want[r][q] / pivot_values[q];
+                want_finite = want_finite && std::isfinite(f);
+                want_factors[r * kPivots + q] = f;
+                want_present[r] |= 1u << q;
+                for (unsigned k = q; k < kPivots; ++k) {
+                    want[r][k] = want[r][k] - pivot_rows[q][k] * f;
+                }
+                want_constants[r] = want_constants[r] - pivot_constants[q] * f;
+            }
+        }
+        double got[kRows][kPivots];
+        std::copy(&heads[0][0], &heads[0][0] + kRows * kPivots, &got[0][0]);
+        double* h[kRows];
+        for (unsigned r = 0; r < kRows; ++r) {
+            h[r] = got[r];
+        }
+        const double* p[kPivots];
+        for (unsigned q = 0; q < kPivots; ++q) {
+            p[q] = pivot_rows[q];
+        }
+        double factors[kRows * kPivots];
+        unsigned present[kRows];
+        double got_constants[kRows];
+        std::copy(constants, constants + kRows, got_constants);
+        ASSERT_EQ(
+            GetParam().head(h, p, pivot_values, got_constants, pivot_constants, factors, present),
+            want_finite);
+        for (unsigned r = 0; r < kRows; ++r) {
+            for (unsigned k = 0; k < kPivots; ++k) {
+                const double expected = want_finite ? want[r][k] : heads[r][k];
+                ASSERT_TRUE(nanrule::SameResult(got[r][k], expected))
+                    << "row " << r << ", column " << k << ": " << got[r][k] << ", expected "
+                    << expected;
+            }
+            const double expected_constant = want_finite ? want_constants[r] : constants[r];
+            ASSERT_TRUE(nanrule::SameResult(got_constants[r], expected_constant))
+                << "row " << r << ": constant " << got_constants[r] << ", expected "
+                << expected_constant;
+            if (!want_finite) {
+                continue;
+            }
+            ASSERT_EQ(present[r], want_present[r]) << "row " << r;
+            for (unsigned q = 0; q < kPivots; ++q) {
+                ASSERT_TRUE(
+                    nanrule::SameResult(factors[r * kPivots + q], want_factors[r * kPivots + q]))
+                    << "row " << r << ", pivot " << q;
+            }
+        }
+    }
+}
+
+// Four rows under the same four pivot rows, each with its own factors: the plain loop's bits
+// whatever the length.
+TEST_P(SparseWindows, TileKernelGivesThePlainLoopsBits) {
+    constexpr unsigned kRows = kSparseTileRows;
+    constexpr unsigned kPivots = kSparseKernelPivots;
+    std::mt19937_64 rng(23);
+    Values values(rng, 0.2, false);
+    for (std::size_t length = 0; length <= 41; ++length) {
+        for (std::size_t offset = 0; offset < 3; ++offset) {
+            SCOPED_TRACE("length " + std::to_string(length) + ", offset " + std::to_string(offset));
+            std::vector<std::vector<double>> rows(kRows, std::vector<double>(length + offset));
+            std::vector<std::vector<double>> pivots(kPivots, std::vector<double>(length + offset));
+            double factors[kRows * kPivots];
+            for (auto& row : rows) {
+                for (double& w : row) {
+                    w = values.Next();
+                }
+            }
+            for (auto& pivot : pivots) {
+                for (double& p : pivot) {
+                    p = values.Next();
+                }
+            }
+            for (double& f : factors) {
+                f = values.Next();
+            }
+            std::vector<std::vector<double>> want(rows);
+            for (unsigned r = 0; r < kRows; ++r) {
+                for (std::size_t k = offset; k < length + offset; ++k) {
+                    for (unsigned q = 0; q < kPivots; ++q) {
+                        want[r][k] = want[r][k] - pivots[q][k] * factors[r * kPivots + q];
+                    }
+                }
+            }
+            double* w[kRows];
+            for (unsigned r = 0; r < kRows; ++r) {
+                w[r] = rows[r].data() + offset;
+            }
+            const double* p[kPivots];
+            for (unsigned q = 0; q < kPivots; ++q) {
+                p[q] = pivots[q].data() + offset;
+            }
+            GetParam().tile(w, p, factors, length);
+            for (unsigned r = 0; r < kRows; ++r) {
+                for (std::size_t k = 0; k < length + offset; ++k) {
+                    ASSERT_TRUE(nanrule::SameResult(rows[r][k], want[r][k]))
+                        << "row " << r << ", element " << k << ": " << rows[r][k] << ", expected "
+                        << want[r][k];
                 }
             }
         }
