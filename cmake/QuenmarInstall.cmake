@@ -42,3 +42,7 @@ configure_file(
 install(FILES "${PROJECT_BINARY_DIR}/quenmar-equations.pc"
     DESTINATION "${CMAKE_INSTALL_LIBDIR}/pkgconfig"
     COMPONENT Development)
+
+# The licence travels with every copy of the library, the runtime alone included.
+install(FILES "${PROJECT_SOURCE_DIR}/LICENSE" DESTINATION "${CMAKE_INSTALL_DOCDIR}"
+    COMPONENT Runtime)

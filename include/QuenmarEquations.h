@@ -1,6 +1,12 @@
 // QuenmarEquations: numeric equation solvers. Include this one header for the whole library.
 #pragma once
 
+/// \file
+/// \brief The whole public interface: the version, the five solver classes, the sink API and the
+///        thread count.
+
+#include "QuenmarVersion.h"
+
 #include "support/DebugOutput.h"
 #include "support/ThreadCount.h"
 

@@ -13,6 +13,11 @@
 // unlike the library's, the single-equation constructors may throw std::bad_alloc.
 #pragma once
 
+/// \file
+/// \brief The five solver classes, SetDebugOutputSink() and SetSolverThreadCount(), declared as
+///        <QuenmarEquations.h> declares them, inline over <QuenmarEquationsC.h>. The API reference
+///        describes them once, from <QuenmarEquations.h>.
+
 #if defined(QUENMAR_EQUATIONS_NATIVE_CLASSES)
 #error                                                                                             \
     "<QuenmarEquationsOverC.h> declares the same classes as <QuenmarEquations.h>: include only one of the two in a translation unit"

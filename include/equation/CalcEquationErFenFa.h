@@ -3,6 +3,9 @@
 
 #include "equation/CalcEquation.h"
 
+/// \file
+/// \brief CalcEquationErFenFa, the bisection solver.
+
 /// \brief Solves f(x) = 0 by interval halving, after an outward search for a sign change.
 ///
 /// Derive from it and implement CalcFunValue(). ClacValue() first looks for an interval that holds
@@ -21,7 +24,12 @@ public:
     /// \param max_iter the largest number of midpoints evaluated; below 1 still allows one
     /// \param eps tolerance on |f(mid)|
     CalcEquationErFenFa(double start, double step, int step_count, int max_iter, double eps);
+    /// \brief Copies the parameters, the tolerance and the error flag.
+    /// \param other the solver copied from.
     CalcEquationErFenFa(const CalcEquationErFenFa& other);
+    /// \brief Copies the parameters, the tolerance and the error flag.
+    /// \param other the solver copied from.
+    /// \returns this object.
     CalcEquationErFenFa& operator=(const CalcEquationErFenFa& other);
     ~CalcEquationErFenFa() override;
 
@@ -34,8 +42,12 @@ public:
     int isExistYouGenQuJian();
 
 protected:
+    /// Start point of the bracket search.
     double m_dStart;
+    /// Step of the bracket search.
     double m_dStep;
+    /// Steps the bracket search walks on each side of the start point.
     int m_nStepNum;
+    /// The largest number of midpoints evaluated.
     int m_nMaxIter;
 };

@@ -3,6 +3,9 @@
 
 #include "equation/CalcEquation.h"
 
+/// \file
+/// \brief CalcEquationXuanQueFa, the secant solver.
+
 /// \brief Solves f(x) = 0 by the secant method from two start points.
 ///
 /// Derive from it and implement CalcFunValue(). Each step evaluates f three times (at the current
@@ -20,11 +23,17 @@ public:
     /// \param max_iter steps that may fail to converge: at most max(max_iter, 0) + 1 steps run
     /// \param x_eps tolerance on the change of x between successive points
     CalcEquationXuanQueFa(double x0, double x1, int max_iter, double x_eps);
+    /// \brief Copies the parameters, the tolerance and the error flag.
+    /// \param other the solver copied from.
     CalcEquationXuanQueFa(const CalcEquationXuanQueFa& other);
+    /// \brief Copies the parameters, the tolerance and the error flag.
+    /// \param other the solver copied from.
+    /// \returns this object.
     CalcEquationXuanQueFa& operator=(const CalcEquationXuanQueFa& other);
     ~CalcEquationXuanQueFa() override;
 
-    /// Replaces the four parameters; the error flag is left as it is.
+    /// \brief Replaces the four parameters; the error flag is left as it is.
+    /// \param x0, x1, max_iter, x_eps as for the constructor.
     void InitData(double x0, double x1, int max_iter, double x_eps);
 
     /// \param x receives the root when a step converges.
@@ -34,8 +43,12 @@ public:
     int ClacValue(double& x) override;
 
 protected:
+    /// First start point.
     double m_dX0;
+    /// Second start point.
     double m_dX1;
+    /// Tolerance on the change of x between successive points.
     double m_dXEps;
+    /// Steps that may fail to converge.
     int m_nMaxIter;
 };

@@ -5,6 +5,9 @@
 
 #include <memory>
 
+/// \file
+/// \brief CCalcEquGroupYueDangXiaoQuFa, the sparse linear solver.
+
 namespace quenmar::equation_group {
 class SparseRow;
 }
@@ -47,18 +50,22 @@ public:
     /// \brief Stores \p value as A[i][j], also when it is 0.0 (a present entry that reads 0.0).
     /// \param i equation, 1..n
     /// \param j column, 0 (the constant term) to n
+    /// \param value the entry; any double, NaN and infinities included.
     /// \returns 1, or 0 for an index out of range (with its message).
     /// \warning Throws std::bad_alloc when a row cannot grow for a new entry; that entry is then
     ///          not stored and every other entry is kept.
     int SetParam(unsigned int i, unsigned int j, double value);
 
     /// \brief Reads A[i][j].
+    /// \param i equation, 1..n
+    /// \param j column, 0 (the constant term) to n
     /// \param value receives the entry; left unchanged when there is none.
     /// \returns 1 when the entry is present; 0 when it is absent (no message) or an index is out of
     ///          range (with its message).
     int GetParam(unsigned int i, unsigned int j, double& value);
 
     /// \brief Reads the solved x_i.
+    /// \param i unknown, 1..n
     /// \param x receives it; left unchanged when no solution is stored for row i.
     /// \returns 1 when a solution is stored; 0 when none is (no message) or i is 0 or beyond n
     ///          (with its message).

@@ -3,6 +3,9 @@
 
 #include "support/QuenmarExport.h"
 
+/// \file
+/// \brief CCalcEquGroupYueDangXiaoQuFa2, the dense linear solver with a progress callback.
+
 /// \brief Solves n linear equations in n unknowns by Gauss-Jordan elimination without pivot
 /// search, on one contiguous (n + 1) x (n + 2) matrix.
 ///
@@ -35,9 +38,12 @@ public:
     /// \warning More than 46339 unknowns throw std::length_error, as an exhausted allocation
     ///          throws std::bad_alloc; nothing is allocated then.
     explicit CCalcEquGroupYueDangXiaoQuFa2(unsigned int n);
-    /// Deep copy: the same n, callback and element values in a matrix of its own.
+    /// \brief Deep copy: the same n, callback and element values in a matrix of its own.
+    /// \param other the system copied from.
     CCalcEquGroupYueDangXiaoQuFa2(const CCalcEquGroupYueDangXiaoQuFa2& other);
     /// \brief Deep copy; assigning an object to itself changes nothing.
+    /// \param other the system copied from.
+    /// \returns this object.
     /// \warning If the copy cannot be allocated, the exception leaves the target as it was.
     CCalcEquGroupYueDangXiaoQuFa2& operator=(const CCalcEquGroupYueDangXiaoQuFa2& other);
     virtual ~CCalcEquGroupYueDangXiaoQuFa2();
@@ -45,13 +51,17 @@ public:
     /// \brief A[i][j] = value.
     /// \param i equation, 1..n
     /// \param j 0 for the constant term, 1..n for the coefficient of x_j
+    /// \param value the element; any double, NaN and infinities included.
     /// \returns 1, or 0 with a message for a bad index.
     int SetParam(unsigned int i, unsigned int j, double value);
     /// \brief Reads A[i][j]; after a solve that is the transformed value.
+    /// \param i equation, 1..n
+    /// \param j column, 0 to n
     /// \param value receives A[i][j]; untouched on failure.
     /// \returns 1, or 0 with a message for a bad index (j = n + 1 included).
     int GetParam(unsigned int i, unsigned int j, double& value);
     /// \brief Reads the solution x_i.
+    /// \param i unknown, 1..n
     /// \param x receives A[i][n + 1], whatever it holds (0.0 before any solve); untouched on
     ///          failure.
     /// \returns 1, or 0 with a message for i = 0 or i > n.

@@ -3,6 +3,9 @@
 
 #include "support/QuenmarExport.h"
 
+/// \file
+/// \brief Where the library's diagnostic messages go: DebugOutputSink and SetDebugOutputSink().
+
 /// \brief Receives one diagnostic message of the library.
 ///
 /// \param text the whole message as a NUL-terminated wide string, without a line break. It is

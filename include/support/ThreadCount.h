@@ -3,6 +3,9 @@
 
 #include "support/QuenmarExport.h"
 
+/// \file
+/// \brief How many threads a large linear solve may use: SetSolverThreadCount().
+
 /// \brief Sets how many threads each linear solve that starts from now on may use, the calling
 ///        thread included.
 ///
