@@ -47,6 +47,7 @@ constexpr auto kAvx2 = DenseInstructionSet::kAvx2;
 constexpr auto kAvx512 = DenseInstructionSet::kAvx512;
 constexpr unsigned kAny = ~0u;
 
+// clang-format off
 const PathCase kPaths[] = {
     {"Portable8", &Blocked<kPortable, 8>, Needs::kNothing, kAny},
     {"Portable16", &Blocked<kPortable, 16>, Needs::kNothing, kAny},
@@ -69,10 +70,10 @@ const PathCase kPaths[] = {
     {"Avx2Blocks64Threads8", &Blocked<kAvx2, 64, 8>, Needs::kAvx2, kAny},
     {"Avx512Blocks64Threads2", &Blocked<kAvx512, 64, 2>, Needs::kAvx512, kAny},
     {"Avx512Blocks128Threads8", &Blocked<kAvx512, 128, 8>, Needs::kAvx512, kAny},
-    {"Avx2Lanes", &quenmar::equation_group::EliminateDenseLanesAvx2, Needs::kAvx2,
-     quenmar::equation_group::kDenseLanesMaximum},
+    {"Avx2Lanes", &quenmar::equation_group::EliminateDenseLanesAvx2, Needs::kAvx2, quenmar::equation_group::kDenseLanesMaximum},
     {"Dispatched", &quenmar::equation_group::EliminateDense, Needs::kNothing, kAny},
 };
+// clang-format on
 
 struct ProfileCase {
     const char* name;

@@ -159,15 +159,14 @@ struct LargeCase {
 };
 
 TEST(SparseDifferential, LargeBandedSystems) {
+    // clang-format off
     const LargeCase cases[] = {
-        {"tridiagonal", 300,
-         [](std::mt19937_64& rng, unsigned int n) { return Tridiagonal(rng, n, 4.0, 0.0); }},
-        {"tridiagonal whose fill underflows", 300,
-         [](std::mt19937_64& rng, unsigned int n) { return Tridiagonal(rng, n, 64.0, 0.0); }},
-        {"tridiagonal with unusual values", 300,
-         [](std::mt19937_64& rng, unsigned int n) { return Tridiagonal(rng, n, 4.0, 0.01); }},
+        {"tridiagonal", 300, [](std::mt19937_64& rng, unsigned int n) { return Tridiagonal(rng, n, 4.0, 0.0); }},
+        {"tridiagonal whose fill underflows", 300, [](std::mt19937_64& rng, unsigned int n) { return Tridiagonal(rng, n, 64.0, 0.0); }},
+        {"tridiagonal with unusual values", 300, [](std::mt19937_64& rng, unsigned int n) { return Tridiagonal(rng, n, 4.0, 0.01); }},
         {"grid 17 x 17", 289, Grid},
     };
+    // clang-format on
     for (const LargeCase& c : cases) {
         for (std::uint64_t seed = 1; seed <= 1; ++seed) {
             SCOPED_TRACE(std::string(c.name) + ", seed " + std::to_string(seed));

@@ -55,12 +55,12 @@ bool Always() {
     return true;
 }
 
+// clang-format off
 const InstructionSet kInstructionSets[] = {
-    {"Portable", SparseInstructionSet::kPortable, &SubtractScaledPortable, &HeadFactorsPortable,
-     &SubtractScaledTilePortable, &Always},
-    {"Avx2", SparseInstructionSet::kAvx2, &SubtractScaledAvx2, &HeadFactorsAvx2,
-     &SubtractScaledTileAvx2, &SparseAvx2Available},
+    {"Portable", SparseInstructionSet::kPortable, &SubtractScaledPortable, &HeadFactorsPortable, &SubtractScaledTilePortable, &Always},
+    {"Avx2", SparseInstructionSet::kAvx2, &SubtractScaledAvx2, &HeadFactorsAvx2, &SubtractScaledTileAvx2, &SparseAvx2Available},
 };
+// clang-format on
 
 class SparseWindows : public ::testing::TestWithParam<InstructionSet> {
 protected:
@@ -528,16 +528,14 @@ TEST_P(SparseWindows, LargeSystemsWithSubnormalsAsZero) {
         {"denormals are zero, flush to zero",
          SubnormalMode::kDenormalsAreZero | SubnormalMode::kFlushToZero},
     };
+    // clang-format off
     const WindowCase cases[] = {
-        {"band whose fill underflows", 300,
-         [](std::mt19937_64& rng) { return Tridiagonal(rng, 300, 64.0, 0.02); }},
-        {"band with far entries in pivot rows", 400,
-         [](std::mt19937_64& rng) { return BandWithFarPivotEntries(rng, 400, 0.1); }},
-        {"band with quiet values", 300,
-         [](std::mt19937_64& rng) { return Band(rng, 300, 6, 0.05, 0.0); }},
-        {"scattered entries with quiet values", 150,
-         [](std::mt19937_64& rng) { return Scattered(rng, 150, 2, 0.05); }},
+        {"band whose fill underflows", 300, [](std::mt19937_64& rng) { return Tridiagonal(rng, 300, 64.0, 0.02); }},
+        {"band with far entries in pivot rows", 400, [](std::mt19937_64& rng) { return BandWithFarPivotEntries(rng, 400, 0.1); }},
+        {"band with quiet values", 300, [](std::mt19937_64& rng) { return Band(rng, 300, 6, 0.05, 0.0); }},
+        {"scattered entries with quiet values", 150, [](std::mt19937_64& rng) { return Scattered(rng, 150, 2, 0.05); }},
     };
+    // clang-format on
     for (const auto& mode : modes) {
         SCOPED_TRACE(mode.name);
         SubnormalMode subnormals(mode.bits);
