@@ -97,6 +97,7 @@ private:
     std::list<Worker> workers_;            // started and not yet joined
     unsigned live_ = 0;                    // started and not yet ended
     unsigned idle_ = 0;                    // waiting for a job, watching or asleep
+    unsigned starting_ = 0;                // started, not yet running: they will look for work
     unsigned sleeping_ = 0;                // of those, asleep on work_
     std::atomic<std::uint64_t> posted_{0}; // jobs posted so far, for the watching workers
     bool stopping_ = false;                // workers end; callers run alone
@@ -127,8 +128,10 @@ void WorkerPool::Run(std::size_t pieces, unsigned threads, ParallelBody body, vo
             }
             *last = &job;
             posted_.fetch_add(1);
-            if (idle_ < job.helpers_allowed) {
-                StartWorkers(job.helpers_allowed - idle_);
+            // Workers that have not run yet count as idle: where the system is slow to start
+            // them, each job would otherwise add as many again.
+            if (idle_ + starting_ < job.helpers_allowed) {
+                StartWorkers(job.helpers_allowed - idle_ - starting_);
             }
             if (sleeping_ > 0) {
                 work_.notify_all();
@@ -189,6 +192,7 @@ void WorkerPool::StartWorkers(unsigned wanted) {
             return;
         }
         ++live_;
+        ++starting_;
     }
 }
 
@@ -209,6 +213,7 @@ void WorkerPool::WorkerMain(void* argument) {
     Worker& self = *static_cast<Worker*>(argument);
     WorkerPool& pool = *self.pool;
     std::unique_lock<std::mutex> lock(pool.mutex_);
+    --pool.starting_;
     for (;;) {
         if (Job* const job = pool.FindJob(); job != nullptr && !pool.stopping_) {
             ++job->helpers;
