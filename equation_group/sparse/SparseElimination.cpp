@@ -58,7 +58,8 @@ bool IsUnusual(double x) {
 
 SparseElimination::SparseElimination(SparseRow* rows, unsigned int n)
     : rows_(rows), n_(n), kernel_(ActiveSparseWindowKernel()),
-      head_kernel_(ActiveSparseHeadKernel()), tile_kernel_(ActiveSparseTileKernel()) {}
+      head_kernel_(ActiveSparseHeadKernel()), tile_kernel_(ActiveSparseTileKernel()),
+      block_kernel_(ActiveSparseBlockKernel()) {}
 
 unsigned int SparseElimination::Run() {
     unsigned int failed = 0;
@@ -369,6 +370,13 @@ void SparseElimination::ApplyToWindowRows(const unsigned int* row_of, std::size_
     }
     std::size_t slot = from;
     while (slot < to) {
+        if (count_rows == kSparseTileRows) {
+            const std::size_t done = ApplyGroupsToTile(row_of, window, slot, to);
+            if (done > 0) {
+                slot += done;
+                continue;
+            }
+        }
         const unsigned int head = pivots_[slot].i;
         const std::size_t group = std::min<std::size_t>(kSparseKernelPivots, to - slot);
         bool together = group > 1;
@@ -531,6 +539,84 @@ bool SparseElimination::ApplyGroupToTile(const unsigned int* row_of, SparseWindo
         done_through_[row_of[r]] = pivots_[slot + kPivots - 1].i;
     }
     return true;
+}
+
+std::size_t SparseElimination::ApplyGroupsToTile(const unsigned int* row_of,
+                                                 SparseWindow* const* window, std::size_t slot,
+                                                 std::size_t to) {
+    constexpr unsigned kPivots = kSparseKernelPivots;
+    constexpr unsigned kRows = kSparseTileRows;
+    constexpr std::size_t kMaxGroups = kMaxBlockPivots / kPivots;
+    const unsigned int first = pivots_[slot].i;
+    unsigned int hi[kRows];
+    for (unsigned r = 0; r < kRows; ++r) {
+        hi[r] = window[r]->Hi();
+    }
+    // Each group's run for each row, as the group's pivots extend it.
+    unsigned ends[kMaxGroups * kRows];
+    std::size_t groups = 0;
+    for (; groups < kMaxGroups && slot + (groups + 1) * kPivots <= to; ++groups) {
+        const Pivot* pivot = &pivots_[slot + groups * kPivots];
+        const unsigned int head = pivot[0].i;
+        unsigned int reach = 0;
+        for (unsigned q = 0; q < kPivots; ++q) {
+            reach = std::max(reach, pivot[q].end);
+        }
+        bool fits = true;
+        for (unsigned r = 0; r < kRows && fits; ++r) {
+            if (reach > hi[r] && reach - hi[r] > kWindowSlack) {
+                for (unsigned q = 0; q < kPivots && fits; ++q) {
+                    fits = pivot[q].end <= hi[r] || WorthExtending(hi[r], pivot[q]);
+                }
+            }
+            // A row that holds nothing from the head on is passed by: no reason to grow it.
+            fits = fits && head < hi[r] && head + kPivots <= std::max(hi[r], reach);
+        }
+        if (!fits) {
+            break;
+        }
+        for (unsigned r = 0; r < kRows; ++r) {
+            hi[r] = std::max(hi[r], reach);
+            ends[groups * kRows + r] = hi[r] - first;
+        }
+    }
+    if (groups == 0) {
+        return 0;
+    }
+    const std::size_t count = groups * kPivots;
+    const double* pivot_rows[kMaxBlockPivots];
+    double pivot_values[kMaxBlockPivots];
+    double pivot_constants[kMaxBlockPivots];
+    for (std::size_t q = 0; q < count; ++q) {
+        const Pivot& pivot = pivots_[slot + q];
+        pivot_rows[q] = pivot.values + first;
+        pivot_values[q] = pivot.value;
+        pivot_constants[q] = pivot.constant;
+    }
+    double constants[kRows];
+    SparseBlockTask task;
+    for (unsigned r = 0; r < kRows; ++r) {
+        window[r]->ExtendTo(hi[r]);
+        task.w[r] = window[r]->From(first);
+        const unsigned int j = row_of[r];
+        constants[r] = has_constant_[j] != 0 ? constants_[j] : 0.0;
+    }
+    task.c = constants;
+    task.p = pivot_rows;
+    task.d = pivot_values;
+    task.pc = pivot_constants;
+    task.end = ends;
+    task.groups = groups;
+    const std::size_t done = block_kernel_(task) * kPivots;
+    if (done > 0) {
+        for (unsigned r = 0; r < kRows; ++r) {
+            const unsigned int j = row_of[r];
+            constants_[j] = constants[r];
+            has_constant_[j] = 1;
+            done_through_[j] = pivots_[slot + done - 1].i;
+        }
+    }
+    return done;
 }
 
 bool SparseElimination::WorthExtending(unsigned int hi, const Pivot& pivot) {

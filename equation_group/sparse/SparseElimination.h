@@ -80,6 +80,10 @@ private:
     // group's columns; false, with nothing changed, where a factor is not finite.
     bool ApplyGroupToTile(const unsigned int* row_of, SparseWindow* const* window,
                           std::size_t slot);
+    // As many whole groups of pivots from `slot` on as the kSparseTileRows rows take in one
+    // kernel call; returns the pivots done (none where the first group does not fit or stops).
+    std::size_t ApplyGroupsToTile(const unsigned int* row_of, SparseWindow* const* window,
+                                  std::size_t slot, std::size_t to);
     Outcome WindowStep(unsigned int j, const Pivot& pivot);
     static bool WorthExtending(unsigned int hi, const Pivot& pivot);
     void ApplyMapStep(unsigned int j, Pivot& pivot);
@@ -102,6 +106,7 @@ private:
     SparseWindowKernel kernel_;
     SparseHeadKernel head_kernel_;
     SparseTileKernel tile_kernel_;
+    SparseBlockKernel block_kernel_;
     // Rows that may hold an entry in each column; a row may appear more than once.
     std::vector<std::vector<unsigned int>> column_rows_;
     // Keys of each sparse row, beyond the current pivot, whose value may be 0.0, NaN or subnormal.

@@ -73,6 +73,54 @@ void SubtractScaledTilePortable(double* const* w, const double* const* p, const 
     }
 }
 
+std::size_t SubtractScaledBlockPortable(const SparseBlockTask& task) {
+    constexpr unsigned kPivots = kSparseKernelPivots;
+    constexpr unsigned kRows = kSparseTileRows;
+    for (std::size_t g = 0; g < task.groups; ++g) {
+        const std::size_t head = g * kPivots;
+        // The group's own columns first, on copies, so that a stop leaves the group undone.
+        double heads[kRows][kPivots];
+        double constants[kRows];
+        double factors[kRows][kPivots];
+        for (unsigned r = 0; r < kRows; ++r) {
+            constants[r] = task.c[r];
+            for (unsigned k = 0; k < kPivots; ++k) {
+                heads[r][k] = task.w[r][head + k];
+            }
+            for (unsigned q = 0; q < kPivots; ++q) {
+                if (heads[r][q] == 0.0) {
+                    return g;
+                }
+                const double f = heads[r][q] / task.d[head + q];
+                if (!std::isfinite(f)) {
+                    return g;
+                }
+                factors[r][q] = f;
+                const double* pivot = task.p[head + q] + head;
+                for (unsigned k = q; k < kPivots; ++k) {
+                    heads[r][k] = heads[r][k] - pivot[k] * f;
+                }
+                constants[r] = constants[r] - task.pc[head + q] * f;
+            }
+        }
+        for (unsigned r = 0; r < kRows; ++r) {
+            for (unsigned k = 0; k < kPivots; ++k) {
+                task.w[r][head + k] = heads[r][k];
+            }
+            task.c[r] = constants[r];
+            const std::size_t end = task.end[g * kRows + r];
+            for (unsigned q = 0; q < kPivots; ++q) {
+                const double* pivot = task.p[head + q];
+                const double f = factors[r][q];
+                for (std::size_t k = head + kPivots; k < end; ++k) {
+                    task.w[r][k] = task.w[r][k] - pivot[k] * f;
+                }
+            }
+        }
+    }
+    return task.groups;
+}
+
 bool SparseAvx2Available() {
     return SparseAvx2KernelBuilt() && platform::CpuSupportsAvx2();
 }
@@ -105,6 +153,12 @@ namespace quenmar::equation_group {
 SparseHeadKernel ActiveSparseHeadKernel() {
     return ActiveSparseInstructionSet() == SparseInstructionSet::kAvx2 ? &HeadFactorsAvx2
                                                                        : &HeadFactorsPortable;
+}
+
+SparseBlockKernel ActiveSparseBlockKernel() {
+    return ActiveSparseInstructionSet() == SparseInstructionSet::kAvx2
+               ? &SubtractScaledBlockAvx2
+               : &SubtractScaledBlockPortable;
 }
 
 SparseTileKernel ActiveSparseTileKernel() {

@@ -35,6 +35,28 @@ using SparseHeadKernel = bool (*)(double* const* h, const double* const* p, cons
 using SparseTileKernel = void (*)(double* const* w, const double* const* p, const double* f,
                                   std::size_t length);
 
+/// \brief kSparseTileRows rows under `groups` groups of kSparseKernelPivots pivots whose columns
+///        follow each other. Columns are counted from the first pivot's: pivot q's column is q.
+struct SparseBlockTask {
+    double* w[kSparseTileRows]; ///< row r from the first pivot's column on
+    double* c;                  ///< the rows' constant terms
+    const double* const* p;     ///< p[q]: pivot q's row from the first pivot's column on
+    const double* d;            ///< d[q]: pivot q's value
+    const double* pc;           ///< pc[q]: pivot q's constant term
+    /// end[g * kSparseTileRows + r]: row r's run ends there during group g, at least at
+    /// kSparseKernelPivots * (g + 1); the rows hold every column up to the largest end.
+    const unsigned* end;
+    std::size_t groups;
+};
+
+/// \brief The groups of `task` in order, each pivot q one after the other: for every row,
+///        f = w[r][q] / d[q], then w[r][k] = w[r][k] - p[q][k] * f for k in [q, end of the
+///        group), and c[r] = c[r] - pc[q] * f, each product and difference rounded on its own.
+/// \returns the groups done; it stops before a group, changing nothing of it, where a row's
+///          entry in a pivot's column is 0.0 when that pivot comes (the pivot passes the row by)
+///          or a factor is not finite.
+using SparseBlockKernel = std::size_t (*)(const SparseBlockTask& task);
+
 /// Which code runs the windows' vector operation.
 enum class SparseInstructionSet {
     kPortable, ///< standard C++ only; runs anywhere
@@ -63,6 +85,11 @@ void SubtractScaledTilePortable(double* const* w, const double* const* p, const 
 void SubtractScaledTileAvx2(double* const* w, const double* const* p, const double* f,
                             std::size_t length);
 
+/// The block kernel in standard C++.
+std::size_t SubtractScaledBlockPortable(const SparseBlockTask& task);
+/// The block kernel with AVX2. \warning Only where SparseAvx2Available().
+std::size_t SubtractScaledBlockAvx2(const SparseBlockTask& task);
+
 /// \returns whether the library was built with the AVX2 kernel (an x86 target whose compiler
 ///          takes the flag).
 bool SparseAvx2KernelBuilt();
@@ -88,5 +115,8 @@ SparseHeadKernel ActiveSparseHeadKernel();
 
 /// \returns the tile kernel of ActiveSparseInstructionSet().
 SparseTileKernel ActiveSparseTileKernel();
+
+/// \returns the block kernel of ActiveSparseInstructionSet().
+SparseBlockKernel ActiveSparseBlockKernel();
 
 } // namespace quenmar::equation_group

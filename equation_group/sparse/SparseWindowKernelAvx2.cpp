@@ -73,9 +73,11 @@ void Transpose(__m256d& a, __m256d& b, __m256d& c, __m256d& d) {
     d = _mm256_permute2f128_pd(ab_odd, cd_odd, 0x31);
 }
 
-// Two rows, eight columns, four pivots: each pivot row's vector is loaded once for both rows.
+// Two rows, eight columns, four pivots: each pivot row's vector is loaded once for both rows. Row
+// s holds room_s >= length columns.
 void SubtractScaledPair(double* w0, double* w1, const double* const* p, const double* f0,
-                        const double* f1, std::size_t length) {
+                        const double* f1, std::size_t length, std::size_t room0,
+                        std::size_t room1) {
     const __m256d a0 = _mm256_set1_pd(f0[0]), a1 = _mm256_set1_pd(f0[1]);
     const __m256d a2 = _mm256_set1_pd(f0[2]), a3 = _mm256_set1_pd(f0[3]);
     const __m256d b0 = _mm256_set1_pd(f1[0]), b1 = _mm256_set1_pd(f1[1]);
@@ -121,11 +123,13 @@ void SubtractScaledPair(double* w0, double* w1, const double* const* p, const do
     }
     for (; k < length; k += 4) {
         const __m256i mask = TailMask(std::min<std::size_t>(4, length - k));
-        __m256d x = _mm256_maskload_pd(w0 + k, mask);
-        __m256d y = _mm256_maskload_pd(w1 + k, mask);
+        const bool whole0 = k + 4 <= room0;
+        const bool whole1 = k + 4 <= room1;
+        const __m256d old0 = whole0 ? _mm256_loadu_pd(w0 + k) : _mm256_maskload_pd(w0 + k, mask);
+        const __m256d old1 = whole1 ? _mm256_loadu_pd(w1 + k) : _mm256_maskload_pd(w1 + k, mask);
         __m256d u = _mm256_maskload_pd(p0 + k, mask);
-        x = _mm256_sub_pd(x, _mm256_mul_pd(u, a0));
-        y = _mm256_sub_pd(y, _mm256_mul_pd(u, b0));
+        __m256d x = _mm256_sub_pd(old0, _mm256_mul_pd(u, a0));
+        __m256d y = _mm256_sub_pd(old1, _mm256_mul_pd(u, b0));
         u = _mm256_maskload_pd(p1 + k, mask);
         x = _mm256_sub_pd(x, _mm256_mul_pd(u, a1));
         y = _mm256_sub_pd(y, _mm256_mul_pd(u, b1));
@@ -135,8 +139,154 @@ void SubtractScaledPair(double* w0, double* w1, const double* const* p, const do
         u = _mm256_maskload_pd(p3 + k, mask);
         x = _mm256_sub_pd(x, _mm256_mul_pd(u, a3));
         y = _mm256_sub_pd(y, _mm256_mul_pd(u, b3));
-        _mm256_maskstore_pd(w0 + k, mask, x);
-        _mm256_maskstore_pd(w1 + k, mask, y);
+        // Whole stores where the rows hold the vector, the other lanes written back as they were:
+        // masked stores are slow on some processors.
+        if (whole0) {
+            _mm256_storeu_pd(w0 + k, _mm256_blendv_pd(old0, x, _mm256_castsi256_pd(mask)));
+        } else {
+            _mm256_maskstore_pd(w0 + k, mask, x);
+        }
+        if (whole1) {
+            _mm256_storeu_pd(w1 + k, _mm256_blendv_pd(old1, y, _mm256_castsi256_pd(mask)));
+        } else {
+            _mm256_maskstore_pd(w1 + k, mask, y);
+        }
+    }
+}
+
+// The head of a block task's group g, a row to a lane: on success the updated head columns and
+// constants are stored and f[r * 4 + q] holds the factors; else nothing is stored.
+bool BlockHead(const SparseBlockTask& task, std::size_t g, __m256d& constant, double* f) {
+    const std::size_t head = 4 * g;
+    __m256d col[4] = {_mm256_loadu_pd(task.w[0] + head), _mm256_loadu_pd(task.w[1] + head),
+                      _mm256_loadu_pd(task.w[2] + head), _mm256_loadu_pd(task.w[3] + head)};
+    Transpose(col[0], col[1], col[2], col[3]);
+    const __m256d zero = _mm256_setzero_pd();
+    const __m256d magnitude = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7fffffffffffffffLL));
+    const __m256d infinity = _mm256_set1_pd(HUGE_VAL);
+    __m256d updated_constant = constant;
+    __m256d factor[4];
+    // All or nothing, so one test at the end: the lanes stay set while every entry is live and
+    // every factor finite.
+    __m256d good = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
+    for (unsigned q = 0; q < 4; ++q) {
+        const __m256d live = _mm256_cmp_pd(col[q], zero, _CMP_NEQ_UQ);
+        const __m256d fq = _mm256_div_pd(col[q], _mm256_set1_pd(task.d[head + q]));
+        const __m256d finite = _mm256_cmp_pd(_mm256_and_pd(fq, magnitude), infinity, _CMP_LT_OQ);
+        good = _mm256_and_pd(good, _mm256_and_pd(live, finite));
+        factor[q] = fq;
+        const double* pivot = task.p[head + q] + head;
+        for (unsigned k = q; k < 4; ++k) {
+            col[k] = _mm256_sub_pd(col[k], _mm256_mul_pd(_mm256_set1_pd(pivot[k]), fq));
+        }
+        updated_constant =
+            _mm256_sub_pd(updated_constant, _mm256_mul_pd(_mm256_set1_pd(task.pc[head + q]), fq));
+    }
+    if (_mm256_movemask_pd(good) != 0xF) {
+        return false;
+    }
+    constant = updated_constant;
+    Transpose(col[0], col[1], col[2], col[3]);
+    Transpose(factor[0], factor[1], factor[2], factor[3]);
+    for (unsigned r = 0; r < 4; ++r) {
+        _mm256_storeu_pd(task.w[r] + head, col[r]);
+        _mm256_storeu_pd(f + 4 * r, factor[r]);
+    }
+    return true;
+}
+
+// Group g's four columns after its own: the next group's head, needed first.
+void BlockTileFirst(const SparseBlockTask& task, std::size_t g, const double* f) {
+    const std::size_t from = 4 * g + 4;
+    const double* p0 = task.p[4 * g];
+    const double* p1 = task.p[4 * g + 1];
+    const double* p2 = task.p[4 * g + 2];
+    const double* p3 = task.p[4 * g + 3];
+    for (unsigned r = 0; r < 4; ++r) {
+        const std::size_t end = task.end[g * 4 + r];
+        const std::size_t count = end > from ? std::min<std::size_t>(4, end - from) : 0;
+        double* w = task.w[r] + from;
+        const double* fr = f + 4 * r;
+        // Whole vectors where they fit: masked moves are slow on some processors.
+        const bool whole = count == 4;
+        const __m256i mask = TailMask(count);
+        const auto load = [&](const double* at) {
+            return whole ? _mm256_loadu_pd(at) : _mm256_maskload_pd(at, mask);
+        };
+        __m256d x = load(w);
+        x = _mm256_sub_pd(x, _mm256_mul_pd(load(p0 + from), _mm256_set1_pd(fr[0])));
+        x = _mm256_sub_pd(x, _mm256_mul_pd(load(p1 + from), _mm256_set1_pd(fr[1])));
+        x = _mm256_sub_pd(x, _mm256_mul_pd(load(p2 + from), _mm256_set1_pd(fr[2])));
+        x = _mm256_sub_pd(x, _mm256_mul_pd(load(p3 + from), _mm256_set1_pd(fr[3])));
+        if (whole) {
+            _mm256_storeu_pd(w, x);
+        } else {
+            _mm256_maskstore_pd(w, mask, x);
+        }
+    }
+}
+
+// One row's columns [0, length) under four pivots; the row holds `room` columns. The last, partial
+// vector is loaded whole where the row holds it and its other lanes are written back unchanged:
+// masked stores are slow on some processors.
+void BlockRowRest(double* w, const double* const* p, const double* f, std::size_t length,
+                  std::size_t room) {
+    const __m256d f0 = _mm256_set1_pd(f[0]), f1 = _mm256_set1_pd(f[1]);
+    const __m256d f2 = _mm256_set1_pd(f[2]), f3 = _mm256_set1_pd(f[3]);
+    std::size_t k = 0;
+    for (; k + 4 <= length; k += 4) {
+        __m256d x = _mm256_loadu_pd(w + k);
+        x = _mm256_sub_pd(x, _mm256_mul_pd(_mm256_loadu_pd(p[0] + k), f0));
+        x = _mm256_sub_pd(x, _mm256_mul_pd(_mm256_loadu_pd(p[1] + k), f1));
+        x = _mm256_sub_pd(x, _mm256_mul_pd(_mm256_loadu_pd(p[2] + k), f2));
+        x = _mm256_sub_pd(x, _mm256_mul_pd(_mm256_loadu_pd(p[3] + k), f3));
+        _mm256_storeu_pd(w + k, x);
+    }
+    if (k == length) {
+        return;
+    }
+    const __m256i mask = TailMask(length - k);
+    const bool whole = k + 4 <= room;
+    const __m256d old = whole ? _mm256_loadu_pd(w + k) : _mm256_maskload_pd(w + k, mask);
+    __m256d x = old;
+    x = _mm256_sub_pd(x, _mm256_mul_pd(_mm256_maskload_pd(p[0] + k, mask), f0));
+    x = _mm256_sub_pd(x, _mm256_mul_pd(_mm256_maskload_pd(p[1] + k, mask), f1));
+    x = _mm256_sub_pd(x, _mm256_mul_pd(_mm256_maskload_pd(p[2] + k, mask), f2));
+    x = _mm256_sub_pd(x, _mm256_mul_pd(_mm256_maskload_pd(p[3] + k, mask), f3));
+    if (whole) {
+        _mm256_storeu_pd(w + k, _mm256_blendv_pd(old, x, _mm256_castsi256_pd(mask)));
+    } else {
+        _mm256_maskstore_pd(w + k, mask, x);
+    }
+}
+
+// The rest of group g's run: two rows at a time over whole eights of their common length, then
+// each row on its own. room[r]: the columns row r holds.
+void BlockTileRest(const SparseBlockTask& task, std::size_t g, const double* f,
+                   const std::size_t* room) {
+    const std::size_t from = 4 * g + 8;
+    const double* p[4];
+    for (unsigned q = 0; q < 4; ++q) {
+        p[q] = task.p[4 * g + q] + from;
+    }
+    for (unsigned r = 0; r < 4; r += 2) {
+        const std::size_t end0 = task.end[g * 4 + r];
+        const std::size_t end1 = task.end[g * 4 + r + 1];
+        const std::size_t length[2] = {end0 > from ? end0 - from : 0,
+                                       end1 > from ? end1 - from : 0};
+        const std::size_t common = std::min(length[0], length[1]);
+        if (common > 0) {
+            SubtractScaledPair(task.w[r] + from, task.w[r + 1] + from, p, f + 4 * r, f + 4 * r + 4,
+                               common, room[r] - from, room[r + 1] - from);
+        }
+        for (unsigned s = 0; s < 2; ++s) {
+            if (length[s] > common) {
+                const double* rest[4] = {p[0] + common, p[1] + common, p[2] + common,
+                                         p[3] + common};
+                BlockRowRest(task.w[r + s] + from + common, rest, f + 4 * (r + s),
+                             length[s] - common, room[r + s] - from - common);
+            }
+        }
     }
 }
 
@@ -194,8 +344,42 @@ bool HeadFactorsAvx2(double* const* h, const double* const* p, const double* d, 
 void SubtractScaledTileAvx2(double* const* w, const double* const* p, const double* f,
                             std::size_t length) {
     static_assert(kSparseKernelPivots == 4 && kSparseTileRows == 4, "two pairs of rows");
-    SubtractScaledPair(w[0], w[1], p, f, f + 4, length);
-    SubtractScaledPair(w[2], w[3], p, f + 8, f + 12, length);
+    SubtractScaledPair(w[0], w[1], p, f, f + 4, length, length, length);
+    SubtractScaledPair(w[2], w[3], p, f + 8, f + 12, length, length, length);
+}
+
+std::size_t SubtractScaledBlockAvx2(const SparseBlockTask& task) {
+    static_assert(kSparseKernelPivots == 4 && kSparseTileRows == 4, "one row to a lane");
+    if (task.groups == 0) {
+        return 0;
+    }
+    __m256d constant = _mm256_loadu_pd(task.c);
+    alignas(32) double factors[2][16];
+    if (!BlockHead(task, 0, constant, factors[0])) {
+        return 0;
+    }
+    std::size_t room[4] = {};
+    for (std::size_t group = 0; group < task.groups; ++group) {
+        for (unsigned r = 0; r < 4; ++r) {
+            room[r] = std::max<std::size_t>(room[r], task.end[group * 4 + r]);
+        }
+    }
+    // The next group's chain of divisions is started as soon as its columns are ready, so that it
+    // runs while the rest of this group's run is computed.
+    std::size_t g = 0;
+    for (;;) {
+        const double* f = factors[g & 1];
+        BlockTileFirst(task, g, f);
+        const bool next =
+            g + 1 < task.groups && BlockHead(task, g + 1, constant, factors[(g + 1) & 1]);
+        BlockTileRest(task, g, f, room);
+        ++g;
+        if (!next) {
+            break;
+        }
+    }
+    _mm256_storeu_pd(task.c, constant);
+    return g;
 }
 
 void SubtractScaledAvx2(double* w, const double* const* p, const double* f, unsigned count,
@@ -242,6 +426,10 @@ bool HeadFactorsAvx2(double* const* h, const double* const* p, const double* d, 
 void SubtractScaledTileAvx2(double* const* w, const double* const* p, const double* f,
                             std::size_t length) {
     SubtractScaledTilePortable(w, p, f, length);
+}
+
+std::size_t SubtractScaledBlockAvx2(const SparseBlockTask& task) {
+    return SubtractScaledBlockPortable(task);
 }
 
 } // namespace quenmar::equation_group
