@@ -27,8 +27,9 @@ unsigned int BlockPivotsFor(unsigned int reach) {
     return reach <= 1024 ? kMaxBlockPivots / 2 : kMaxBlockPivots / 4;
 }
 
-// Window rows that go through a block together.
-constexpr std::size_t kRowsTogether = 4;
+// Window rows that go through a block together: eight take the pivots' groups in one kernel call
+// while they can, then four at a time.
+constexpr std::size_t kRowsTogether = kSparseBlockRows;
 
 // Columns behind the pivots that a window may keep before it gives them up.
 constexpr unsigned int kPassedColumns = 2 * kMaxBlockPivots;
@@ -329,8 +330,21 @@ void SparseElimination::UpdateWindowRows(
     std::size_t batch_from = 0;
     const auto flush = [&] {
         std::size_t stops[kRowsTogether];
+        constexpr std::size_t kTile = kSparseTileRows;
         if (batch_size == 1) {
             stops[0] = ApplyToWindow(batch[0], batch_from, count);
+        } else if (batch_size == kSparseBlockRows) {
+            SparseWindow* window[kSparseBlockRows];
+            for (std::size_t r = 0; r < batch_size; ++r) {
+                window[r] = &windows_[batch[r]];
+            }
+            const std::size_t from =
+                batch_from + ApplyGroupsToTile(batch, window, batch_size, batch_from, count);
+            ApplyToWindowRows(batch, kTile, from, count, stops);
+            ApplyToWindowRows(batch + kTile, kTile, from, count, stops + kTile);
+        } else if (batch_size > kTile) {
+            ApplyToWindowRows(batch, kTile, batch_from, count, stops);
+            ApplyToWindowRows(batch + kTile, batch_size - kTile, batch_from, count, stops + kTile);
         } else if (batch_size > 1) {
             ApplyToWindowRows(batch, batch_size, batch_from, count, stops);
         }
@@ -371,7 +385,7 @@ void SparseElimination::ApplyToWindowRows(const unsigned int* row_of, std::size_
     std::size_t slot = from;
     while (slot < to) {
         if (count_rows == kSparseTileRows) {
-            const std::size_t done = ApplyGroupsToTile(row_of, window, slot, to);
+            const std::size_t done = ApplyGroupsToTile(row_of, window, count_rows, slot, to);
             if (done > 0) {
                 slot += done;
                 continue;
@@ -542,18 +556,17 @@ bool SparseElimination::ApplyGroupToTile(const unsigned int* row_of, SparseWindo
 }
 
 std::size_t SparseElimination::ApplyGroupsToTile(const unsigned int* row_of,
-                                                 SparseWindow* const* window, std::size_t slot,
-                                                 std::size_t to) {
+                                                 SparseWindow* const* window, std::size_t rows,
+                                                 std::size_t slot, std::size_t to) {
     constexpr unsigned kPivots = kSparseKernelPivots;
-    constexpr unsigned kRows = kSparseTileRows;
     constexpr std::size_t kMaxGroups = kMaxBlockPivots / kPivots;
     const unsigned int first = pivots_[slot].i;
-    unsigned int hi[kRows];
-    for (unsigned r = 0; r < kRows; ++r) {
+    unsigned int hi[kSparseBlockRows];
+    for (std::size_t r = 0; r < rows; ++r) {
         hi[r] = window[r]->Hi();
     }
     // Each group's run for each row, as the group's pivots extend it.
-    unsigned ends[kMaxGroups * kRows];
+    unsigned ends[kMaxGroups * kSparseBlockRows];
     std::size_t groups = 0;
     for (; groups < kMaxGroups && slot + (groups + 1) * kPivots <= to; ++groups) {
         const Pivot* pivot = &pivots_[slot + groups * kPivots];
@@ -563,7 +576,7 @@ std::size_t SparseElimination::ApplyGroupsToTile(const unsigned int* row_of,
             reach = std::max(reach, pivot[q].end);
         }
         bool fits = true;
-        for (unsigned r = 0; r < kRows && fits; ++r) {
+        for (std::size_t r = 0; r < rows && fits; ++r) {
             if (reach > hi[r] && reach - hi[r] > kWindowSlack) {
                 for (unsigned q = 0; q < kPivots && fits; ++q) {
                     fits = pivot[q].end <= hi[r] || WorthExtending(hi[r], pivot[q]);
@@ -575,9 +588,9 @@ std::size_t SparseElimination::ApplyGroupsToTile(const unsigned int* row_of,
         if (!fits) {
             break;
         }
-        for (unsigned r = 0; r < kRows; ++r) {
+        for (std::size_t r = 0; r < rows; ++r) {
             hi[r] = std::max(hi[r], reach);
-            ends[groups * kRows + r] = hi[r] - first;
+            ends[groups * rows + r] = hi[r] - first;
         }
     }
     if (groups == 0) {
@@ -593,9 +606,9 @@ std::size_t SparseElimination::ApplyGroupsToTile(const unsigned int* row_of,
         pivot_values[q] = pivot.value;
         pivot_constants[q] = pivot.constant;
     }
-    double constants[kRows];
+    double constants[kSparseBlockRows];
     SparseBlockTask task;
-    for (unsigned r = 0; r < kRows; ++r) {
+    for (std::size_t r = 0; r < rows; ++r) {
         window[r]->ExtendTo(hi[r]);
         task.w[r] = window[r]->From(first);
         const unsigned int j = row_of[r];
@@ -606,10 +619,11 @@ std::size_t SparseElimination::ApplyGroupsToTile(const unsigned int* row_of,
     task.d = pivot_values;
     task.pc = pivot_constants;
     task.end = ends;
+    task.rows = rows;
     task.groups = groups;
     const std::size_t done = block_kernel_(task) * kPivots;
     if (done > 0) {
-        for (unsigned r = 0; r < kRows; ++r) {
+        for (std::size_t r = 0; r < rows; ++r) {
             const unsigned int j = row_of[r];
             constants_[j] = constants[r];
             has_constant_[j] = 1;

@@ -72,18 +72,19 @@ private:
     bool WindowRowsListedOnce();
     bool Reaches(const SparseWindow& window, std::size_t slot, std::size_t group) const;
     std::size_t ApplyToWindow(unsigned int j, std::size_t from, std::size_t to);
-    // ApplyToWindow() for `count_rows` rows at once (at most 4); stops[r] receives where row r
-    // stopped.
+    // ApplyToWindow() for `count_rows` rows at once (at most kSparseTileRows); stops[r] receives
+    // where row r stopped.
     void ApplyToWindowRows(const unsigned int* row_of, std::size_t count_rows, std::size_t from,
                            std::size_t to, std::size_t* stops);
     // One group of kSparseKernelPivots pivots for kSparseTileRows rows whose windows hold the
     // group's columns; false, with nothing changed, where a factor is not finite.
     bool ApplyGroupToTile(const unsigned int* row_of, SparseWindow* const* window,
                           std::size_t slot);
-    // As many whole groups of pivots from `slot` on as the kSparseTileRows rows take in one
-    // kernel call; returns the pivots done (none where the first group does not fit or stops).
+    // As many whole groups of pivots from `slot` on as `rows` rows (kSparseTileRows or
+    // kSparseBlockRows) take in one kernel call; returns the pivots done (none where the first
+    // group does not fit or stops).
     std::size_t ApplyGroupsToTile(const unsigned int* row_of, SparseWindow* const* window,
-                                  std::size_t slot, std::size_t to);
+                                  std::size_t rows, std::size_t slot, std::size_t to);
     Outcome WindowStep(unsigned int j, const Pivot& pivot);
     static bool WorthExtending(unsigned int hi, const Pivot& pivot);
     void ApplyMapStep(unsigned int j, Pivot& pivot);

@@ -75,14 +75,14 @@ void SubtractScaledTilePortable(double* const* w, const double* const* p, const 
 
 std::size_t SubtractScaledBlockPortable(const SparseBlockTask& task) {
     constexpr unsigned kPivots = kSparseKernelPivots;
-    constexpr unsigned kRows = kSparseTileRows;
+    const std::size_t rows = task.rows;
     for (std::size_t g = 0; g < task.groups; ++g) {
         const std::size_t head = g * kPivots;
         // The group's own columns first, on copies, so that a stop leaves the group undone.
-        double heads[kRows][kPivots];
-        double constants[kRows];
-        double factors[kRows][kPivots];
-        for (unsigned r = 0; r < kRows; ++r) {
+        double heads[kSparseBlockRows][kPivots];
+        double constants[kSparseBlockRows];
+        double factors[kSparseBlockRows][kPivots];
+        for (std::size_t r = 0; r < rows; ++r) {
             constants[r] = task.c[r];
             for (unsigned k = 0; k < kPivots; ++k) {
                 heads[r][k] = task.w[r][head + k];
@@ -103,12 +103,12 @@ std::size_t SubtractScaledBlockPortable(const SparseBlockTask& task) {
                 constants[r] = constants[r] - task.pc[head + q] * f;
             }
         }
-        for (unsigned r = 0; r < kRows; ++r) {
+        for (std::size_t r = 0; r < rows; ++r) {
             for (unsigned k = 0; k < kPivots; ++k) {
                 task.w[r][head + k] = heads[r][k];
             }
             task.c[r] = constants[r];
-            const std::size_t end = task.end[g * kRows + r];
+            const std::size_t end = task.end[g * rows + r];
             for (unsigned q = 0; q < kPivots; ++q) {
                 const double* pivot = task.p[head + q];
                 const double f = factors[r][q];

@@ -35,17 +35,23 @@ using SparseHeadKernel = bool (*)(double* const* h, const double* const* p, cons
 using SparseTileKernel = void (*)(double* const* w, const double* const* p, const double* f,
                                   std::size_t length);
 
-/// \brief kSparseTileRows rows under `groups` groups of kSparseKernelPivots pivots whose columns
-///        follow each other. Columns are counted from the first pivot's: pivot q's column is q.
+/// The most rows a block kernel call takes: two sets of kSparseTileRows, whose chains of divisions
+/// overlap.
+constexpr unsigned kSparseBlockRows = 2 * kSparseTileRows;
+
+/// \brief `rows` rows (kSparseTileRows or kSparseBlockRows) under `groups` groups of
+///        kSparseKernelPivots pivots whose columns follow each other. Columns are counted from the
+///        first pivot's: pivot q's column is q.
 struct SparseBlockTask {
-    double* w[kSparseTileRows]; ///< row r from the first pivot's column on
-    double* c;                  ///< the rows' constant terms
-    const double* const* p;     ///< p[q]: pivot q's row from the first pivot's column on
-    const double* d;            ///< d[q]: pivot q's value
-    const double* pc;           ///< pc[q]: pivot q's constant term
-    /// end[g * kSparseTileRows + r]: row r's run ends there during group g, at least at
-    /// kSparseKernelPivots * (g + 1); the rows hold every column up to the largest end.
+    double* w[kSparseBlockRows]; ///< row r from the first pivot's column on
+    double* c;                   ///< the rows' constant terms
+    const double* const* p;      ///< p[q]: pivot q's row from the first pivot's column on
+    const double* d;             ///< d[q]: pivot q's value
+    const double* pc;            ///< pc[q]: pivot q's constant term
+    /// end[g * rows + r]: row r's run ends there during group g, at least at
+    /// kSparseKernelPivots * (g + 1); the rows hold every column up to their largest end.
     const unsigned* end;
+    std::size_t rows;
     std::size_t groups;
 };
 

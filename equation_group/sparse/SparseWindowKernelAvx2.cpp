@@ -154,18 +154,26 @@ void SubtractScaledPair(double* w0, double* w1, const double* const* p, const do
     }
 }
 
-// The head of a block task's group g, a row to a lane: on success the updated head columns and
-// constants are stored and f[r * 4 + q] holds the factors; else nothing is stored.
-bool BlockHead(const SparseBlockTask& task, std::size_t g, __m256d& constant, double* f) {
+// One group's head for four rows of a block task, a row to a lane.
+struct BlockHeadResult {
+    __m256d col[4];
+    __m256d factor[4];
+    __m256d constant;
+};
+
+// Group g's head for rows base..base + 3: false where an entry is 0.0 or a factor not finite.
+bool ComputeBlockHead(const SparseBlockTask& task, unsigned base, std::size_t g,
+                      const __m256d& constant, BlockHeadResult& out) {
     const std::size_t head = 4 * g;
-    __m256d col[4] = {_mm256_loadu_pd(task.w[0] + head), _mm256_loadu_pd(task.w[1] + head),
-                      _mm256_loadu_pd(task.w[2] + head), _mm256_loadu_pd(task.w[3] + head)};
+    __m256d* col = out.col;
+    for (unsigned r = 0; r < 4; ++r) {
+        col[r] = _mm256_loadu_pd(task.w[base + r] + head);
+    }
     Transpose(col[0], col[1], col[2], col[3]);
     const __m256d zero = _mm256_setzero_pd();
     const __m256d magnitude = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7fffffffffffffffLL));
     const __m256d infinity = _mm256_set1_pd(HUGE_VAL);
-    __m256d updated_constant = constant;
-    __m256d factor[4];
+    out.constant = constant;
     // All or nothing, so one test at the end: the lanes stay set while every entry is live and
     // every factor finite.
     __m256d good = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
@@ -174,38 +182,40 @@ bool BlockHead(const SparseBlockTask& task, std::size_t g, __m256d& constant, do
         const __m256d fq = _mm256_div_pd(col[q], _mm256_set1_pd(task.d[head + q]));
         const __m256d finite = _mm256_cmp_pd(_mm256_and_pd(fq, magnitude), infinity, _CMP_LT_OQ);
         good = _mm256_and_pd(good, _mm256_and_pd(live, finite));
-        factor[q] = fq;
+        out.factor[q] = fq;
         const double* pivot = task.p[head + q] + head;
         for (unsigned k = q; k < 4; ++k) {
             col[k] = _mm256_sub_pd(col[k], _mm256_mul_pd(_mm256_set1_pd(pivot[k]), fq));
         }
-        updated_constant =
-            _mm256_sub_pd(updated_constant, _mm256_mul_pd(_mm256_set1_pd(task.pc[head + q]), fq));
+        out.constant =
+            _mm256_sub_pd(out.constant, _mm256_mul_pd(_mm256_set1_pd(task.pc[head + q]), fq));
     }
-    if (_mm256_movemask_pd(good) != 0xF) {
-        return false;
-    }
-    constant = updated_constant;
-    Transpose(col[0], col[1], col[2], col[3]);
-    Transpose(factor[0], factor[1], factor[2], factor[3]);
+    return _mm256_movemask_pd(good) == 0xF;
+}
+
+// Stores a computed head; f[r * 4 + q] receives the factors.
+void CommitBlockHead(const SparseBlockTask& task, unsigned base, std::size_t g,
+                     BlockHeadResult& head, __m256d& constant, double* f) {
+    constant = head.constant;
+    Transpose(head.col[0], head.col[1], head.col[2], head.col[3]);
+    Transpose(head.factor[0], head.factor[1], head.factor[2], head.factor[3]);
     for (unsigned r = 0; r < 4; ++r) {
-        _mm256_storeu_pd(task.w[r] + head, col[r]);
-        _mm256_storeu_pd(f + 4 * r, factor[r]);
+        _mm256_storeu_pd(task.w[base + r] + 4 * g, head.col[r]);
+        _mm256_storeu_pd(f + 4 * r, head.factor[r]);
     }
-    return true;
 }
 
 // Group g's four columns after its own: the next group's head, needed first.
-void BlockTileFirst(const SparseBlockTask& task, std::size_t g, const double* f) {
+void BlockTileFirst(const SparseBlockTask& task, unsigned base, std::size_t g, const double* f) {
     const std::size_t from = 4 * g + 4;
     const double* p0 = task.p[4 * g];
     const double* p1 = task.p[4 * g + 1];
     const double* p2 = task.p[4 * g + 2];
     const double* p3 = task.p[4 * g + 3];
     for (unsigned r = 0; r < 4; ++r) {
-        const std::size_t end = task.end[g * 4 + r];
+        const std::size_t end = task.end[g * task.rows + base + r];
         const std::size_t count = end > from ? std::min<std::size_t>(4, end - from) : 0;
-        double* w = task.w[r] + from;
+        double* w = task.w[base + r] + from;
         const double* fr = f + 4 * r;
         // Whole vectors where they fit: masked moves are slow on some processors.
         const bool whole = count == 4;
@@ -260,30 +270,30 @@ void BlockRowRest(double* w, const double* const* p, const double* f, std::size_
     }
 }
 
-// The rest of group g's run: two rows at a time over whole eights of their common length, then
-// each row on its own. room[r]: the columns row r holds.
-void BlockTileRest(const SparseBlockTask& task, std::size_t g, const double* f,
+// The rest of group g's run for rows base..base + 3: two rows at a time over their common
+// length, then each row's own. room[r]: the columns row r holds.
+void BlockTileRest(const SparseBlockTask& task, unsigned base, std::size_t g, const double* f,
                    const std::size_t* room) {
     const std::size_t from = 4 * g + 8;
     const double* p[4];
     for (unsigned q = 0; q < 4; ++q) {
         p[q] = task.p[4 * g + q] + from;
     }
-    for (unsigned r = 0; r < 4; r += 2) {
-        const std::size_t end0 = task.end[g * 4 + r];
-        const std::size_t end1 = task.end[g * 4 + r + 1];
+    for (unsigned r = base; r < base + 4; r += 2) {
+        const std::size_t end0 = task.end[g * task.rows + r];
+        const std::size_t end1 = task.end[g * task.rows + r + 1];
         const std::size_t length[2] = {end0 > from ? end0 - from : 0,
                                        end1 > from ? end1 - from : 0};
         const std::size_t common = std::min(length[0], length[1]);
         if (common > 0) {
-            SubtractScaledPair(task.w[r] + from, task.w[r + 1] + from, p, f + 4 * r, f + 4 * r + 4,
-                               common, room[r] - from, room[r + 1] - from);
+            SubtractScaledPair(task.w[r] + from, task.w[r + 1] + from, p, f + 4 * (r - base),
+                               f + 4 * (r - base) + 4, common, room[r] - from, room[r + 1] - from);
         }
         for (unsigned s = 0; s < 2; ++s) {
             if (length[s] > common) {
                 const double* rest[4] = {p[0] + common, p[1] + common, p[2] + common,
                                          p[3] + common};
-                BlockRowRest(task.w[r + s] + from + common, rest, f + 4 * (r + s),
+                BlockRowRest(task.w[r + s] + from + common, rest, f + 4 * (r - base + s),
                              length[s] - common, room[r + s] - from - common);
             }
         }
@@ -350,35 +360,57 @@ void SubtractScaledTileAvx2(double* const* w, const double* const* p, const doub
 
 std::size_t SubtractScaledBlockAvx2(const SparseBlockTask& task) {
     static_assert(kSparseKernelPivots == 4 && kSparseTileRows == 4, "one row to a lane");
+    const unsigned quads = task.rows == kSparseBlockRows ? 2 : 1;
     if (task.groups == 0) {
         return 0;
     }
-    __m256d constant = _mm256_loadu_pd(task.c);
-    alignas(32) double factors[2][16];
-    if (!BlockHead(task, 0, constant, factors[0])) {
-        return 0;
-    }
-    std::size_t room[4] = {};
+    std::size_t room[kSparseBlockRows] = {};
     for (std::size_t group = 0; group < task.groups; ++group) {
-        for (unsigned r = 0; r < 4; ++r) {
-            room[r] = std::max<std::size_t>(room[r], task.end[group * 4 + r]);
+        for (std::size_t r = 0; r < task.rows; ++r) {
+            room[r] = std::max<std::size_t>(room[r], task.end[group * task.rows + r]);
         }
     }
-    // The next group's chain of divisions is started as soon as its columns are ready, so that it
-    // runs while the rest of this group's run is computed.
+    __m256d constant[2];
+    BlockHeadResult head[2];
+    alignas(32) double factors[2][2][16];
+    bool next = true;
+    for (unsigned h = 0; h < quads; ++h) {
+        constant[h] = _mm256_loadu_pd(task.c + 4 * h);
+        next = next && ComputeBlockHead(task, 4 * h, 0, constant[h], head[h]);
+    }
+    if (!next) {
+        return 0;
+    }
+    for (unsigned h = 0; h < quads; ++h) {
+        CommitBlockHead(task, 4 * h, 0, head[h], constant[h], factors[0][h]);
+    }
+    // The next group's chains of divisions start as soon as their columns are ready, so that they
+    // run while the rest of this group's run is computed; with eight rows, two chains at once.
     std::size_t g = 0;
     for (;;) {
-        const double* f = factors[g & 1];
-        BlockTileFirst(task, g, f);
-        const bool next =
-            g + 1 < task.groups && BlockHead(task, g + 1, constant, factors[(g + 1) & 1]);
-        BlockTileRest(task, g, f, room);
+        for (unsigned h = 0; h < quads; ++h) {
+            BlockTileFirst(task, 4 * h, g, factors[g & 1][h]);
+        }
+        next = g + 1 < task.groups;
+        for (unsigned h = 0; h < quads; ++h) {
+            next = next && ComputeBlockHead(task, 4 * h, g + 1, constant[h], head[h]);
+        }
+        if (next) {
+            for (unsigned h = 0; h < quads; ++h) {
+                CommitBlockHead(task, 4 * h, g + 1, head[h], constant[h], factors[(g + 1) & 1][h]);
+            }
+        }
+        for (unsigned h = 0; h < quads; ++h) {
+            BlockTileRest(task, 4 * h, g, factors[g & 1][h], room);
+        }
         ++g;
         if (!next) {
             break;
         }
     }
-    _mm256_storeu_pd(task.c, constant);
+    for (unsigned h = 0; h < quads; ++h) {
+        _mm256_storeu_pd(task.c + 4 * h, constant[h]);
+    }
     return g;
 }
 
