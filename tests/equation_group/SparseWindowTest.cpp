@@ -24,14 +24,19 @@ using quenmar::equation_group::ActiveSparseInstructionSet;
 using quenmar::equation_group::ForceSparseInstructionSet;
 using quenmar::equation_group::HeadFactorsAvx2;
 using quenmar::equation_group::HeadFactorsPortable;
+using quenmar::equation_group::kSparseBlockRows;
 using quenmar::equation_group::kSparseKernelPivots;
 using quenmar::equation_group::kSparseTileRows;
 using quenmar::equation_group::SparseAvx2Available;
+using quenmar::equation_group::SparseBlockKernel;
+using quenmar::equation_group::SparseBlockTask;
 using quenmar::equation_group::SparseHeadKernel;
 using quenmar::equation_group::SparseInstructionSet;
 using quenmar::equation_group::SparseTileKernel;
 using quenmar::equation_group::SparseWindowKernel;
 using quenmar::equation_group::SubtractScaledAvx2;
+using quenmar::equation_group::SubtractScaledBlockAvx2;
+using quenmar::equation_group::SubtractScaledBlockPortable;
 using quenmar::equation_group::SubtractScaledPortable;
 using quenmar::equation_group::SubtractScaledTileAvx2;
 using quenmar::equation_group::SubtractScaledTilePortable;
@@ -44,6 +49,7 @@ struct InstructionSet {
     SparseWindowKernel kernel;
     SparseHeadKernel head;
     SparseTileKernel tile;
+    SparseBlockKernel block;
     bool (*available)();
 };
 
@@ -57,8 +63,8 @@ bool Always() {
 
 // clang-format off
 const InstructionSet kInstructionSets[] = {
-    {"Portable", SparseInstructionSet::kPortable, &SubtractScaledPortable, &HeadFactorsPortable, &SubtractScaledTilePortable, &Always},
-    {"Avx2", SparseInstructionSet::kAvx2, &SubtractScaledAvx2, &HeadFactorsAvx2, &SubtractScaledTileAvx2, &SparseAvx2Available},
+    {"Portable", SparseInstructionSet::kPortable, &SubtractScaledPortable, &HeadFactorsPortable, &SubtractScaledTilePortable, &SubtractScaledBlockPortable, &Always},
+    {"Avx2", SparseInstructionSet::kAvx2, &SubtractScaledAvx2, &HeadFactorsAvx2, &SubtractScaledTileAvx2, &SubtractScaledBlockAvx2, &SparseAvx2Available},
 };
 // clang-format on
 
@@ -275,6 +281,116 @@ TEST_P(SparseWindows, TileKernelGivesThePlainLoopsBits) {
                         << want[r][k];
                 }
             }
+        }
+    }
+}
+
+// Four or eight rows under runs of pivot groups, each row's run growing from group to group by its
+// own steps, against the pivot-by-pivot loop: every column the rows hold but a group's runs do
+// not reach keeps its bits, and a group in which a row meets a 0.0 entry or a factor that is not
+// finite is left undone, with everything after it.
+TEST_P(SparseWindows, BlockKernelGivesThePlainLoopsBits) {
+    constexpr unsigned kPivots = kSparseKernelPivots;
+    std::mt19937_64 rng(29);
+    for (int round = 0; round < 3000; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const std::size_t rows = round % 2 == 0 ? kSparseTileRows : kSparseBlockRows;
+        const std::size_t groups = 1 + rng() % 6;
+        // Zeros of both signs, NaN and subnormals in the runs and beyond them; in the pivots' own
+        // columns only now and then, with now and then a pivot so small that a factor overflows.
+        const bool stops = round % 4 == 0;
+        Values values(rng, 0.05, false);
+        std::vector<unsigned> ends(groups * rows);
+        std::vector<std::size_t> room(rows, 0);
+        for (std::size_t r = 0; r < rows; ++r) {
+            unsigned end = static_cast<unsigned>(kPivots + rng() % 24);
+            for (std::size_t g = 0; g < groups; ++g) {
+                end = std::max<unsigned>(end + static_cast<unsigned>(rng() % 7),
+                                         static_cast<unsigned>(kPivots * (g + 1)));
+                ends[g * rows + r] = end;
+            }
+            room[r] = end + rng() % 3;
+        }
+        const std::size_t width = *std::max_element(room.begin(), room.end());
+        std::vector<std::vector<double>> pivots(groups * kPivots, std::vector<double>(width));
+        std::vector<double> pivot_values(groups * kPivots);
+        std::vector<double> pivot_constants(groups * kPivots);
+        for (std::size_t q = 0; q < pivots.size(); ++q) {
+            for (std::size_t k = 0; k < width; ++k) {
+                const bool head = k < groups * kPivots;
+                pivots[q][k] = head && !stops ? values.Ordinary() : values.Next();
+            }
+            pivot_values[q] = stops && values.Chance(0.05) ? 1e-310 : values.Ordinary();
+            if (pivot_values[q] == 0.0) {
+                pivot_values[q] = 1.0;
+            }
+            pivot_constants[q] = values.Next();
+        }
+        std::vector<std::vector<double>> start(rows);
+        std::vector<double> start_constants(rows);
+        for (std::size_t r = 0; r < rows; ++r) {
+            start[r].resize(room[r]);
+            for (std::size_t k = 0; k < room[r]; ++k) {
+                const bool head = k < groups * kPivots;
+                start[r][k] = head && !stops ? values.Ordinary() : values.Next();
+            }
+            start_constants[r] = values.Next();
+        }
+
+        std::vector<std::vector<double>> want(start);
+        std::vector<double> want_constants(start_constants);
+        std::size_t want_done = 0;
+        for (; want_done < groups; ++want_done) {
+            const std::size_t g = want_done;
+            std::vector<std::vector<double>> next(want);
+            std::vector<double> next_constants(want_constants);
+            bool stopped = false;
+            for (std::size_t r = 0; r < rows && !stopped; ++r) {
+                for (unsigned q = 0; q < kPivots && !stopped; ++q) {
+                    const std::size_t column = g * kPivots + q;
+                    const double entry = next[r][column];
+                    const double f = entry / pivot_values[column];
+                    stopped = entry == 0.0 || !std::isfinite(f);
+                    for (std::size_t k = column; k < ends[g * rows + r] && !stopped; ++k) {
+                        next[r][k] = next[r][k] - pivots[column][k] * f;
+                    }
+                    next_constants[r] = next_constants[r] - pivot_constants[column] * f;
+                }
+            }
+            if (stopped) {
+                break;
+            }
+            want = next;
+            want_constants = next_constants;
+        }
+
+        std::vector<std::vector<double>> got(start);
+        std::vector<double> got_constants(start_constants);
+        std::vector<const double*> p(pivots.size());
+        for (std::size_t q = 0; q < pivots.size(); ++q) {
+            p[q] = pivots[q].data();
+        }
+        SparseBlockTask task;
+        for (std::size_t r = 0; r < rows; ++r) {
+            task.w[r] = got[r].data();
+        }
+        task.c = got_constants.data();
+        task.p = p.data();
+        task.d = pivot_values.data();
+        task.pc = pivot_constants.data();
+        task.end = ends.data();
+        task.rows = rows;
+        task.groups = groups;
+        ASSERT_EQ(GetParam().block(task), want_done);
+        for (std::size_t r = 0; r < rows; ++r) {
+            for (std::size_t k = 0; k < room[r]; ++k) {
+                ASSERT_TRUE(nanrule::SameResult(got[r][k], want[r][k]))
+                    << "row " << r << ", column " << k << ": " << got[r][k] << ", expected "
+                    << want[r][k];
+            }
+            ASSERT_TRUE(nanrule::SameResult(got_constants[r], want_constants[r]))
+                << "row " << r << ": constant " << got_constants[r] << ", expected "
+                << want_constants[r];
         }
     }
 }
