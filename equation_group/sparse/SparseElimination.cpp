@@ -31,6 +31,9 @@ unsigned int BlockPivotsFor(unsigned int reach) {
 // while they can, then four at a time.
 constexpr std::size_t kRowsTogether = kSparseBlockRows;
 
+// The most pivots a window row takes alone to join the rows of its batch.
+constexpr std::size_t kCatchUpPivots = 8;
+
 // Columns behind the pivots that a window may keep before it gives them up.
 constexpr unsigned int kPassedColumns = 2 * kMaxBlockPivots;
 
@@ -323,14 +326,29 @@ void SparseElimination::UpdateWindowRows(
             window.SpillBelow(next_block, passed_[j]);
         }
     };
-    // Rows that start the block at the same pivot go through it together, so that the one's
-    // chain of divisions runs while the others' wait.
+    // Rows that start the block at nearly the same pivot go through it together, so that the
+    // one's chain of divisions runs while the others' wait; those behind take the first few
+    // pivots alone.
     unsigned int batch[kRowsTogether];
+    std::size_t starts[kRowsTogether];
     std::size_t batch_size = 0;
+    std::size_t batch_first = 0;
     std::size_t batch_from = 0;
     const auto flush = [&] {
         std::size_t stops[kRowsTogether];
         constexpr std::size_t kTile = kSparseTileRows;
+        std::size_t kept = 0;
+        for (std::size_t r = 0; r < batch_size; ++r) {
+            if (batch_size > 1 && starts[r] < batch_from) {
+                const std::size_t stop = ApplyToWindow(batch[r], starts[r], batch_from);
+                if (stop < batch_from) {
+                    after(batch[r], stop);
+                    continue;
+                }
+            }
+            batch[kept++] = batch[r];
+        }
+        batch_size = kept;
         if (batch_size == 1) {
             stops[0] = ApplyToWindow(batch[0], batch_from, count);
         } else if (batch_size == kSparseBlockRows) {
@@ -364,10 +382,15 @@ void SparseElimination::UpdateWindowRows(
             after(j, count);
             continue;
         }
-        if (batch_size > 0 && batch_from != from) {
+        if (batch_size > 0 && (from < batch_first || from >= batch_first + kCatchUpPivots)) {
             flush();
         }
-        batch_from = from;
+        if (batch_size == 0) {
+            batch_first = from;
+            batch_from = from;
+        }
+        batch_from = std::max(batch_from, from);
+        starts[batch_size] = from;
         batch[batch_size++] = j;
         if (batch_size == kRowsTogether) {
             flush();
