@@ -357,7 +357,8 @@ void SparseElimination::UpdateWindowRows(
                 window[r] = &windows_[batch[r]];
             }
             const std::size_t from =
-                batch_from + ApplyGroupsToTile(batch, window, batch_size, batch_from, count);
+                batch_from + ApplyGroupsToTile(batch, window, batch_size, batch_from, count,
+                                               kMaxBlockPivots / kSparseKernelPivots);
             ApplyToWindowRows(batch, kTile, from, count, stops);
             ApplyToWindowRows(batch + kTile, kTile, from, count, stops + kTile);
         } else if (batch_size > kTile) {
@@ -406,9 +407,14 @@ void SparseElimination::ApplyToWindowRows(const unsigned int* row_of, std::size_
         window[r] = &windows_[row_of[r]];
     }
     std::size_t slot = from;
+    // Groups a kernel call takes at most: few after a stop, more after each call that went
+    // through, so that rows that keep stopping are not planned far ahead.
+    std::size_t most = 2;
     while (slot < to) {
         if (count_rows == kSparseTileRows) {
-            const std::size_t done = ApplyGroupsToTile(row_of, window, count_rows, slot, to);
+            const std::size_t planned = std::min(most, (to - slot) / kSparseKernelPivots);
+            const std::size_t done = ApplyGroupsToTile(row_of, window, count_rows, slot, to, most);
+            most = done == planned * kSparseKernelPivots ? 2 * most : 2;
             if (done > 0) {
                 slot += done;
                 continue;
@@ -580,18 +586,28 @@ bool SparseElimination::ApplyGroupToTile(const unsigned int* row_of, SparseWindo
 
 std::size_t SparseElimination::ApplyGroupsToTile(const unsigned int* row_of,
                                                  SparseWindow* const* window, std::size_t rows,
-                                                 std::size_t slot, std::size_t to) {
+                                                 std::size_t slot, std::size_t to,
+                                                 std::size_t most) {
     constexpr unsigned kPivots = kSparseKernelPivots;
     constexpr std::size_t kMaxGroups = kMaxBlockPivots / kPivots;
+    const std::size_t planned = std::min(most, kMaxGroups);
     const unsigned int first = pivots_[slot].i;
     unsigned int hi[kSparseBlockRows];
+    unsigned int limit[kSparseBlockRows];
     for (std::size_t r = 0; r < rows; ++r) {
-        hi[r] = window[r]->Hi();
+        const SparseWindow& w = *window[r];
+        hi[r] = w.Hi();
+        // A row passed by at the first pivots goes on alone; and a call grows no window by more
+        // than kWindowSlack columns, so that a row that stops early has not been grown for nothing.
+        if (first + kPivots > hi[r] || w.At(first) == 0.0) {
+            return 0;
+        }
+        limit[r] = hi[r] + static_cast<unsigned int>(kWindowSlack);
     }
     // Each group's run for each row, as the group's pivots extend it.
     unsigned ends[kMaxGroups * kSparseBlockRows];
     std::size_t groups = 0;
-    for (; groups < kMaxGroups && slot + (groups + 1) * kPivots <= to; ++groups) {
+    for (; groups < planned && slot + (groups + 1) * kPivots <= to; ++groups) {
         const Pivot* pivot = &pivots_[slot + groups * kPivots];
         const unsigned int head = pivot[0].i;
         unsigned int reach = 0;
@@ -606,7 +622,8 @@ std::size_t SparseElimination::ApplyGroupsToTile(const unsigned int* row_of,
                 }
             }
             // A row that holds nothing from the head on is passed by: no reason to grow it.
-            fits = fits && head < hi[r] && head + kPivots <= std::max(hi[r], reach);
+            fits = fits && head < hi[r] && head + kPivots <= std::max(hi[r], reach) &&
+                   reach <= limit[r];
         }
         if (!fits) {
             break;

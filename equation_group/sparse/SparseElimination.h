@@ -80,11 +80,12 @@ private:
     // group's columns; false, with nothing changed, where a factor is not finite.
     bool ApplyGroupToTile(const unsigned int* row_of, SparseWindow* const* window,
                           std::size_t slot);
-    // As many whole groups of pivots from `slot` on as `rows` rows (kSparseTileRows or
-    // kSparseBlockRows) take in one kernel call; returns the pivots done (none where the first
+    // Up to `most` whole groups of pivots from `slot` on, as many as `rows` rows (kSparseTileRows
+    // or kSparseBlockRows) take in one kernel call; returns the pivots done (none where the first
     // group does not fit or stops).
     std::size_t ApplyGroupsToTile(const unsigned int* row_of, SparseWindow* const* window,
-                                  std::size_t rows, std::size_t slot, std::size_t to);
+                                  std::size_t rows, std::size_t slot, std::size_t to,
+                                  std::size_t most);
     Outcome WindowStep(unsigned int j, const Pivot& pivot);
     static bool WorthExtending(unsigned int hi, const Pivot& pivot);
     void ApplyMapStep(unsigned int j, Pivot& pivot);
