@@ -383,6 +383,10 @@ void SparseElimination::UpdateWindowRows(
             after(j, count);
             continue;
         }
+        if (std::find(batch, batch + batch_size, j) != batch + batch_size) {
+            // Listed twice (closed and opened again within the block): the batch takes it once.
+            continue;
+        }
         if (batch_size > 0 && (from < batch_first || from >= batch_first + kCatchUpPivots)) {
             flush();
         }

@@ -518,14 +518,24 @@ std::vector<Entry> BandWithFarEntries(std::mt19937_64& rng, unsigned int n) {
 // A band whose rows 62 and 222 also hold an entry 100 columns to their right: the rows those
 // pivots reach go back to their maps, just before the end of a block of pivots, carry on sparse
 // for a while and fill back into windows.
-std::vector<Entry> BandWithFarPivotEntries(std::mt19937_64& rng, unsigned int n,
-                                           double quiet_rate) {
+std::vector<Entry> BandWithFarPivotEntries(std::mt19937_64& rng, unsigned int n, double quiet_rate,
+                                           const std::vector<unsigned int>& far = {62, 222}) {
     Coefficients values(rng, quiet_rate, 0.0);
     std::vector<Entry> entries = Band(rng, n, 4, quiet_rate, 0.0);
-    for (const unsigned int i : {62u, 222u}) {
+    for (const unsigned int i : far) {
         entries.push_back({i, std::min(n, i + 100), values.Ordinary() / 8});
     }
     return entries;
+}
+
+// A far entry in one pivot row of every few, so that some of them fall among the first pivots of
+// a block that rows just behind the others take alone.
+std::vector<unsigned int> EveryFewRows(unsigned int first, unsigned int last, unsigned int step) {
+    std::vector<unsigned int> rows;
+    for (unsigned int i = first; i <= last; i += step) {
+        rows.push_back(i);
+    }
+    return rows;
 }
 
 // Row b is a multiple of row a, so pivot b vanishes after the rows around it have filled in.
@@ -582,6 +592,10 @@ const std::vector<WindowCase>& WindowCases() {
          [](std::mt19937_64& rng) { return BandWithFarEntries(rng, 400); }},
         {"band with far entries in pivot rows", 400,
          [](std::mt19937_64& rng) { return BandWithFarPivotEntries(rng, 400, 0.1); }},
+        {"band with far entries in many pivot rows", 400,
+         [](std::mt19937_64& rng) {
+             return BandWithFarPivotEntries(rng, 400, 0.1, EveryFewRows(20, 380, 7));
+         }},
         {"grid whose pivot 300 vanishes", 361,
          [](std::mt19937_64& rng) { return WithDependentRow(QuietGrid(rng, 19, 0.0), 290, 300); }},
         {"band whose pivot 200 vanishes", 300,
