@@ -356,9 +356,18 @@ void SparseElimination::UpdateWindowRows(
             for (std::size_t r = 0; r < batch_size; ++r) {
                 window[r] = &windows_[batch[r]];
             }
-            const std::size_t from =
-                batch_from + ApplyGroupsToTile(batch, window, batch_size, batch_from, count,
-                                               kMaxBlockPivots / kSparseKernelPivots);
+            // Few groups first and more after each call that went through, as for four rows.
+            std::size_t from = batch_from;
+            for (std::size_t most = 2;; most *= 2) {
+                const std::size_t planned = std::min(most, (count - from) / kSparseKernelPivots);
+                const std::size_t done =
+                    planned > 0 ? ApplyGroupsToTile(batch, window, batch_size, from, count, most)
+                                : 0;
+                from += done;
+                if (done == 0 || done < planned * kSparseKernelPivots) {
+                    break;
+                }
+            }
             ApplyToWindowRows(batch, kTile, from, count, stops);
             ApplyToWindowRows(batch + kTile, kTile, from, count, stops + kTile);
         } else if (batch_size > kTile) {
