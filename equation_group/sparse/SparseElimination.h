@@ -1,6 +1,7 @@
 // Library-internal: Gauss-Jordan elimination on sparse rows, with work that follows the pattern.
 #pragma once
 
+#include "equation_group/sparse/PackedEntries.h"
 #include "equation_group/sparse/SparseWindow.h"
 #include "equation_group/sparse/SparseWindowKernel.h"
 
@@ -114,8 +115,9 @@ private:
     std::vector<double> constants_;
     std::vector<unsigned char> has_constant_;
     std::vector<SparseWindow> windows_;
-    // Entries that windows left behind the pivots, for the rows' maps when the run ends.
-    std::vector<std::vector<std::pair<int, double>>> passed_;
+    // Entries that windows left behind the pivots, in column order, for the rows when the run
+    // ends.
+    std::vector<PackedEntries> passed_;
     std::vector<unsigned int> window_rows_;
     // The block at whose end a row was last listed in window_rows_.
     std::vector<unsigned int> window_listed_;

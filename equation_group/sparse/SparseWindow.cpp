@@ -43,8 +43,19 @@ void SparseWindow::ExtendTo(unsigned hi) {
     hi_ = hi;
 }
 
-void SparseWindow::SpillBelow(unsigned lo, std::vector<std::pair<int, double>>& passed) {
+void SparseWindow::SpillBelow(unsigned lo, PackedEntries& passed) {
     lo = std::min(lo, hi_);
+    const PackedEntries::Mark before = passed.End();
+    try {
+        AppendBelow(lo, passed);
+    } catch (...) {
+        passed.RollBack(before);
+        throw;
+    }
+    DropBelow(lo);
+}
+
+void SparseWindow::AppendBelow(unsigned lo, PackedEntries& passed) const {
     // Each column's place is written to a buffer, which moves on only past an entry: no branch
     // to mispredict on the remainders, which are scattered.
     constexpr unsigned kChunk = 64;
@@ -57,10 +68,9 @@ void SparseWindow::SpillBelow(unsigned lo, std::vector<std::pair<int, double>>& 
             count += data_[k - base_] != 0.0 ? 1 : 0;
         }
         for (unsigned e = 0; e < count; ++e) {
-            passed.emplace_back(static_cast<int>(found[e]), data_[found[e] - base_]);
+            passed.Append(static_cast<int>(found[e]), data_[found[e] - base_]);
         }
     }
-    DropBelow(lo);
 }
 
 void SparseWindow::DropBelow(unsigned lo) {
