@@ -12,12 +12,29 @@ namespace quenmar::equation_group {
 
 namespace {
 
-// A distance of up to 32 bits with the flag takes at most 5 bytes, a value at most 8.
+// A distance of up to 32 bits with the form takes at most 5 bytes, a value at most 8.
 constexpr std::size_t kLongestEntry = 5 + 8;
 
-// The double's bits below its sign, exponent and top four fraction bits.
-constexpr std::uint64_t kLowBits = (std::uint64_t(1) << 48) - 1;
-constexpr std::uint64_t kShortFlag = 1;
+// How a value is kept, in the low bits of the distance.
+constexpr unsigned kFormBits = 2;
+enum Form : unsigned { kRaw = 0, kTwoBytes = 1, kOneByte = 2 };
+
+// Two bytes: the sign, the exponent and the top four fraction bits; the rest is zero.
+constexpr std::uint64_t kBelowTwoBytes = (std::uint64_t(1) << 48) - 1;
+// One byte: a signed power of two from 2^-112 to 2^15 (biased exponents 911 to 1038), as the
+// rounding remainders of values near one are.
+constexpr std::uint64_t kFraction = (std::uint64_t(1) << 52) - 1;
+constexpr unsigned kLowestOneByteExponent = 1023 - 112;
+
+Form FormOf(std::uint64_t bits) noexcept {
+    if ((bits & kFraction) == 0) {
+        const unsigned exponent = static_cast<unsigned>(bits >> 52) & 0x7FF;
+        if (exponent - kLowestOneByteExponent < 128) {
+            return kOneByte;
+        }
+    }
+    return (bits & kBelowTwoBytes) == 0 ? kTwoBytes : kRaw;
+}
 
 std::uint64_t BitsOf(double value) noexcept {
     std::uint64_t bits;
@@ -55,18 +72,24 @@ void PackedEntries::Append(int key, double value) {
         index_.push_back(IndexPoint{last_, static_cast<std::uint32_t>(size_)});
     }
     const std::uint64_t bits = BitsOf(value);
-    const bool is_short = (bits & kLowBits) == 0;
-    std::uint64_t head = (std::uint64_t(ordinal - last_) << 1) | (is_short ? kShortFlag : 0);
+    const Form form = FormOf(bits);
+    std::uint64_t head = (std::uint64_t(ordinal - last_) << kFormBits) | form;
     std::uint8_t* at = bytes_.get() + size_;
     while (head >= 0x80) {
         *at++ = static_cast<std::uint8_t>(head | 0x80);
         head >>= 7;
     }
     *at++ = static_cast<std::uint8_t>(head);
-    const int value_bytes = is_short ? 2 : 8;
-    const int first_bit = is_short ? 48 : 0;
-    for (int b = 0; b < value_bytes; ++b) {
-        *at++ = static_cast<std::uint8_t>(bits >> (first_bit + 8 * b));
+    if (form == kOneByte) {
+        const unsigned exponent = static_cast<unsigned>(bits >> 52) & 0x7FF;
+        *at++ =
+            static_cast<std::uint8_t>((bits >> 56 & 0x80) | (exponent - kLowestOneByteExponent));
+    } else {
+        const int value_bytes = form == kTwoBytes ? 2 : 8;
+        const int first_bit = form == kTwoBytes ? 48 : 0;
+        for (int b = 0; b < value_bytes; ++b) {
+            *at++ = static_cast<std::uint8_t>(bits >> (first_bit + 8 * b));
+        }
     }
     size_ = static_cast<std::size_t>(at - bytes_.get());
     ++count_;
@@ -83,13 +106,19 @@ const std::uint8_t* PackedEntries::Decode(const std::uint8_t* at, std::uint32_t&
             break;
         }
     }
-    ordinal += static_cast<std::uint32_t>(head >> 1);
-    const bool is_short = (head & kShortFlag) != 0;
-    const int value_bytes = is_short ? 2 : 8;
-    const int first_bit = is_short ? 48 : 0;
+    ordinal += static_cast<std::uint32_t>(head >> kFormBits);
+    const unsigned form = static_cast<unsigned>(head) & ((1u << kFormBits) - 1);
     std::uint64_t bits = 0;
-    for (int b = 0; b < value_bytes; ++b) {
-        bits |= std::uint64_t(*at++) << (first_bit + 8 * b);
+    if (form == kOneByte) {
+        const std::uint8_t byte = *at++;
+        bits = std::uint64_t(byte & 0x80) << 56 |
+               std::uint64_t((byte & 0x7Fu) + kLowestOneByteExponent) << 52;
+    } else {
+        const int value_bytes = form == kTwoBytes ? 2 : 8;
+        const int first_bit = form == kTwoBytes ? 48 : 0;
+        for (int b = 0; b < value_bytes; ++b) {
+            bits |= std::uint64_t(*at++) << (first_bit + 8 * b);
+        }
     }
     std::memcpy(&value, &bits, sizeof value);
     return at;

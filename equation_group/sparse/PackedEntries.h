@@ -11,16 +11,17 @@ namespace quenmar::equation_group {
 /// \brief Entries appended in increasing key order, kept in a few bytes each.
 ///
 /// Each entry is the distance from the previous key as a variable-length number (one byte for a
-/// distance below 64) and its value: two bytes where the low 48 bits of the double are zero (as
-/// for every power of two and most short binary fractions), else the eight bytes as they are.
-/// A flag in the distance tells the two apart, so every bit pattern (signed zeros, NaN payloads,
-/// subnormals, infinities) comes back exactly. A key every kStride entries and where its entry
-/// starts make a lookup a binary search and a short scan.
+/// distance below 32) and its value in one of three forms: one byte for a signed power of two
+/// from 2^-112 to 2^15 (as rounding remainders of values near one are), two bytes where the low
+/// 48 bits of the double are zero (sign, exponent and the top four fraction bits), else the eight
+/// bytes as they are. The form is kept in the distance's low bits, so every bit pattern (signed
+/// zeros, NaN payloads, subnormals, infinities) comes back exactly. A key every kStride entries
+/// and where its entry starts make a lookup a binary search and a short scan.
 ///
 /// Appending has the strong guarantee: where memory runs out the list stays as it was.
 class PackedEntries {
 public:
-    static constexpr std::size_t kStride = 32;
+    static constexpr std::size_t kStride = 64;
 
     /// Where the list ends; RollBack() returns to it.
     struct Mark {
@@ -65,6 +66,9 @@ public:
     void ShrinkToFit() noexcept;
 
     void Clear() noexcept;
+
+    /// Bytes the entries take, without room kept for growth and the index.
+    std::size_t Bytes() const noexcept { return size_; }
 
     /// Bytes held, for measurements.
     std::size_t Footprint() const noexcept {

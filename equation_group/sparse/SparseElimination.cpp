@@ -32,7 +32,7 @@ unsigned int BlockPivotsFor(unsigned int reach) {
 constexpr std::size_t kRowsTogether = 4;
 
 // Columns behind the pivots that a window may keep before it gives them up.
-constexpr unsigned int kPassedColumns = 2 * kMaxBlockPivots;
+constexpr unsigned int kPassedColumns = kMaxBlockPivots / 2;
 
 // Window rows a range of the threaded pass holds at least, and the window rows from which a
 // block's pass is split over the solver's threads (bench/sparse).
@@ -317,13 +317,12 @@ void SparseElimination::UpdateWindowRows(
             return;
         }
         // Columns behind the block are not read again while the elimination runs. They leave
-        // the window once they are as many as the live ones (and a few blocks' worth), so that
-        // each row's list is reached seldom.
+        // the window once they are half a block's worth, so that windows hold little more than
+        // their live run.
         SparseWindow& window = windows_[j];
         if (window.Hi() <= next_block) {
             window.Close(rows_[j]);
-        } else if (next_block - window.Lo() >=
-                   std::max<unsigned int>(kPassedColumns, window.Hi() - next_block)) {
+        } else if (next_block - window.Lo() >= kPassedColumns) {
             window.SpillBelow(next_block, passed_[j]);
         }
     };

@@ -13,7 +13,7 @@ constexpr std::size_t kSlack = 16;
 
 // Columns behind the pivots a window usually carries before it gives them up; room for them is
 // kept when the run shrinks.
-constexpr std::size_t kPassedRoom = 256;
+constexpr std::size_t kPassedRoom = 128;
 
 } // namespace
 
