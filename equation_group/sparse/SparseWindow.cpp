@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace quenmar::equation_group {
 
@@ -80,7 +81,11 @@ void SparseWindow::DropBelow(unsigned lo) {
     lo_ = lo;
     const std::size_t length = hi_ - lo_;
     if (capacity_ > 2 * (length + kPassedRoom) + kSlack) {
-        Reallocate(length + length / 2 + kSlack);
+        try {
+            Reallocate(length + length / 2 + kSlack);
+        } catch (const std::bad_alloc&) {
+            // The larger storage stays valid; only its memory is not returned.
+        }
     }
 }
 
