@@ -70,11 +70,6 @@ public:
     /// Bytes the entries take, without room kept for growth and the index.
     std::size_t Bytes() const noexcept { return size_; }
 
-    /// Bytes held, for measurements.
-    std::size_t Footprint() const noexcept {
-        return capacity_ + index_.capacity() * sizeof(IndexPoint);
-    }
-
 private:
     // Entry number kStride * (place in index_): where it starts, and the key before it.
     struct IndexPoint {
