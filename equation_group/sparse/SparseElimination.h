@@ -26,7 +26,7 @@ class SparseRow;
 /// turns 0.0 * f into NaN, and such a row is updated column by column. Once its entries fill most
 /// of the run from the pivot column to its last entry, the row keeps that run as a SparseWindow
 /// and every step computes the whole run, as the plain loop does; entries left behind the pivot
-/// go back to the map. The pivots are taken in blocks: each block's pivot rows are brought to the
+/// are kept packed. The pivots are taken in blocks: each block's pivot rows are brought to the
 /// state of their own step and saved, then every other row receives the block's steps in one
 /// pass, so that a window stays in cache across them.
 class SparseElimination {
