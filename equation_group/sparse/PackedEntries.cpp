@@ -191,9 +191,9 @@ void PackedEntries::Grow(std::size_t needed) {
     if (needed > std::numeric_limits<std::uint32_t>::max()) {
         throw std::length_error("PackedEntries: more than 4 GiB in one list");
     }
-    // A quarter more each time: the lists are many and long, so slack costs more than copies.
+    // An eighth more each time: the lists are many and long, so slack costs more than copies.
     const std::size_t capacity =
-        std::min<std::size_t>(std::max(needed, capacity_ + capacity_ / 4 + 64),
+        std::min<std::size_t>(std::max(needed, capacity_ + capacity_ / 8 + 64),
                               std::numeric_limits<std::uint32_t>::max());
     std::unique_ptr<std::uint8_t[]> bytes(new std::uint8_t[capacity]);
     if (size_ > 0) {
