@@ -178,7 +178,7 @@ def main():
         "2^-112 to 2^15, in two bytes where the double's low 48 bits are zero, else as its eight",
         "bytes, so that every value (NaN payloads, subnormals, -0.0) comes back bit for bit; the",
         "position of every 64th entry makes a lookup a binary search and a short scan. That is",
-        "about 2.4 bytes an entry with the room kept for growth (valgrind massif at 120 x 120),",
+        "about 2.3 bytes an entry with the room kept for growth (valgrind massif at 120 x 120),",
         "about 0.5 GB at n = 59536; the rest of the peak is mostly the windows (each row's live",
         "run and at most a block behind it) and the block's saved pivot rows (61 MB). A change to",
         "a packed entry (`SetParam`, or the elimination of the next `CalcValue`) first moves that",
