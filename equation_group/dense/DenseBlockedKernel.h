@@ -105,37 +105,66 @@ private:
     // Other rows a range holds at least: whole passes of phase 3, and enough of them that each
     // range reuses the packed pivot rows of a panel over many rows.
     static constexpr std::size_t kRangeRows = 32;
-    // Ranges per thread: some to spare for threads that run late.
-    static constexpr std::size_t kRangesPerThread = 4;
+    // Full tiles of columns a range of phase 2 holds at least.
+    static constexpr std::size_t kPivotRangeTiles = 2;
+    // The most ranges a block's other rows are cut into.
+    static constexpr std::size_t kMaxRanges = 256;
 
-    // A block's other rows (or trailing columns) cut into ranges of `span`, for the threads.
-    struct RangeJob {
+    // A block's trailing columns cut into ranges of `span`, for the threads.
+    struct ColumnJob {
         DenseBlockedKernel* kernel;
         std::size_t i0, i1, span;
     };
 
+    // A block's other rows cut into ranges: range r holds rows start[r]..start[r + 1] - 1.
+    struct RowJob {
+        DenseBlockedKernel* kernel;
+        std::size_t i0, i1;
+        std::size_t start[kMaxRanges + 1];
+    };
+
+    // Cuts `others` rows into ranges for `threads`, each a share of the rows still left, so that
+    // the ranges shrink towards the end and the threads run out of work at about the same time,
+    // whichever thread a slow range fell to. Returns the number of ranges.
+    static std::size_t CutRows(std::size_t others, unsigned threads, std::size_t* start) {
+        std::size_t least = (others + kMaxRanges - 1) / kMaxRanges;
+        least = least < kRangeRows ? kRangeRows : least;
+        least = (least + kPassRows - 1) / kPassRows * kPassRows;
+        const std::size_t share = 2 * std::size_t(threads);
+        std::size_t ranges = 0;
+        start[0] = 0;
+        for (std::size_t k = 0; k < others; ++ranges) {
+            std::size_t rows = (others - k + share - 1) / share;
+            rows = (rows + kPassRows - 1) / kPassRows * kPassRows;
+            rows = rows < least ? least : rows;
+            k = others - k > rows ? k + rows : others;
+            start[ranges + 1] = k;
+        }
+        return ranges;
+    }
+
     // Phases 3 and 4 for the rows outside the block, range by range.
     void UpdateOtherRows(std::size_t i0, std::size_t i1) {
         const std::size_t others = n_ - (i1 - i0);
-        std::size_t rows = others;
+        RowJob job;
+        job.kernel = this;
+        job.i0 = i0;
+        job.i1 = i1;
+        std::size_t ranges = others > 0 ? 1 : 0;
+        job.start[0] = 0;
+        job.start[1] = others;
         if (scratch_.threads > 1) {
-            const std::size_t ranges = std::size_t(scratch_.threads) * kRangesPerThread;
-            rows = (others + ranges - 1) / ranges;
-            rows = (rows + kPassRows - 1) / kPassRows * kPassRows;
-            rows = rows < kRangeRows ? kRangeRows : rows;
+            ranges = CutRows(others, scratch_.threads, job.start);
         }
-        RangeJob job{this, i0, i1, rows > 0 ? rows : 1};
-        platform::RunInParallel((others + job.span - 1) / job.span, scratch_.threads, &UpdateRange,
-                                &job);
+        platform::RunInParallel(ranges, scratch_.threads, &UpdateRange, &job);
     }
 
     static void UpdateRange(void* context, std::size_t range) {
         static_assert(kPassRows % kT == 0, "ranges start at whole tiles");
-        const RangeJob& job = *static_cast<const RangeJob*>(context);
+        const RowJob& job = *static_cast<const RowJob*>(context);
         DenseBlockedKernel& kernel = *job.kernel;
-        const std::size_t others = kernel.n_ - (job.i1 - job.i0);
-        const std::size_t k0 = range * job.span;
-        const std::size_t k1 = others - k0 > job.span ? k0 + job.span : others;
+        const std::size_t k0 = job.start[range];
+        const std::size_t k1 = job.start[range + 1];
         const DenseBlockedScratch& s = kernel.scratch_;
         RowLists lists{s.full_rows + k0,
                        s.mixed_rows + k0,
@@ -208,15 +237,22 @@ private:
         static_assert(kB % kT == 0, "a block is made of whole tiles");
         const std::size_t width = n_ + 1 - i1;
         // Each chunk of columns is independent of the others; ranges of whole chunks of kTile
-        // columns, the last with the narrower ones, cut them as one range does.
-        const std::size_t columns = scratch_.threads > 1 ? kPanel : width;
-        RangeJob job{this, i0, i1, columns > 0 ? columns : 1};
+        // columns, the last with the narrower ones, cut them as one range does. Two ranges a
+        // thread, so that narrow blocks near the end still keep every thread busy.
+        std::size_t columns = width > 0 ? width : 1;
+        if (scratch_.threads > 1) {
+            const std::size_t share = 2 * std::size_t(scratch_.threads);
+            std::size_t tiles = ((width + kTile - 1) / kTile + share - 1) / share;
+            tiles = tiles < kPivotRangeTiles ? kPivotRangeTiles : tiles;
+            columns = tiles * kTile;
+        }
+        ColumnJob job{this, i0, i1, columns};
         platform::RunInParallel((width + job.span - 1) / job.span, scratch_.threads,
                                 &UpdatePivotColumns, &job);
     }
 
     static void UpdatePivotColumns(void* context, std::size_t range) {
-        const RangeJob& job = *static_cast<const RangeJob*>(context);
+        const ColumnJob& job = *static_cast<const ColumnJob*>(context);
         job.kernel->UpdatePivotChunks(job.i0, job.i1, range * job.span,
                                       range * job.span + job.span);
     }
