@@ -32,6 +32,7 @@
 #include "equation_group/dense/DenseEliminationBlocked.h"
 #include "equation_group/dense/DenseKernelConfig.h"
 #include "equation_group/dense/DenseMicroKernels.h"
+#include "equation_group/dense/DenseRanges.h"
 #include "equation_group/dense/DenseThresholds.h"
 #include "support/NoInline.h"
 #include "support/WorkerPool.h"
@@ -107,8 +108,6 @@ private:
     static constexpr std::size_t kRangeRows = 32;
     // Full tiles of columns a range of phase 2 holds at least.
     static constexpr std::size_t kPivotRangeTiles = 2;
-    // The most ranges a block's other rows are cut into.
-    static constexpr std::size_t kMaxRanges = 256;
 
     // A block's trailing columns cut into ranges of `span`, for the threads.
     struct ColumnJob {
@@ -120,42 +119,18 @@ private:
     struct RowJob {
         DenseBlockedKernel* kernel;
         std::size_t i0, i1;
-        std::size_t start[kMaxRanges + 1];
+        std::size_t start[kDenseMaxRowRanges + 1];
     };
 
-    // Cuts `others` rows into ranges for `threads`, each a share of the rows still left, so that
-    // the ranges shrink towards the end and the threads run out of work at about the same time,
-    // whichever thread a slow range fell to. Returns the number of ranges.
-    static std::size_t CutRows(std::size_t others, unsigned threads, std::size_t* start) {
-        std::size_t least = (others + kMaxRanges - 1) / kMaxRanges;
-        least = least < kRangeRows ? kRangeRows : least;
-        least = (least + kPassRows - 1) / kPassRows * kPassRows;
-        const std::size_t share = 2 * std::size_t(threads);
-        std::size_t ranges = 0;
-        start[0] = 0;
-        for (std::size_t k = 0; k < others; ++ranges) {
-            std::size_t rows = (others - k + share - 1) / share;
-            rows = (rows + kPassRows - 1) / kPassRows * kPassRows;
-            rows = rows < least ? least : rows;
-            k = others - k > rows ? k + rows : others;
-            start[ranges + 1] = k;
-        }
-        return ranges;
-    }
-
-    // Phases 3 and 4 for the rows outside the block, range by range.
+    // Phases 3 and 4 for the rows outside the block, range by range. Ranges start at whole
+    // passes of phase 3, so that no two share a place in the scratch.
     void UpdateOtherRows(std::size_t i0, std::size_t i1) {
-        const std::size_t others = n_ - (i1 - i0);
         RowJob job;
         job.kernel = this;
         job.i0 = i0;
         job.i1 = i1;
-        std::size_t ranges = others > 0 ? 1 : 0;
-        job.start[0] = 0;
-        job.start[1] = others;
-        if (scratch_.threads > 1) {
-            ranges = CutRows(others, scratch_.threads, job.start);
-        }
+        const std::size_t ranges =
+            CutDenseRowRanges(n_ - (i1 - i0), scratch_.threads, kRangeRows, kPassRows, job.start);
         platform::RunInParallel(ranges, scratch_.threads, &UpdateRange, &job);
     }
 
@@ -237,16 +212,9 @@ private:
         static_assert(kB % kT == 0, "a block is made of whole tiles");
         const std::size_t width = n_ + 1 - i1;
         // Each chunk of columns is independent of the others; ranges of whole chunks of kTile
-        // columns, the last with the narrower ones, cut them as one range does. Two ranges a
-        // thread, so that narrow blocks near the end still keep every thread busy.
-        std::size_t columns = width > 0 ? width : 1;
-        if (scratch_.threads > 1) {
-            const std::size_t share = 2 * std::size_t(scratch_.threads);
-            std::size_t tiles = ((width + kTile - 1) / kTile + share - 1) / share;
-            tiles = tiles < kPivotRangeTiles ? kPivotRangeTiles : tiles;
-            columns = tiles * kTile;
-        }
-        ColumnJob job{this, i0, i1, columns};
+        // columns, the last with the narrower ones, cut them as one range does.
+        ColumnJob job{this, i0, i1,
+                      DenseColumnSpan(width, scratch_.threads, kTile, kPivotRangeTiles)};
         platform::RunInParallel((width + job.span - 1) / job.span, scratch_.threads,
                                 &UpdatePivotColumns, &job);
     }
