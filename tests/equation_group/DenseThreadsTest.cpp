@@ -3,8 +3,8 @@
 // unless asked for.
 #include "DenseCompare.h"
 #include "DenseEventLog.h"
+#include "ProcessThreads.h"
 #include "ThreadTestSystem.h"
-#include "helpers/ProcessThreads.h"
 
 #include <QuenmarEquations.h>
 #include <gtest/gtest.h>

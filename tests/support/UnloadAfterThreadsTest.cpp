@@ -1,7 +1,7 @@
 // Unloading the library right after a threaded solve: the process neither hangs nor crashes, the
 // library leaves memory, and its worker threads are gone. POSIX joins the workers at dlclose;
 // on Windows each worker keeps the DLL loaded until it has ended, and the last one unloads it.
-#include "helpers/ProcessThreads.h"
+#include "ProcessThreads.h"
 
 #include <gtest/gtest.h>
 

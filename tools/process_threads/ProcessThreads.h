@@ -1,4 +1,5 @@
-// The number of threads the operating system counts in this process.
+// The number of threads the operating system counts in this process, for the tests and the host
+// simulator, which check that the library starts no thread unless asked and ends those it starts.
 #pragma once
 
 #ifdef _WIN32
@@ -8,6 +9,7 @@
 #else
 #include <filesystem>
 #include <iterator>
+#include <system_error>
 #endif
 
 /// \returns the threads of this process, -1 where the system does not tell.
