@@ -25,8 +25,8 @@
 // 5. The zero-pivot messages and progress calls of the block are made, in the plain order.
 // Phases 3 and 4 of a row touch that row alone, and phase 2 of a chunk of columns that chunk
 // alone, so with several threads the other rows, and the pivot rows' chunks, are cut into ranges
-// that the threads take in any order; each element still gets the same operations, and phases 1
-// and 5 run on the calling thread.
+// that the threads take in any order (DenseRanges.h); each element still gets the same
+// operations, and phases 1 and 5 run on the calling thread.
 #pragma once
 
 #include "equation_group/dense/DenseEliminationBlocked.h"
