@@ -67,8 +67,11 @@ public:
         for (std::size_t i0 = 1; i0 <= n_; i0 += kB) {
             const std::size_t i1 = n_ + 1 - i0 > kB ? i0 + kB : n_ + 1;
             EliminatePivotRows(i0, i1);
-            UpdatePivotRowTails(i0, i1);
-            UpdateOtherRows(i0, i1);
+            BlockJob job;
+            CutBlock(i0, i1, job);
+            platform::RunInParallel(job.column_ranges + job.row_ranges, scratch_.threads,
+                                    &PivotColumnsOrRowFactors, &job);
+            platform::RunInParallel(job.row_ranges, scratch_.threads, &UpdateRowRange, &job);
             Report(i0, i1);
         }
     }
@@ -109,46 +112,72 @@ private:
     // Full tiles of columns a range of phase 2 holds at least.
     static constexpr std::size_t kPivotRangeTiles = 2;
 
-    // A block's trailing columns cut into ranges of `span`, for the threads.
-    struct ColumnJob {
-        DenseBlockedKernel* kernel;
-        std::size_t i0, i1, span;
-    };
-
-    // A block's other rows cut into ranges: range r holds rows start[r]..start[r + 1] - 1.
-    struct RowJob {
+    // A block's work cut into ranges for the threads. Phases 2 and 3 depend on phase 1 alone,
+    // so one job runs both: phase 2 in ranges of `column_span` trailing columns, then phase 3
+    // in ranges of other rows, range r holding rows start[r]..start[r + 1] - 1; a second job
+    // runs phase 4 on the same ranges of rows, with the lists phase 3 left.
+    struct BlockJob {
         DenseBlockedKernel* kernel;
         std::size_t i0, i1;
+        std::size_t column_span, column_ranges;
+        std::size_t row_ranges;
         std::size_t start[kDenseMaxRowRanges + 1];
+        std::size_t full_count[kDenseMaxRowRanges];
+        std::size_t mixed_count[kDenseMaxRowRanges];
     };
 
-    // Phases 3 and 4 for the rows outside the block, range by range. Ranges start at whole
-    // passes of phase 3, so that no two share a place in the scratch.
-    void UpdateOtherRows(std::size_t i0, std::size_t i1) {
-        RowJob job;
+    // Ranges of rows start at whole passes of phase 3, so that no two share a place in the
+    // scratch. Each chunk of columns is independent of the others; ranges of whole chunks of
+    // kTile columns, the last with the narrower ones, cut them as one range does.
+    void CutBlock(std::size_t i0, std::size_t i1, BlockJob& job) {
+        static_assert(kB % kT == 0, "a block is made of whole tiles");
+        static_assert(kPassRows % kT == 0, "ranges start at whole tiles");
+        const std::size_t width = n_ + 1 - i1;
         job.kernel = this;
         job.i0 = i0;
         job.i1 = i1;
-        const std::size_t ranges =
+        job.column_span = DenseColumnSpan(width, scratch_.threads, kTile, kPivotRangeTiles);
+        job.column_ranges = (width + job.column_span - 1) / job.column_span;
+        job.row_ranges =
             CutDenseRowRanges(n_ - (i1 - i0), scratch_.threads, kRangeRows, kPassRows, job.start);
-        platform::RunInParallel(ranges, scratch_.threads, &UpdateRange, &job);
     }
 
-    static void UpdateRange(void* context, std::size_t range) {
-        static_assert(kPassRows % kT == 0, "ranges start at whole tiles");
-        const RowJob& job = *static_cast<const RowJob*>(context);
-        DenseBlockedKernel& kernel = *job.kernel;
+    // The lists of range `range` of rows, in its places of the scratch.
+    RowLists ListsOf(const BlockJob& job, std::size_t range) const {
         const std::size_t k0 = job.start[range];
-        const std::size_t k1 = job.start[range + 1];
-        const DenseBlockedScratch& s = kernel.scratch_;
-        RowLists lists{s.full_rows + k0,
-                       s.mixed_rows + k0,
-                       s.full_factors + k0 * kB,
-                       s.mixed_factors + k0 * kB,
-                       s.mixed_masks + k0 * kB,
-                       0,
-                       0};
-        kernel.ComputeRowFactors(job.i0, job.i1, k0, k1, lists);
+        const DenseBlockedScratch& s = scratch_;
+        return {s.full_rows + k0,
+                s.mixed_rows + k0,
+                s.full_factors + k0 * kB,
+                s.mixed_factors + k0 * kB,
+                s.mixed_masks + k0 * kB,
+                0,
+                0};
+    }
+
+    // Phase 2 on a range of columns, or phase 3 on a range of rows.
+    static void PivotColumnsOrRowFactors(void* context, std::size_t piece) {
+        BlockJob& job = *static_cast<BlockJob*>(context);
+        DenseBlockedKernel& kernel = *job.kernel;
+        if (piece < job.column_ranges) {
+            const std::size_t c0 = piece * job.column_span;
+            kernel.UpdatePivotChunks(job.i0, job.i1, c0, c0 + job.column_span);
+            return;
+        }
+        const std::size_t range = piece - job.column_ranges;
+        RowLists lists = kernel.ListsOf(job, range);
+        kernel.ComputeRowFactors(job.i0, job.i1, job.start[range], job.start[range + 1], lists);
+        job.full_count[range] = lists.full_count;
+        job.mixed_count[range] = lists.mixed_count;
+    }
+
+    // Phase 4 on a range of rows.
+    static void UpdateRowRange(void* context, std::size_t range) {
+        const BlockJob& job = *static_cast<const BlockJob*>(context);
+        DenseBlockedKernel& kernel = *job.kernel;
+        RowLists lists = kernel.ListsOf(job, range);
+        lists.full_count = job.full_count[range];
+        lists.mixed_count = job.mixed_count[range];
         kernel.UpdateRowTails(job.i1, job.i1 - job.i0, lists);
     }
 
@@ -208,23 +237,6 @@ private:
     // it, whose saved values are complete, then its own steps, saving each of its rows as its
     // step comes; in a second pass, the steps of the rows below it. Only the last block can be
     // shorter than kB, and it has no columns to its right: the tiles are always full.
-    void UpdatePivotRowTails(std::size_t i0, std::size_t i1) {
-        static_assert(kB % kT == 0, "a block is made of whole tiles");
-        const std::size_t width = n_ + 1 - i1;
-        // Each chunk of columns is independent of the others; ranges of whole chunks of kTile
-        // columns, the last with the narrower ones, cut them as one range does.
-        ColumnJob job{this, i0, i1,
-                      DenseColumnSpan(width, scratch_.threads, kTile, kPivotRangeTiles)};
-        platform::RunInParallel((width + job.span - 1) / job.span, scratch_.threads,
-                                &UpdatePivotColumns, &job);
-    }
-
-    static void UpdatePivotColumns(void* context, std::size_t range) {
-        const ColumnJob& job = *static_cast<const ColumnJob*>(context);
-        job.kernel->UpdatePivotChunks(job.i0, job.i1, range * job.span,
-                                      range * job.span + job.span);
-    }
-
     // The chunks that start at offsets c0..c1-1 of the trailing columns.
     void UpdatePivotChunks(std::size_t i0, std::size_t i1, std::size_t c0, std::size_t c1) const {
         const std::size_t nb = i1 - i0;
