@@ -26,7 +26,8 @@
 // Phases 3 and 4 of a row touch that row alone, and phase 2 of a chunk of columns that chunk
 // alone, so with several threads the other rows, and the pivot rows' chunks, are cut into ranges
 // that the threads take in any order (DenseRanges.h); each element still gets the same
-// operations, and phases 1 and 5 run on the calling thread.
+// operations. Phases 2 and 3 need phase 1 alone and run in one job, phase 4 needs both and runs
+// in a second; phases 1 and 5 run on the calling thread.
 #pragma once
 
 #include "equation_group/dense/DenseEliminationBlocked.h"
