@@ -58,12 +58,7 @@ int CCalcEquGroupYueDangXiaoQuFa::GetParam(unsigned int i, unsigned int j, doubl
     if (!ChackIJ(i, j)) {
         return 0;
     }
-    const double* entry = m_arrParam[i].Find(static_cast<int>(j));
-    if (entry == nullptr) {
-        return 0;
-    }
-    value = *entry;
-    return 1;
+    return m_arrParam[i].Get(static_cast<int>(j), value) ? 1 : 0;
 }
 
 int CCalcEquGroupYueDangXiaoQuFa::GetX(unsigned int i, double& x) {
@@ -75,12 +70,7 @@ int CCalcEquGroupYueDangXiaoQuFa::GetX(unsigned int i, double& x) {
         WriteDebugOutput(kIndexOutOfRange);
         return 0;
     }
-    const double* solution = m_arrParam[i].Find(static_cast<int>(kSolutionKey));
-    if (solution == nullptr) {
-        return 0;
-    }
-    x = *solution;
-    return 1;
+    return m_arrParam[i].Get(static_cast<int>(kSolutionKey), x) ? 1 : 0;
 }
 
 int CCalcEquGroupYueDangXiaoQuFa::CalcValue() {
@@ -152,8 +142,9 @@ double CCalcEquGroupYueDangXiaoQuFa::GP(unsigned int i, unsigned int j) {
     if (i >= RowCount(m_nEquNum)) {
         throw std::invalid_argument("CCalcEquGroupYueDangXiaoQuFa: row beyond the row array");
     }
-    const double* value = m_arrParam[i].Find(static_cast<int>(j));
-    return value != nullptr ? *value : 0.0;
+    double value = 0.0;
+    m_arrParam[i].Get(static_cast<int>(j), value);
+    return value;
 }
 
 void CCalcEquGroupYueDangXiaoQuFa::DP(unsigned int i, unsigned int j) {

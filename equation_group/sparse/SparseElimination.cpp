@@ -10,6 +10,7 @@
 #include <cfloat>
 #include <cmath>
 #include <exception>
+#include <utility>
 
 namespace quenmar::equation_group {
 
@@ -31,7 +32,7 @@ unsigned int BlockPivotsFor(unsigned int reach) {
 constexpr std::size_t kRowsTogether = 4;
 
 // Columns behind the pivots that a window may keep before it gives them up.
-constexpr unsigned int kPassedColumns = 2 * kMaxBlockPivots;
+constexpr unsigned int kPassedColumns = kMaxBlockPivots / 2;
 
 // Window rows a range of the threaded pass holds at least, and the window rows from which a
 // block's pass is split over the solver's threads (bench/sparse).
@@ -94,7 +95,8 @@ void SparseElimination::IndexRows() {
     key_end_.assign(n_ + 1, 0);
     constants_.assign(n_ + 1, 0.0);
     has_constant_.assign(n_ + 1, 0);
-    passed_.assign(n_ + 1, std::vector<std::pair<int, double>>());
+    passed_.clear();
+    passed_.resize(n_ + 1);
     window_listed_.assign(n_ + 1, 0);
     window_rows_.clear();
     // Last: Finish() looks at as many rows as there are windows.
@@ -102,6 +104,8 @@ void SparseElimination::IndexRows() {
     windows_.resize(n_ + 1);
     const int n = static_cast<int>(n_);
     for (unsigned int j = 1; j <= n_; ++j) {
+        // Every entry may change, so packed ones go back into the table first.
+        rows_[j].Thaw();
         rows_[j].ForEach([&](int key, double value) {
             if (key >= 1 && key <= n) {
                 column_rows_[static_cast<unsigned int>(key)].push_back(j);
@@ -121,14 +125,16 @@ void SparseElimination::IndexRows() {
 
 void SparseElimination::Finish() {
     for (unsigned int j = 1; j < windows_.size(); ++j) {
+        // The window's entries follow the ones it left behind, so the row keeps them all packed;
+        // the table holds none of their keys.
         if (windows_[j].Active()) {
+            windows_[j].SpillBelow(windows_[j].Hi(), passed_[j]);
             windows_[j].Close(rows_[j]);
         }
-        rows_[j].Reserve(passed_[j].size());
-        for (const auto& [key, value] : passed_[j]) {
-            rows_[j].Insert(key, value);
+        if (!passed_[j].Empty()) {
+            passed_[j].ShrinkToFit();
+            rows_[j].AdoptPacked(std::move(passed_[j]));
         }
-        passed_[j] = std::vector<std::pair<int, double>>();
         if (has_constant_[j] != 0) {
             rows_[j].Set(0, constants_[j]);
             has_constant_[j] = 0;
@@ -311,13 +317,12 @@ void SparseElimination::UpdateWindowRows(
             return;
         }
         // Columns behind the block are not read again while the elimination runs. They leave
-        // the window once they are as many as the live ones (and a few blocks' worth), so that
-        // each row's list is reached seldom.
+        // the window once they are half a block's worth, so that windows hold little more than
+        // their live run.
         SparseWindow& window = windows_[j];
         if (window.Hi() <= next_block) {
             window.Close(rows_[j]);
-        } else if (next_block - window.Lo() >=
-                   std::max<unsigned int>(kPassedColumns, window.Hi() - next_block)) {
+        } else if (next_block - window.Lo() >= kPassedColumns) {
             window.SpillBelow(next_block, passed_[j]);
         }
     };

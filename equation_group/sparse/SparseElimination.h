@@ -1,6 +1,7 @@
 // Library-internal: Gauss-Jordan elimination on sparse rows, with work that follows the pattern.
 #pragma once
 
+#include "equation_group/sparse/PackedEntries.h"
 #include "equation_group/sparse/SparseWindow.h"
 #include "equation_group/sparse/SparseWindowKernel.h"
 
@@ -25,7 +26,7 @@ class SparseRow;
 /// turns 0.0 * f into NaN, and such a row is updated column by column. Once its entries fill most
 /// of the run from the pivot column to its last entry, the row keeps that run as a SparseWindow
 /// and every step computes the whole run, as the plain loop does; entries left behind the pivot
-/// go back to the map. The pivots are taken in blocks: each block's pivot rows are brought to the
+/// are kept packed. The pivots are taken in blocks: each block's pivot rows are brought to the
 /// state of their own step and saved, then every other row receives the block's steps in one
 /// pass, so that a window stays in cache across them.
 class SparseElimination {
@@ -114,8 +115,9 @@ private:
     std::vector<double> constants_;
     std::vector<unsigned char> has_constant_;
     std::vector<SparseWindow> windows_;
-    // Entries that windows left behind the pivots, for the rows' maps when the run ends.
-    std::vector<std::vector<std::pair<int, double>>> passed_;
+    // Entries that windows left behind the pivots, in column order, for the rows when the run
+    // ends.
+    std::vector<PackedEntries> passed_;
     std::vector<unsigned int> window_rows_;
     // The block at whose end a row was last listed in window_rows_.
     std::vector<unsigned int> window_listed_;

@@ -59,7 +59,46 @@ void SparseRow::Place(int key, double value) noexcept {
     }
 }
 
-bool SparseRow::Erase(int key) noexcept {
+bool SparseRow::Erase(int key) {
+    if (EraseFromTable(key)) {
+        return true;
+    }
+    return !packed_.Empty() && ThawFor(key) && EraseFromTable(key);
+}
+
+bool SparseRow::ThawFor(int key) {
+    double value;
+    if (!packed_.Find(key, value)) {
+        return false;
+    }
+    Thaw();
+    return true;
+}
+
+void SparseRow::Thaw() {
+    if (packed_.Empty()) {
+        return;
+    }
+    Reserve(packed_.Size());
+    std::size_t inserted = 0;
+    try {
+        packed_.ForEach([&](int key, double value) {
+            Insert(key, value);
+            ++inserted;
+        });
+    } catch (...) {
+        std::size_t undone = 0;
+        packed_.ForEach([&](int key, double) {
+            if (undone++ < inserted) {
+                EraseFromTable(key);
+            }
+        });
+        throw;
+    }
+    packed_.Clear();
+}
+
+bool SparseRow::EraseFromTable(int key) noexcept {
     if (key == kFreeKey) {
         const bool removed = has_marker_key_;
         has_marker_key_ = false;
@@ -109,6 +148,7 @@ void SparseRow::RemoveAt(std::uint32_t hole) noexcept {
 }
 
 void SparseRow::Clear() noexcept {
+    packed_.Clear();
     keys_.reset();
     values_.reset();
     capacity_ = 0;

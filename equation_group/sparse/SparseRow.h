@@ -1,10 +1,13 @@
 // Library-internal: one equation of the sparse solver, a hash map from column key to value.
 #pragma once
 
+#include "equation_group/sparse/PackedEntries.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <utility>
 
 namespace quenmar::equation_group {
 
@@ -23,8 +26,16 @@ namespace quenmar::equation_group {
 /// Memory follows the entries: an empty row holds no table, the table doubles when it would be
 /// more than three quarters full and halves when it falls below one eighth. Removal shifts the
 /// following entries back instead of leaving markers. Values are stored and returned bit for
-/// bit. Any pointer returned by Find() is invalidated by the next Set(), Insert(), Erase() or
-/// Remove().
+/// bit.
+///
+/// Besides the table a row may hold a packed part (PackedEntries, given to it by AdoptPacked()),
+/// whose keys the table does not hold: entries that are many and seldom changed, at a few bytes
+/// each. Size(), Get(), ForEach(), Set(), Erase() and Clear() see both parts; Find() and
+/// Remove() see the table only. A change to a packed entry first moves the whole packed part
+/// into the table (Thaw()).
+///
+/// Any pointer returned by Find() is invalidated by the next Set(), Insert(), Erase(), Remove()
+/// or Thaw().
 class SparseRow {
 public:
     SparseRow() noexcept = default;
@@ -33,9 +44,19 @@ public:
     ~SparseRow() = default;
 
     /// \returns the number of entries.
-    std::size_t Size() const noexcept { return size_ + (has_marker_key_ ? 1 : 0); }
+    std::size_t Size() const noexcept { return size_ + (has_marker_key_ ? 1 : 0) + packed_.Size(); }
 
-    /// \returns the value stored under \p key, or nullptr when there is none.
+    /// \returns true, with \p value set, when the row holds \p key.
+    bool Get(int key, double& value) const noexcept {
+        if (const double* found = Find(key)) {
+            value = *found;
+            return true;
+        }
+        return packed_.Find(key, value);
+    }
+
+    /// \returns the value the table stores under \p key, or nullptr when it has none; the
+    ///          packed part is not searched.
     const double* Find(int key) const noexcept {
         if (key == kFreeKey) {
             return has_marker_key_ ? &marker_key_value_ : nullptr;
@@ -54,6 +75,10 @@ public:
             *existing = value;
             return false;
         }
+        if (!packed_.Empty() && ThawFor(key)) {
+            *Find(key) = value;
+            return false;
+        }
         Insert(key, value);
         return true;
     }
@@ -63,11 +88,21 @@ public:
 
     /// \brief Removes \p key; nothing happens when it is absent.
     /// \returns true when the key was present.
-    bool Erase(int key) noexcept;
+    bool Erase(int key);
 
     /// \brief Removes the entry whose value \p found points to, as returned by Find() since the
     /// last change.
     void Remove(const double* found) noexcept;
+
+    bool HasPacked() const noexcept { return !packed_.Empty(); }
+
+    /// \brief Takes \p packed as the row's packed part. The row must have none yet and hold
+    ///        none of its keys.
+    void AdoptPacked(PackedEntries&& packed) noexcept { packed_ = std::move(packed); }
+
+    /// \brief Moves the packed part into the table. Where memory runs out the row stays as it
+    ///        was.
+    void Thaw();
 
     /// \returns true while every key is its own slot: lookups in increasing key order then walk
     ///          the table in order.
@@ -78,7 +113,7 @@ public:
         return static_cast<std::uint32_t>(static_cast<std::uint32_t>(key) * 0x9E3779B9u);
     }
 
-    /// Removes every entry and frees the table.
+    /// Removes every entry and frees the table and the packed part.
     void Clear() noexcept;
 
     /// \brief Makes room for `extra` more entries at once, so that inserting them does not grow
@@ -96,6 +131,7 @@ public:
         if (has_marker_key_) {
             visit(kFreeKey, marker_key_value_);
         }
+        packed_.ForEach(visit);
     }
 
 private:
@@ -129,6 +165,9 @@ private:
         }
     }
 
+    // Thaws the row when its packed part holds \p key; \returns whether it did.
+    bool ThawFor(int key);
+    bool EraseFromTable(int key) noexcept;
     void Place(int key, double value) noexcept;
     void RemoveAt(std::uint32_t slot) noexcept;
     void Rehash(std::uint32_t capacity, bool keys_may_be_slots);
@@ -141,6 +180,7 @@ private:
     bool keys_are_slots_ = false;
     bool has_marker_key_ = false;
     double marker_key_value_ = 0.0;
+    PackedEntries packed_;
 };
 
 } // namespace quenmar::equation_group

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace quenmar::equation_group {
 
@@ -13,7 +14,7 @@ constexpr std::size_t kSlack = 16;
 
 // Columns behind the pivots a window usually carries before it gives them up; room for them is
 // kept when the run shrinks.
-constexpr std::size_t kPassedRoom = 256;
+constexpr std::size_t kPassedRoom = 128;
 
 } // namespace
 
@@ -43,8 +44,19 @@ void SparseWindow::ExtendTo(unsigned hi) {
     hi_ = hi;
 }
 
-void SparseWindow::SpillBelow(unsigned lo, std::vector<std::pair<int, double>>& passed) {
+void SparseWindow::SpillBelow(unsigned lo, PackedEntries& passed) {
     lo = std::min(lo, hi_);
+    const PackedEntries::Mark before = passed.End();
+    try {
+        AppendBelow(lo, passed);
+    } catch (...) {
+        passed.RollBack(before);
+        throw;
+    }
+    DropBelow(lo);
+}
+
+void SparseWindow::AppendBelow(unsigned lo, PackedEntries& passed) const {
     // Each column's place is written to a buffer, which moves on only past an entry: no branch
     // to mispredict on the remainders, which are scattered.
     constexpr unsigned kChunk = 64;
@@ -57,10 +69,9 @@ void SparseWindow::SpillBelow(unsigned lo, std::vector<std::pair<int, double>>& 
             count += data_[k - base_] != 0.0 ? 1 : 0;
         }
         for (unsigned e = 0; e < count; ++e) {
-            passed.emplace_back(static_cast<int>(found[e]), data_[found[e] - base_]);
+            passed.Append(static_cast<int>(found[e]), data_[found[e] - base_]);
         }
     }
-    DropBelow(lo);
 }
 
 void SparseWindow::DropBelow(unsigned lo) {
@@ -70,7 +81,11 @@ void SparseWindow::DropBelow(unsigned lo) {
     lo_ = lo;
     const std::size_t length = hi_ - lo_;
     if (capacity_ > 2 * (length + kPassedRoom) + kSlack) {
-        Reallocate(length + length / 2 + kSlack);
+        try {
+            Reallocate(length + length / 2 + kSlack);
+        } catch (const std::bad_alloc&) {
+            // The larger storage stays valid; only its memory is not returned.
+        }
     }
 }
 

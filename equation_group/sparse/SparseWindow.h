@@ -2,10 +2,10 @@
 // values.
 #pragma once
 
+#include "equation_group/sparse/PackedEntries.h"
+
 #include <cstddef>
 #include <memory>
-#include <utility>
-#include <vector>
 
 namespace quenmar::equation_group {
 
@@ -44,14 +44,16 @@ public:
     /// \brief Moves Hi() to `hi` (beyond the current one), the new columns zero.
     void ExtendTo(unsigned hi);
 
-    /// \brief Appends the entries of columns [Lo(), lo) to `passed`, in column order, and moves
-    ///        Lo() to `lo` (at most Hi()).
-    void SpillBelow(unsigned lo, std::vector<std::pair<int, double>>& passed);
+    /// \brief Appends the entries of columns [Lo(), lo) to `passed`, whose keys must all lie
+    ///        below Lo(), and moves Lo() to `lo` (at most Hi()). Where memory runs out, neither
+    ///        changes.
+    void SpillBelow(unsigned lo, PackedEntries& passed);
 
     /// \brief Moves every entry into `map` and frees the window.
     void Close(SparseRow& map);
 
 private:
+    void AppendBelow(unsigned lo, PackedEntries& passed) const;
     void DropBelow(unsigned lo);
     void Slide() noexcept;
     void Reallocate(std::size_t capacity);

@@ -52,8 +52,9 @@ public:
     /// \param j column, 0 (the constant term) to n
     /// \param value the entry; any double, NaN and infinities included.
     /// \returns 1, or 0 for an index out of range (with its message).
-    /// \warning Throws std::bad_alloc when a row cannot grow for a new entry; that entry is then
-    ///          not stored and every other entry is kept.
+    /// \warning Throws std::bad_alloc when a row cannot grow for the entry (a new one, or after a
+    ///          solve one that the row keeps packed); the value is then not stored and every
+    ///          other entry is kept.
     int SetParam(unsigned int i, unsigned int j, double value);
 
     /// \brief Reads A[i][j].

@@ -6,16 +6,23 @@
 // nothing else.
 #include "BlockedTestMatrix.h"
 #include "ReplacedAllocation.h"
+#include "equation_group/sparse/PackedEntries.h"
+#include "equation_group/sparse/SparseRow.h"
+#include "equation_group/sparse/SparseWindow.h"
+#include "helpers/Bits.h"
 #include "helpers/NaNRule.h"
 
 #include <QuenmarEquations.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <new>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -267,6 +274,206 @@ TEST(MemoryExhaustion, SparseCalcValueThrowsAndTheObjectStaysUsable) {
         EXPECT_TRUE(SameSparse(solver, fresh, n));
     }
     EXPECT_GT(failures, 10);
+}
+
+// A five-point grid of side x side unknowns: rows fill out to windows, which give up the columns
+// behind the pivots during the elimination.
+std::vector<SparseEntry> GridSparseSystem(unsigned side) {
+    std::vector<SparseEntry> entries;
+    const unsigned n = side * side;
+    for (unsigned i = 1; i <= n; ++i) {
+        const unsigned x = (i - 1) % side;
+        entries.push_back({i, 0, 1.0});
+        entries.push_back({i, i, 4.0});
+        if (x > 0) {
+            entries.push_back({i, i - 1, -1.0});
+        }
+        if (x + 1 < side) {
+            entries.push_back({i, i + 1, -1.0});
+        }
+        if (i > side) {
+            entries.push_back({i, i - side, -1.0});
+        }
+        if (i + side <= n) {
+            entries.push_back({i, i + side, -1.0});
+        }
+    }
+    return entries;
+}
+
+// A solve after edits, on rows that hold entries packed from the first solve.
+TEST(MemoryExhaustion, SparseSecondSolveThrowsAndTheObjectStaysUsable) {
+    constexpr unsigned kSide = 9;
+    constexpr unsigned n = kSide * kSide;
+    QuietSink sink;
+    const std::vector<SparseEntry> entries = GridSparseSystem(kSide);
+    const auto solve_and_edit = [&](Sparse& solver) {
+        Enter(solver, entries);
+        ASSERT_EQ(solver.CalcValue(), 1);
+        for (unsigned i = 1; i <= n; i += 7) {
+            ASSERT_EQ(solver.SetParam(i, i, 5.0), 1);
+            ASSERT_EQ(solver.SetParam(i, 1 + (i * 13) % n, 0.25), 1);
+        }
+    };
+    Sparse fresh(n);
+    solve_and_edit(fresh);
+    ASSERT_EQ(fresh.CalcValue(), 1);
+
+    int failures = 0;
+    for (long k = 0;; ++k) {
+        SCOPED_TRACE(::testing::Message() << "requests refused from number " << k);
+        Sparse solver(n);
+        solve_and_edit(solver);
+        int result = -1;
+        if (!FailsWhenRefusingFrom(k, [&] { result = solver.CalcValue(); })) {
+            EXPECT_EQ(result, 1);
+            EXPECT_TRUE(SameSparse(solver, fresh, n));
+            break;
+        }
+        ++failures;
+        double value = 0.0;
+        for (unsigned i = 1; i <= n; ++i) {
+            solver.GetParam(i, n, value);
+            solver.GetX(i, value);
+        }
+        if (k % 16 == 0) {
+            solver.DebugOutInfo(); // n * n messages: now and then
+        }
+        solver.ReSetParam();
+        solve_and_edit(solver);
+        ASSERT_EQ(solver.CalcValue(), 1);
+        EXPECT_TRUE(SameSparse(solver, fresh, n));
+    }
+    EXPECT_GT(failures, 10);
+}
+
+using quenmar::equation_group::PackedEntries;
+using quenmar::equation_group::SparseRow;
+using quenmar::equation_group::SparseWindow;
+using Contents = std::vector<std::pair<int, std::uint64_t>>;
+
+Contents ContentsOf(const SparseRow& row) {
+    Contents contents;
+    row.ForEach([&](int key, double value) { contents.emplace_back(key, BitsOf(value)); });
+    std::sort(contents.begin(), contents.end());
+    return contents;
+}
+
+Contents ContentsOf(const PackedEntries& packed) {
+    Contents contents;
+    packed.ForEach([&](int key, double value) { contents.emplace_back(key, BitsOf(value)); });
+    return contents;
+}
+
+// A row with a table of small keys and a packed part whose keys do not fit the table's slots,
+// so that moving them over allocates more than once.
+void FillPackedRow(SparseRow& row) {
+    for (int key = 0; key < 100; key += 2) {
+        row.Set(key, 0.5 * key);
+    }
+    PackedEntries packed;
+    for (int key = 101; key < 2000; key += 3) {
+        packed.Append(key, key % 2 == 0 ? 0.1 * key : -1.0 / 1024);
+    }
+    row.AdoptPacked(std::move(packed));
+}
+
+// Moving the packed part into the table, or the change that needs it, either happens or leaves
+// the row as it was.
+TEST(MemoryExhaustion, APackedRowKeepsEveryEntryWhenItCannotBeThawed) {
+    struct Change {
+        const char* name;
+        void (*apply)(SparseRow& row);
+        void (*expect)(std::map<int, double>& entries);
+    };
+    const Change changes[] = {
+        {"Thaw", [](SparseRow& row) { row.Thaw(); }, [](std::map<int, double>&) {}},
+        {"Set of a packed key", [](SparseRow& row) { row.Set(1001, 7.0); },
+         [](std::map<int, double>& entries) { entries[1001] = 7.0; }},
+        {"Erase of a packed key", [](SparseRow& row) { row.Erase(1997); },
+         [](std::map<int, double>& entries) { entries.erase(1997); }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        SparseRow original;
+        FillPackedRow(original);
+        const Contents before = ContentsOf(original);
+        std::map<int, double> changed;
+        original.ForEach([&](int key, double value) { changed[key] = value; });
+        change.expect(changed);
+        Contents after;
+        for (const auto& [key, value] : changed) {
+            after.emplace_back(key, BitsOf(value));
+        }
+        int failures = 0;
+        for (long k = 0;; ++k) {
+            SCOPED_TRACE(::testing::Message() << "requests refused from number " << k);
+            SparseRow row;
+            FillPackedRow(row);
+            if (!FailsWhenRefusingFrom(k, [&] { change.apply(row); })) {
+                EXPECT_EQ(ContentsOf(row), after);
+                EXPECT_FALSE(row.HasPacked());
+                break;
+            }
+            ++failures;
+            ASSERT_EQ(row.Size(), before.size());
+            ASSERT_EQ(ContentsOf(row), before);
+            ASSERT_TRUE(row.HasPacked());
+        }
+        EXPECT_GE(failures, 3) << "the table, its values and a rehash on the way";
+    }
+}
+
+// The entries behind the pivots leave a window for the packed list, or both stay as they were.
+TEST(MemoryExhaustion, AWindowKeepsItsPassedColumnsWhenTheyCannotBePacked) {
+    const auto fill = [](SparseWindow& window, PackedEntries& passed) {
+        for (int key = -300; key <= 0; key += 2) {
+            passed.Append(key, 3.0);
+        }
+        window.Open(1, 3000);
+        for (unsigned k = 1; k < 3000; ++k) {
+            window.At(k) = k % 3 == 0 ? 0.0 : (k % 2 == 0 ? 0.1 * k : -0.5);
+        }
+    };
+    constexpr unsigned kSpillTo = 2500;
+    std::vector<double> columns;
+    Contents spilled;
+    {
+        SparseWindow window;
+        PackedEntries passed;
+        fill(window, passed);
+        spilled = ContentsOf(passed);
+        for (unsigned k = 1; k < 3000; ++k) {
+            columns.push_back(window.At(k));
+            if (k < kSpillTo && window.At(k) != 0.0) {
+                spilled.emplace_back(static_cast<int>(k), BitsOf(window.At(k)));
+            }
+        }
+    }
+    int failures = 0;
+    for (long k = 0;; ++k) {
+        SCOPED_TRACE(::testing::Message() << "requests refused from number " << k);
+        SparseWindow window;
+        PackedEntries passed;
+        fill(window, passed);
+        const Contents before = ContentsOf(passed);
+        const bool threw = FailsWhenRefusingFrom(k, [&] { window.SpillBelow(kSpillTo, passed); });
+        const unsigned lo = threw ? 1 : kSpillTo;
+        ASSERT_EQ(window.Lo(), lo);
+        ASSERT_EQ(window.Hi(), 3000u);
+        for (unsigned c = lo; c < 3000; ++c) {
+            ASSERT_TRUE(SameBits(window.At(c), columns[c - 1])) << "column " << c;
+        }
+        if (!threw) {
+            EXPECT_EQ(ContentsOf(passed), spilled);
+            break;
+        }
+        ++failures;
+        ASSERT_EQ(ContentsOf(passed), before);
+        // Appending goes on after the last key kept.
+        passed.Append(1, 2.0);
+    }
+    EXPECT_GE(failures, 2) << "the packed bytes grow more than once";
 }
 
 } // namespace

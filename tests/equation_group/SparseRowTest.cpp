@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <random>
@@ -157,6 +158,126 @@ TEST(SparseRow, DrainsAndRefills) {
             }
             ASSERT_EQ(row.Size(), 0u);
         }
+    }
+}
+
+// A row holds a table and a packed part with other keys: every operation sees both, the way one
+// map would, and only a change to a packed entry moves the packed part into the table.
+TEST(SparseRow, WithAPackedPartMatchesOneMap) {
+    using quenmar::equation_group::PackedEntries;
+    for (std::uint64_t seed = 1; seed <= 6; ++seed) {
+        SCOPED_TRACE(::testing::Message() << "seed " << seed);
+        std::mt19937_64 rng(seed);
+        const auto draw_value = [&] {
+            // Powers of two (the short packed forms) and arbitrary bit patterns.
+            if (rng() % 2 == 0) {
+                return std::ldexp(rng() % 2 == 0 ? 1.0 : -1.0, static_cast<int>(rng() % 200) - 150);
+            }
+            const std::uint64_t bits = rng();
+            double value;
+            std::memcpy(&value, &bits, sizeof value);
+            return value;
+        };
+        SparseRow row;
+        std::unordered_map<int, double> expected;
+        // The packed keys lie above every key the row holds, as when entries are left behind
+        // the pivots; the first round also uses INT_MIN, kept beside the table.
+        const auto adopt = [&](int from) {
+            PackedEntries packed;
+            for (int key = from; key < from + 600; key += 1 + static_cast<int>(rng() % 4)) {
+                const double value = draw_value();
+                packed.Append(key, value);
+                expected[key] = value;
+            }
+            row.AdoptPacked(std::move(packed));
+        };
+        if (seed % 2 == 0) {
+            row.Set(INT_MIN, 1.0);
+            expected[INT_MIN] = 1.0;
+        }
+        for (int k = 0; k < 100; ++k) {
+            const int key = static_cast<int>(rng() % 300);
+            const double value = draw_value();
+            row.Set(key, value);
+            expected[key] = value;
+        }
+        adopt(300);
+        ASSERT_TRUE(SameContents(row, expected));
+        for (int step = 0; step < 4000; ++step) {
+            const int key = static_cast<int>(rng() % 1000) - 50;
+            const unsigned choice = static_cast<unsigned>(rng() % 16);
+            if (choice < 5) {
+                const double value = draw_value();
+                ASSERT_EQ(row.Set(key, value), expected.count(key) == 0) << "Set " << key;
+                expected[key] = value;
+            } else if (choice < 9) {
+                ASSERT_EQ(row.Erase(key), expected.erase(key) == 1) << "Erase " << key;
+            } else if (choice < 10 && row.Find(key) != nullptr) {
+                row.Remove(row.Find(key));
+                expected.erase(key);
+            } else if (choice < 11) {
+                row.Thaw();
+                ASSERT_FALSE(row.HasPacked());
+            } else if (choice < 12 && !row.HasPacked()) {
+                int highest = 0;
+                for (const auto& [k, v] : expected) {
+                    highest = std::max(highest, k);
+                }
+                adopt(highest + 1 + static_cast<int>(rng() % 40));
+            }
+            double value = -1.0;
+            const auto want = expected.find(key);
+            ASSERT_EQ(row.Get(key, value), want != expected.end()) << "Get " << key;
+            if (want != expected.end()) {
+                ASSERT_TRUE(SameBits(value, want->second)) << "Get " << key;
+            }
+            if (const double* found = row.Find(key)) {
+                ASSERT_TRUE(want != expected.end() && SameBits(*found, want->second));
+            }
+            if (step % 200 == 0) {
+                ASSERT_TRUE(SameContents(row, expected));
+            }
+        }
+        ASSERT_TRUE(SameContents(row, expected));
+        row.Clear();
+        EXPECT_EQ(row.Size(), 0u);
+        EXPECT_FALSE(row.HasPacked());
+    }
+}
+
+// Reading a packed entry, or writing a key the packed part does not hold, leaves it packed.
+TEST(SparseRow, OnlyAChangeToAPackedEntryThawsIt) {
+    using quenmar::equation_group::PackedEntries;
+    struct Change {
+        const char* name;
+        bool (*apply)(SparseRow& row);
+        bool thaws;
+    };
+    const Change changes[] = {
+        {"Get of a packed key",
+         [](SparseRow& row) {
+             double v;
+             return row.Get(20, v);
+         },
+         false},
+        {"Set of a new key", [](SparseRow& row) { return row.Set(21, 1.0); }, false},
+        {"Set of a key in the table", [](SparseRow& row) { return !row.Set(5, 2.0); }, false},
+        {"Erase of an absent key", [](SparseRow& row) { return !row.Erase(23); }, false},
+        {"Erase of a key in the table", [](SparseRow& row) { return row.Erase(5); }, false},
+        {"Set of a packed key", [](SparseRow& row) { return !row.Set(30, 3.0); }, true},
+        {"Erase of a packed key", [](SparseRow& row) { return row.Erase(40); }, true},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        SparseRow row;
+        row.Set(5, 0.5);
+        PackedEntries packed;
+        for (int key = 10; key <= 40; key += 10) {
+            packed.Append(key, 0.25 * key);
+        }
+        row.AdoptPacked(std::move(packed));
+        ASSERT_TRUE(change.apply(row));
+        EXPECT_EQ(row.HasPacked(), !change.thaws);
     }
 }
 

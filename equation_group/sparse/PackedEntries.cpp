@@ -1,0 +1,206 @@
+// The packed entries' byte format, growth and lookup.
+#include "equation_group/sparse/PackedEntries.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <new>
+#include <stdexcept>
+#include <utility>
+
+namespace quenmar::equation_group {
+
+namespace {
+
+// A distance of up to 32 bits with the form takes at most 5 bytes, a value at most 8.
+constexpr std::size_t kLongestEntry = 5 + 8;
+
+// How a value is kept, in the low bits of the distance.
+constexpr unsigned kFormBits = 2;
+enum Form : unsigned { kRaw = 0, kTwoBytes = 1, kOneByte = 2 };
+
+// Two bytes: the sign, the exponent and the top four fraction bits; the rest is zero.
+constexpr std::uint64_t kBelowTwoBytes = (std::uint64_t(1) << 48) - 1;
+// One byte: a signed power of two from 2^-112 to 2^15 (biased exponents 911 to 1038), as the
+// rounding remainders of values near one are.
+constexpr std::uint64_t kFraction = (std::uint64_t(1) << 52) - 1;
+constexpr unsigned kLowestOneByteExponent = 1023 - 112;
+
+Form FormOf(std::uint64_t bits) noexcept {
+    if ((bits & kFraction) == 0) {
+        const unsigned exponent = static_cast<unsigned>(bits >> 52) & 0x7FF;
+        if (exponent - kLowestOneByteExponent < 128) {
+            return kOneByte;
+        }
+    }
+    return (bits & kBelowTwoBytes) == 0 ? kTwoBytes : kRaw;
+}
+
+std::uint64_t BitsOf(double value) noexcept {
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+} // namespace
+
+PackedEntries::PackedEntries(PackedEntries&& other) noexcept
+    : bytes_(std::move(other.bytes_)), size_(other.size_), capacity_(other.capacity_),
+      index_(std::move(other.index_)), count_(other.count_), last_(other.last_) {
+    other.Clear();
+}
+
+PackedEntries& PackedEntries::operator=(PackedEntries&& other) noexcept {
+    if (this != &other) {
+        bytes_ = std::move(other.bytes_);
+        size_ = other.size_;
+        capacity_ = other.capacity_;
+        index_ = std::move(other.index_);
+        count_ = other.count_;
+        last_ = other.last_;
+        other.Clear();
+    }
+    return *this;
+}
+
+void PackedEntries::Append(int key, double value) {
+    const std::uint32_t ordinal = OrdinalOf(key);
+    if (size_ + kLongestEntry > capacity_) {
+        Grow(size_ + kLongestEntry);
+    }
+    if (count_ % kStride == 0) {
+        index_.push_back(IndexPoint{last_, static_cast<std::uint32_t>(size_)});
+    }
+    const std::uint64_t bits = BitsOf(value);
+    const Form form = FormOf(bits);
+    std::uint64_t head = (std::uint64_t(ordinal - last_) << kFormBits) | form;
+    std::uint8_t* at = bytes_.get() + size_;
+    while (head >= 0x80) {
+        *at++ = static_cast<std::uint8_t>(head | 0x80);
+        head >>= 7;
+    }
+    *at++ = static_cast<std::uint8_t>(head);
+    if (form == kOneByte) {
+        const unsigned exponent = static_cast<unsigned>(bits >> 52) & 0x7FF;
+        *at++ =
+            static_cast<std::uint8_t>((bits >> 56 & 0x80) | (exponent - kLowestOneByteExponent));
+    } else {
+        const int value_bytes = form == kTwoBytes ? 2 : 8;
+        const int first_bit = form == kTwoBytes ? 48 : 0;
+        for (int b = 0; b < value_bytes; ++b) {
+            *at++ = static_cast<std::uint8_t>(bits >> (first_bit + 8 * b));
+        }
+    }
+    size_ = static_cast<std::size_t>(at - bytes_.get());
+    ++count_;
+    last_ = ordinal;
+}
+
+const std::uint8_t* PackedEntries::Decode(const std::uint8_t* at, std::uint32_t& ordinal,
+                                          double& value) noexcept {
+    std::uint64_t head = 0;
+    for (int shift = 0;; shift += 7) {
+        const std::uint8_t byte = *at++;
+        head |= std::uint64_t(byte & 0x7F) << shift;
+        if (byte < 0x80) {
+            break;
+        }
+    }
+    ordinal += static_cast<std::uint32_t>(head >> kFormBits);
+    const unsigned form = static_cast<unsigned>(head) & ((1u << kFormBits) - 1);
+    std::uint64_t bits = 0;
+    if (form == kOneByte) {
+        const std::uint8_t byte = *at++;
+        bits = std::uint64_t(byte & 0x80) << 56 |
+               std::uint64_t((byte & 0x7Fu) + kLowestOneByteExponent) << 52;
+    } else {
+        const int value_bytes = form == kTwoBytes ? 2 : 8;
+        const int first_bit = form == kTwoBytes ? 48 : 0;
+        for (int b = 0; b < value_bytes; ++b) {
+            bits |= std::uint64_t(*at++) << (first_bit + 8 * b);
+        }
+    }
+    std::memcpy(&value, &bits, sizeof value);
+    return at;
+}
+
+bool PackedEntries::Find(int key, double& value) const noexcept {
+    const std::uint32_t wanted = OrdinalOf(key);
+    if (count_ == 0 || wanted > last_) {
+        return false;
+    }
+    // The last stretch that starts before the key; it holds the key if anything does.
+    const auto after =
+        std::partition_point(index_.begin(), index_.end(),
+                             [&](const IndexPoint& point) { return point.before < wanted; });
+    const std::size_t stretch =
+        after == index_.begin() ? 0 : std::size_t(after - index_.begin()) - 1;
+    std::uint32_t ordinal = index_[stretch].before;
+    const std::uint8_t* at = bytes_.get() + index_[stretch].offset;
+    const std::uint32_t end =
+        static_cast<std::uint32_t>(std::min<std::size_t>(count_, (stretch + 1) * kStride));
+    for (std::uint32_t e = static_cast<std::uint32_t>(stretch * kStride); e < end; ++e) {
+        double found;
+        at = Decode(at, ordinal, found);
+        if (ordinal >= wanted) {
+            if (ordinal != wanted) {
+                return false;
+            }
+            value = found;
+            return true;
+        }
+    }
+    return false;
+}
+
+void PackedEntries::RollBack(Mark mark) noexcept {
+    size_ = mark.bytes;
+    count_ = mark.count;
+    last_ = mark.last;
+    index_.resize((count_ + kStride - 1) / kStride);
+}
+
+void PackedEntries::ShrinkToFit() noexcept {
+    try {
+        if (capacity_ > size_) {
+            std::unique_ptr<std::uint8_t[]> bytes;
+            if (size_ > 0) {
+                bytes.reset(new std::uint8_t[size_]);
+                std::memcpy(bytes.get(), bytes_.get(), size_);
+            }
+            bytes_ = std::move(bytes);
+            capacity_ = size_;
+        }
+        index_.shrink_to_fit();
+    } catch (const std::bad_alloc&) {
+        // The larger buffers stay valid; only their room is not returned.
+    }
+}
+
+void PackedEntries::Clear() noexcept {
+    bytes_.reset();
+    size_ = 0;
+    capacity_ = 0;
+    index_ = std::vector<IndexPoint>();
+    count_ = 0;
+    last_ = 0;
+}
+
+void PackedEntries::Grow(std::size_t needed) {
+    // Offsets in the index are 32-bit.
+    if (needed > std::numeric_limits<std::uint32_t>::max()) {
+        throw std::length_error("PackedEntries: more than 4 GiB in one list");
+    }
+    // An eighth more each time: the lists are many and long, so slack costs more than copies.
+    const std::size_t capacity =
+        std::min<std::size_t>(std::max(needed, capacity_ + capacity_ / 8 + 64),
+                              std::numeric_limits<std::uint32_t>::max());
+    std::unique_ptr<std::uint8_t[]> bytes(new std::uint8_t[capacity]);
+    if (size_ > 0) {
+        std::memcpy(bytes.get(), bytes_.get(), size_);
+    }
+    bytes_ = std::move(bytes);
+    capacity_ = capacity;
+}
+
+} // namespace quenmar::equation_group
