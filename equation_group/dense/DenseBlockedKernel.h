@@ -25,13 +25,15 @@
 // 5. The zero-pivot messages and progress calls of the block are made, in the plain order.
 // Phases 3 and 4 of a row touch that row alone, and phase 2 of a chunk of columns that chunk
 // alone, so with several threads the other rows, and the pivot rows' chunks, are cut into ranges
-// that the threads take in any order; each element still gets the same operations, and phases 1
-// and 5 run on the calling thread.
+// that the threads take in any order (DenseRanges.h); each element still gets the same
+// operations. Phases 2 and 3 need phase 1 alone and run in one job, phase 4 needs both and runs
+// in a second; phases 1 and 5 run on the calling thread.
 #pragma once
 
 #include "equation_group/dense/DenseEliminationBlocked.h"
 #include "equation_group/dense/DenseKernelConfig.h"
 #include "equation_group/dense/DenseMicroKernels.h"
+#include "equation_group/dense/DenseRanges.h"
 #include "equation_group/dense/DenseThresholds.h"
 #include "support/NoInline.h"
 #include "support/WorkerPool.h"
@@ -66,8 +68,11 @@ public:
         for (std::size_t i0 = 1; i0 <= n_; i0 += kB) {
             const std::size_t i1 = n_ + 1 - i0 > kB ? i0 + kB : n_ + 1;
             EliminatePivotRows(i0, i1);
-            UpdatePivotRowTails(i0, i1);
-            UpdateOtherRows(i0, i1);
+            BlockJob job;
+            CutBlock(i0, i1, job);
+            platform::RunInParallel(job.column_ranges + job.row_ranges, scratch_.threads,
+                                    &PivotColumnsOrRowFactors, &job);
+            platform::RunInParallel(job.row_ranges, scratch_.threads, &UpdateRowRange, &job);
             Report(i0, i1);
         }
     }
@@ -105,46 +110,75 @@ private:
     // Other rows a range holds at least: whole passes of phase 3, and enough of them that each
     // range reuses the packed pivot rows of a panel over many rows.
     static constexpr std::size_t kRangeRows = 32;
-    // Ranges per thread: some to spare for threads that run late.
-    static constexpr std::size_t kRangesPerThread = 4;
+    // Full tiles of columns a range of phase 2 holds at least.
+    static constexpr std::size_t kPivotRangeTiles = 2;
 
-    // A block's other rows (or trailing columns) cut into ranges of `span`, for the threads.
-    struct RangeJob {
+    // A block's work cut into ranges for the threads. Phases 2 and 3 depend on phase 1 alone,
+    // so one job runs both: phase 2 in ranges of `column_span` trailing columns, then phase 3
+    // in ranges of other rows, range r holding rows start[r]..start[r + 1] - 1; a second job
+    // runs phase 4 on the same ranges of rows, with the lists phase 3 left.
+    struct BlockJob {
         DenseBlockedKernel* kernel;
-        std::size_t i0, i1, span;
+        std::size_t i0, i1;
+        std::size_t column_span, column_ranges;
+        std::size_t row_ranges;
+        std::size_t start[kDenseMaxRowRanges + 1];
+        std::size_t full_count[kDenseMaxRowRanges];
+        std::size_t mixed_count[kDenseMaxRowRanges];
     };
 
-    // Phases 3 and 4 for the rows outside the block, range by range.
-    void UpdateOtherRows(std::size_t i0, std::size_t i1) {
-        const std::size_t others = n_ - (i1 - i0);
-        std::size_t rows = others;
-        if (scratch_.threads > 1) {
-            const std::size_t ranges = std::size_t(scratch_.threads) * kRangesPerThread;
-            rows = (others + ranges - 1) / ranges;
-            rows = (rows + kPassRows - 1) / kPassRows * kPassRows;
-            rows = rows < kRangeRows ? kRangeRows : rows;
-        }
-        RangeJob job{this, i0, i1, rows > 0 ? rows : 1};
-        platform::RunInParallel((others + job.span - 1) / job.span, scratch_.threads, &UpdateRange,
-                                &job);
+    // Ranges of rows start at whole passes of phase 3, so that no two share a place in the
+    // scratch. Each chunk of columns is independent of the others; ranges of whole chunks of
+    // kTile columns, the last with the narrower ones, cut them as one range does.
+    void CutBlock(std::size_t i0, std::size_t i1, BlockJob& job) {
+        static_assert(kB % kT == 0, "a block is made of whole tiles");
+        static_assert(kPassRows % kT == 0, "ranges start at whole tiles");
+        const std::size_t width = n_ + 1 - i1;
+        job.kernel = this;
+        job.i0 = i0;
+        job.i1 = i1;
+        job.column_span = DenseColumnSpan(width, scratch_.threads, kTile, kPivotRangeTiles);
+        job.column_ranges = (width + job.column_span - 1) / job.column_span;
+        job.row_ranges =
+            CutDenseRowRanges(n_ - (i1 - i0), scratch_.threads, kRangeRows, kPassRows, job.start);
     }
 
-    static void UpdateRange(void* context, std::size_t range) {
-        static_assert(kPassRows % kT == 0, "ranges start at whole tiles");
-        const RangeJob& job = *static_cast<const RangeJob*>(context);
+    // The lists of range `range` of rows, in its places of the scratch.
+    RowLists ListsOf(const BlockJob& job, std::size_t range) const {
+        const std::size_t k0 = job.start[range];
+        const DenseBlockedScratch& s = scratch_;
+        return {s.full_rows + k0,
+                s.mixed_rows + k0,
+                s.full_factors + k0 * kB,
+                s.mixed_factors + k0 * kB,
+                s.mixed_masks + k0 * kB,
+                0,
+                0};
+    }
+
+    // Phase 2 on a range of columns, or phase 3 on a range of rows.
+    static void PivotColumnsOrRowFactors(void* context, std::size_t piece) {
+        BlockJob& job = *static_cast<BlockJob*>(context);
         DenseBlockedKernel& kernel = *job.kernel;
-        const std::size_t others = kernel.n_ - (job.i1 - job.i0);
-        const std::size_t k0 = range * job.span;
-        const std::size_t k1 = others - k0 > job.span ? k0 + job.span : others;
-        const DenseBlockedScratch& s = kernel.scratch_;
-        RowLists lists{s.full_rows + k0,
-                       s.mixed_rows + k0,
-                       s.full_factors + k0 * kB,
-                       s.mixed_factors + k0 * kB,
-                       s.mixed_masks + k0 * kB,
-                       0,
-                       0};
-        kernel.ComputeRowFactors(job.i0, job.i1, k0, k1, lists);
+        if (piece < job.column_ranges) {
+            const std::size_t c0 = piece * job.column_span;
+            kernel.UpdatePivotChunks(job.i0, job.i1, c0, c0 + job.column_span);
+            return;
+        }
+        const std::size_t range = piece - job.column_ranges;
+        RowLists lists = kernel.ListsOf(job, range);
+        kernel.ComputeRowFactors(job.i0, job.i1, job.start[range], job.start[range + 1], lists);
+        job.full_count[range] = lists.full_count;
+        job.mixed_count[range] = lists.mixed_count;
+    }
+
+    // Phase 4 on a range of rows.
+    static void UpdateRowRange(void* context, std::size_t range) {
+        const BlockJob& job = *static_cast<const BlockJob*>(context);
+        DenseBlockedKernel& kernel = *job.kernel;
+        RowLists lists = kernel.ListsOf(job, range);
+        lists.full_count = job.full_count[range];
+        lists.mixed_count = job.mixed_count[range];
         kernel.UpdateRowTails(job.i1, job.i1 - job.i0, lists);
     }
 
@@ -204,23 +238,6 @@ private:
     // it, whose saved values are complete, then its own steps, saving each of its rows as its
     // step comes; in a second pass, the steps of the rows below it. Only the last block can be
     // shorter than kB, and it has no columns to its right: the tiles are always full.
-    void UpdatePivotRowTails(std::size_t i0, std::size_t i1) {
-        static_assert(kB % kT == 0, "a block is made of whole tiles");
-        const std::size_t width = n_ + 1 - i1;
-        // Each chunk of columns is independent of the others; ranges of whole chunks of kTile
-        // columns, the last with the narrower ones, cut them as one range does.
-        const std::size_t columns = scratch_.threads > 1 ? kPanel : width;
-        RangeJob job{this, i0, i1, columns > 0 ? columns : 1};
-        platform::RunInParallel((width + job.span - 1) / job.span, scratch_.threads,
-                                &UpdatePivotColumns, &job);
-    }
-
-    static void UpdatePivotColumns(void* context, std::size_t range) {
-        const RangeJob& job = *static_cast<const RangeJob*>(context);
-        job.kernel->UpdatePivotChunks(job.i0, job.i1, range * job.span,
-                                      range * job.span + job.span);
-    }
-
     // The chunks that start at offsets c0..c1-1 of the trailing columns.
     void UpdatePivotChunks(std::size_t i0, std::size_t i1, std::size_t c0, std::size_t c1) const {
         const std::size_t nb = i1 - i0;
