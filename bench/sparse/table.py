@@ -6,6 +6,7 @@ table.py --solve solve.json [--before before.json] --memory memory.txt --cpu cpu
 """
 import argparse
 import json
+import os
 import re
 
 FAMILIES = [
@@ -147,47 +148,10 @@ def main():
         )
         + ".",
         "",
-        "## How the sparse solver gets there",
-        "",
-        "A row starts as a hash map from column to value. Once its entries fill most of the run",
-        "from the pivot column to its last entry, the row keeps that run as a window of plain",
-        "doubles, and each step computes the whole run (`w[k] = w[k] - p[k] * f`) with a vector",
-        "kernel (AVX2 where the processor has it, portable C++ elsewhere; no fused",
-        "multiply-add), exactly as the column loop does. Presence follows from the values: every",
-        "column of a window has been reached by an update, so a value equal to 0.0 is an absent",
-        "entry. Entries left behind the pivot, the rounding remainders `A[j][i] - A[i][i] * f`",
-        "that are not exactly zero, leave the window once a block has passed them, for a packed",
-        "list that the row keeps when the solve ends (below).",
-        "The pivots go in blocks of up to 128: the block's pivot rows are brought to the state",
-        "of their own step and saved, then every window row receives the whole block in one pass,",
-        "four pivots at a time and four rows side by side. For each group of four pivots, the",
-        "four rows' first four columns and constant terms go through the pivots in one vector",
-        "pass with a row to a lane (one true division per factor, four at once), and the rest of",
-        "the run takes the group's pivots with two rows at a time sharing each pivot row's loads;",
-        "the run's last columns are masked vectors rather than single elements.",
-        "",
-        "What bounds the large grid's memory: Gauss-Jordan updates nearly every row above the",
-        "pivot at each step, about 4.3e11 element updates at n = 59536, and each row update leaves",
-        "a rounding remainder in about one case in eight. The remainders are entries that",
-        "`GetParam` returns, so they are kept: 956710 coefficient entries remain after the solve",
-        "at 63 x 63 (241 a row); a row j receives about n - j updates, so they grow with n",
-        "squared, about 2.1e8 at n = 59536, which as doubles in hash maps take more than 3 GB.",
-        "Nearly all of them are signed powers of two. Each row therefore keeps the entries its",
-        "window leaves behind in a packed list in column order: the distance from the previous",
-        "column (one byte below 32), then the value in one byte for a signed power of two from",
-        "2^-112 to 2^15, in two bytes where the double's low 48 bits are zero, else as its eight",
-        "bytes, so that every value (NaN payloads, subnormals, -0.0) comes back bit for bit; the",
-        "position of every 64th entry makes a lookup a binary search and a short scan. That is",
-        "about 2.3 bytes an entry with the room kept for growth (valgrind massif at 120 x 120),",
-        "about 0.5 GB at n = 59536; the rest of the peak is mostly the windows (each row's live",
-        "run and at most a block behind it) and the block's saved pivot rows (61 MB). A change to",
-        "a packed entry (`SetParam`, or the elimination of the next `CalcValue`) first moves that",
-        "row's packed entries back into its hash map.",
-        "",
-        "    bench/sparse/run.sh",
-        "    build/bench/bench/sparse/sparse_peak_memory library grid 59536",
-        "",
     ]
+    # The explanation is prose kept beside this script, so that it is edited in one place.
+    with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "how-it-works.md")) as f:
+        lines += f.read().rstrip("\n").split("\n") + [""]
     with open(args.markdown, "w") as f:
         f.write("\n".join(lines))
     with open(args.plot, "w") as f:

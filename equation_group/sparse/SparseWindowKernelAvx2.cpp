@@ -2,6 +2,7 @@
 // only after the processor has been found to support it. Products and differences stay separate
 // instructions (no fused multiply-add), so every element is rounded as in the portable kernel.
 #include "equation_group/sparse/SparseWindowKernel.h"
+#include "support/KeepInRegister.h"
 
 #if defined(__AVX2__)
 
@@ -87,6 +88,7 @@ void SubtractScaledPair(double* w0, double* w1, const double* const* p, const do
     const double* p2 = p[2];
     const double* p3 = p[3];
     std::size_t k = 0;
+    // Each pivot vector serves both rows; loaded once, it leaves the loop bound by its multiplies.
     for (; k + 8 <= length; k += 8) {
         __m256d x0 = _mm256_loadu_pd(w0 + k);
         __m256d x1 = _mm256_loadu_pd(w0 + k + 4);
@@ -94,24 +96,32 @@ void SubtractScaledPair(double* w0, double* w1, const double* const* p, const do
         __m256d y1 = _mm256_loadu_pd(w1 + k + 4);
         __m256d u = _mm256_loadu_pd(p0 + k);
         __m256d v = _mm256_loadu_pd(p0 + k + 4);
+        QUENMAR_KEEP_IN_REGISTER(u);
+        QUENMAR_KEEP_IN_REGISTER(v);
         x0 = _mm256_sub_pd(x0, _mm256_mul_pd(u, a0));
         x1 = _mm256_sub_pd(x1, _mm256_mul_pd(v, a0));
         y0 = _mm256_sub_pd(y0, _mm256_mul_pd(u, b0));
         y1 = _mm256_sub_pd(y1, _mm256_mul_pd(v, b0));
         u = _mm256_loadu_pd(p1 + k);
         v = _mm256_loadu_pd(p1 + k + 4);
+        QUENMAR_KEEP_IN_REGISTER(u);
+        QUENMAR_KEEP_IN_REGISTER(v);
         x0 = _mm256_sub_pd(x0, _mm256_mul_pd(u, a1));
         x1 = _mm256_sub_pd(x1, _mm256_mul_pd(v, a1));
         y0 = _mm256_sub_pd(y0, _mm256_mul_pd(u, b1));
         y1 = _mm256_sub_pd(y1, _mm256_mul_pd(v, b1));
         u = _mm256_loadu_pd(p2 + k);
         v = _mm256_loadu_pd(p2 + k + 4);
+        QUENMAR_KEEP_IN_REGISTER(u);
+        QUENMAR_KEEP_IN_REGISTER(v);
         x0 = _mm256_sub_pd(x0, _mm256_mul_pd(u, a2));
         x1 = _mm256_sub_pd(x1, _mm256_mul_pd(v, a2));
         y0 = _mm256_sub_pd(y0, _mm256_mul_pd(u, b2));
         y1 = _mm256_sub_pd(y1, _mm256_mul_pd(v, b2));
         u = _mm256_loadu_pd(p3 + k);
         v = _mm256_loadu_pd(p3 + k + 4);
+        QUENMAR_KEEP_IN_REGISTER(u);
+        QUENMAR_KEEP_IN_REGISTER(v);
         x0 = _mm256_sub_pd(x0, _mm256_mul_pd(u, a3));
         x1 = _mm256_sub_pd(x1, _mm256_mul_pd(v, a3));
         y0 = _mm256_sub_pd(y0, _mm256_mul_pd(u, b3));
