@@ -242,19 +242,18 @@ TEST(MemoryExhaustion, SparseSetParamThrowsAndKeepsEveryEntryBefore) {
     EXPECT_GT(failures, 10);
 }
 
-TEST(MemoryExhaustion, SparseCalcValueThrowsAndTheObjectStaysUsable) {
-    constexpr unsigned n = 30;
-    QuietSink sink;
-    const std::vector<SparseEntry> entries = RandomSparseSystem(n, 0xCA1C);
-    Sparse fresh(n);
-    Enter(fresh, entries);
-    ASSERT_EQ(fresh.CalcValue(), 1);
-
+// Refuses every allocation of a sparse CalcValue from the k-th on, for every k, on an object that
+// `prepare` sets up as `fresh` was before its solve: a failed solve must leave an object whose
+// entries and solutions can be read and dumped (every `dump_every`-th time: n * n messages), and
+// that solves as `fresh` did once reset and prepared again.
+template <typename Prepare>
+void ExpectEveryFailedSolveLeavesAUsableObject(unsigned n, Sparse& fresh, Prepare prepare,
+                                               long dump_every) {
     int failures = 0;
     for (long k = 0;; ++k) {
         SCOPED_TRACE(::testing::Message() << "requests refused from number " << k);
         Sparse solver(n);
-        Enter(solver, entries);
+        prepare(solver);
         int result = -1;
         if (!FailsWhenRefusingFrom(k, [&] { result = solver.CalcValue(); })) {
             EXPECT_EQ(result, 1);
@@ -267,13 +266,26 @@ TEST(MemoryExhaustion, SparseCalcValueThrowsAndTheObjectStaysUsable) {
             solver.GetParam(i, n, value);
             solver.GetX(i, value);
         }
-        solver.DebugOutInfo();
+        if (k % dump_every == 0) {
+            solver.DebugOutInfo();
+        }
         solver.ReSetParam();
-        Enter(solver, entries);
+        prepare(solver);
         ASSERT_EQ(solver.CalcValue(), 1);
         EXPECT_TRUE(SameSparse(solver, fresh, n));
     }
     EXPECT_GT(failures, 10);
+}
+
+TEST(MemoryExhaustion, SparseCalcValueThrowsAndTheObjectStaysUsable) {
+    constexpr unsigned n = 30;
+    QuietSink sink;
+    const std::vector<SparseEntry> entries = RandomSparseSystem(n, 0xCA1C);
+    Sparse fresh(n);
+    Enter(fresh, entries);
+    ASSERT_EQ(fresh.CalcValue(), 1);
+    ExpectEveryFailedSolveLeavesAUsableObject(
+        n, fresh, [&](Sparse& solver) { Enter(solver, entries); }, 1);
 }
 
 // A five-point grid of side x side unknowns: rows fill out to windows, which give up the columns
@@ -318,33 +330,7 @@ TEST(MemoryExhaustion, SparseSecondSolveThrowsAndTheObjectStaysUsable) {
     Sparse fresh(n);
     solve_and_edit(fresh);
     ASSERT_EQ(fresh.CalcValue(), 1);
-
-    int failures = 0;
-    for (long k = 0;; ++k) {
-        SCOPED_TRACE(::testing::Message() << "requests refused from number " << k);
-        Sparse solver(n);
-        solve_and_edit(solver);
-        int result = -1;
-        if (!FailsWhenRefusingFrom(k, [&] { result = solver.CalcValue(); })) {
-            EXPECT_EQ(result, 1);
-            EXPECT_TRUE(SameSparse(solver, fresh, n));
-            break;
-        }
-        ++failures;
-        double value = 0.0;
-        for (unsigned i = 1; i <= n; ++i) {
-            solver.GetParam(i, n, value);
-            solver.GetX(i, value);
-        }
-        if (k % 16 == 0) {
-            solver.DebugOutInfo(); // n * n messages: now and then
-        }
-        solver.ReSetParam();
-        solve_and_edit(solver);
-        ASSERT_EQ(solver.CalcValue(), 1);
-        EXPECT_TRUE(SameSparse(solver, fresh, n));
-    }
-    EXPECT_GT(failures, 10);
+    ExpectEveryFailedSolveLeavesAUsableObject(n, fresh, solve_and_edit, 16);
 }
 
 using quenmar::equation_group::PackedEntries;
