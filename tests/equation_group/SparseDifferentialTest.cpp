@@ -101,16 +101,7 @@ TEST(SparseDifferential, TargetedSystems) {
 // (Some host processes run with these modes switched on.)
 TEST(SparseDifferential, SubnormalsAsZero) {
 #ifdef QUENMAR_TEST_HAS_SUBNORMAL_MODES
-    const struct {
-        const char* name;
-        unsigned int bits;
-    } modes[] = {
-        {"denormals are zero", SubnormalMode::kDenormalsAreZero},
-        {"flush to zero", SubnormalMode::kFlushToZero},
-        {"denormals are zero, flush to zero",
-         SubnormalMode::kDenormalsAreZero | SubnormalMode::kFlushToZero},
-    };
-    for (const auto& mode : modes) {
+    for (const SubnormalModeCase& mode : kSubnormalModeCases) {
         SCOPED_TRACE(mode.name);
         SubnormalMode subnormals(mode.bits);
         for (const TargetedCase& c : TargetedCases()) {

@@ -649,15 +649,6 @@ TEST_P(SparseWindows, LargeSystemsMatchThePlainLoop) {
 // still act as absent entries.
 TEST_P(SparseWindows, LargeSystemsWithSubnormalsAsZero) {
 #ifdef QUENMAR_TEST_HAS_SUBNORMAL_MODES
-    const struct {
-        const char* name;
-        unsigned int bits;
-    } modes[] = {
-        {"denormals are zero", SubnormalMode::kDenormalsAreZero},
-        {"flush to zero", SubnormalMode::kFlushToZero},
-        {"denormals are zero, flush to zero",
-         SubnormalMode::kDenormalsAreZero | SubnormalMode::kFlushToZero},
-    };
     // clang-format off
     const WindowCase cases[] = {
         {"band whose fill underflows", 300, [](std::mt19937_64& rng) { return Tridiagonal(rng, 300, 64.0, 0.02); }},
@@ -666,7 +657,7 @@ TEST_P(SparseWindows, LargeSystemsWithSubnormalsAsZero) {
         {"scattered entries with quiet values", 150, [](std::mt19937_64& rng) { return Scattered(rng, 150, 2, 0.05); }},
     };
     // clang-format on
-    for (const auto& mode : modes) {
+    for (const SubnormalModeCase& mode : kSubnormalModeCases) {
         SCOPED_TRACE(mode.name);
         SubnormalMode subnormals(mode.bits);
         for (const WindowCase& c : cases) {

@@ -19,4 +19,16 @@ public:
 private:
     unsigned int saved_;
 };
+
+// Every combination that a host process may have switched on.
+struct SubnormalModeCase {
+    const char* name;
+    unsigned int bits;
+};
+inline constexpr SubnormalModeCase kSubnormalModeCases[] = {
+    {"denormals are zero", SubnormalMode::kDenormalsAreZero},
+    {"flush to zero", SubnormalMode::kFlushToZero},
+    {"denormals are zero, flush to zero",
+     SubnormalMode::kDenormalsAreZero | SubnormalMode::kFlushToZero},
+};
 #endif
