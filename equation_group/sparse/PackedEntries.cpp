@@ -8,6 +8,10 @@
 #include <stdexcept>
 #include <utility>
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
+
 namespace quenmar::equation_group {
 
 namespace {
@@ -42,6 +46,52 @@ std::uint64_t BitsOf(double value) noexcept {
     return bits;
 }
 
+// A run is looked at this many columns at a time, one bit for each.
+constexpr std::size_t kChunk = 64;
+
+// Bit b set where values[b], b < count <= 64, compares unequal to 0.0. The comparison is the
+// floating-point one, so that a value the processor treats as zero counts as zero, as everywhere
+// else in the windows; a NaN is unequal.
+std::uint64_t NonZeroMask(const double* values, std::size_t count) noexcept {
+    std::uint64_t mask = 0;
+    std::size_t b = 0;
+#if defined(__SSE2__) || defined(_M_X64)
+    // Two columns to a compare, four to a step; the plain loop below takes one a step.
+    const __m128d zero = _mm_setzero_pd();
+    for (; b + 4 <= count; b += 4) {
+        const int low = _mm_movemask_pd(_mm_cmpneq_pd(_mm_loadu_pd(values + b), zero));
+        const int high = _mm_movemask_pd(_mm_cmpneq_pd(_mm_loadu_pd(values + b + 2), zero));
+        mask |= std::uint64_t(static_cast<unsigned>(low | high << 2)) << b;
+    }
+#endif
+    for (; b < count; ++b) {
+        mask |= std::uint64_t(values[b] != 0.0 ? 1 : 0) << b;
+    }
+    return mask;
+}
+
+// The lowest set bit of a mask is found by a de Bruijn multiplication, which every compiler
+// takes: its top six bits are distinct for each of the 64 single bits.
+constexpr std::uint64_t kDeBruijn = 0x03F79D71B4CB0A89u;
+
+struct BitPositions {
+    unsigned char of[64];
+};
+
+constexpr BitPositions MakeBitPositions() {
+    BitPositions positions{};
+    for (unsigned b = 0; b < 64; ++b) {
+        positions.of[((std::uint64_t(1) << b) * kDeBruijn) >> 58] = static_cast<unsigned char>(b);
+    }
+    return positions;
+}
+
+constexpr BitPositions kBitPositions = MakeBitPositions();
+
+unsigned LowestBit(std::uint64_t mask) noexcept {
+    return kBitPositions.of[((mask & (~mask + 1)) * kDeBruijn) >> 58];
+}
+
 } // namespace
 
 PackedEntries::PackedEntries(PackedEntries&& other) noexcept
@@ -65,16 +115,79 @@ PackedEntries& PackedEntries::operator=(PackedEntries&& other) noexcept {
 
 void PackedEntries::Append(int key, double value) {
     const std::uint32_t ordinal = OrdinalOf(key);
+    MakeRoom();
+    const std::uint8_t* end = Encode(bytes_.get() + size_, ordinal - last_, BitsOf(value));
+    size_ = static_cast<std::size_t>(end - bytes_.get());
+    ++count_;
+    last_ = ordinal;
+}
+
+void PackedEntries::AppendRun(int first_key, const double* values, std::size_t count) {
+    const Mark before = End();
+    try {
+        AppendNonZero(OrdinalOf(first_key), values, count);
+    } catch (...) {
+        RollBack(before);
+        throw;
+    }
+}
+
+// The list's ends are kept in locals and written back only where it grows or takes an index
+// point, and at the end.
+void PackedEntries::AppendNonZero(std::uint32_t first, const double* values, std::size_t count) {
+    std::uint8_t* at = bytes_.get() + size_;
+    std::uint8_t* room = bytes_.get() + capacity_;
+    std::uint32_t entries = count_;
+    std::uint32_t last = last_;
+    for (std::size_t done = 0; done < count; done += kChunk) {
+        std::uint64_t found = NonZeroMask(values + done, std::min(kChunk, count - done));
+        while (found != 0) {
+            const unsigned b = LowestBit(found);
+            found &= found - 1;
+            if (static_cast<std::size_t>(room - at) < kLongestEntry || entries % kStride == 0) {
+                size_ = static_cast<std::size_t>(at - bytes_.get());
+                count_ = entries;
+                last_ = last;
+                MakeRoom();
+                at = bytes_.get() + size_;
+                room = bytes_.get() + capacity_;
+            }
+            const std::uint32_t ordinal = first + static_cast<std::uint32_t>(done + b);
+            const std::uint32_t distance = ordinal - last;
+            const std::uint64_t bits = BitsOf(values[done + b]);
+            const unsigned exponent = static_cast<unsigned>(bits >> 52) & 0x7FF;
+            if (distance < 32 && (bits & kFraction) == 0 &&
+                exponent - kLowestOneByteExponent < 128) {
+                // The usual remainder: a power of two a few columns on, in two bytes.
+                at[0] = static_cast<std::uint8_t>(distance << kFormBits | kOneByte);
+                at[1] = static_cast<std::uint8_t>((bits >> 56 & 0x80) |
+                                                  (exponent - kLowestOneByteExponent));
+                at += 2;
+            } else {
+                at = Encode(at, distance, bits);
+            }
+            last = ordinal;
+            ++entries;
+        }
+    }
+    size_ = static_cast<std::size_t>(at - bytes_.get());
+    count_ = entries;
+    last_ = last;
+}
+
+void PackedEntries::MakeRoom() {
     if (size_ + kLongestEntry > capacity_) {
         Grow(size_ + kLongestEntry);
     }
     if (count_ % kStride == 0) {
         index_.push_back(IndexPoint{last_, static_cast<std::uint32_t>(size_)});
     }
-    const std::uint64_t bits = BitsOf(value);
+}
+
+std::uint8_t* PackedEntries::Encode(std::uint8_t* at, std::uint32_t distance,
+                                    std::uint64_t bits) noexcept {
     const Form form = FormOf(bits);
-    std::uint64_t head = (std::uint64_t(ordinal - last_) << kFormBits) | form;
-    std::uint8_t* at = bytes_.get() + size_;
+    std::uint64_t head = (std::uint64_t(distance) << kFormBits) | form;
     while (head >= 0x80) {
         *at++ = static_cast<std::uint8_t>(head | 0x80);
         head >>= 7;
@@ -91,9 +204,7 @@ void PackedEntries::Append(int key, double value) {
             *at++ = static_cast<std::uint8_t>(bits >> (first_bit + 8 * b));
         }
     }
-    size_ = static_cast<std::size_t>(at - bytes_.get());
-    ++count_;
-    last_ = ordinal;
+    return at;
 }
 
 const std::uint8_t* PackedEntries::Decode(const std::uint8_t* at, std::uint32_t& ordinal,

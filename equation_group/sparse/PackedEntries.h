@@ -43,6 +43,13 @@ public:
     /// \brief Adds an entry; \p key must be above every key already in the list.
     void Append(int key, double value);
 
+    /// \brief Adds an entry under key \p first_key + e for each values[e], e < \p count, that
+    ///        compares unequal to 0.0 (a NaN is an entry; a zero of either sign is not), as
+    ///        Append() would one by one. \p first_key must be above every key already in the
+    ///        list, and the keys must stay within int. Where memory runs out the list stays as
+    ///        it was.
+    void AppendRun(int first_key, const double* values, std::size_t count);
+
     /// \returns true, with \p value set, when the list holds \p key.
     bool Find(int key, double& value) const noexcept;
 
@@ -88,6 +95,12 @@ private:
     // Reads the entry at \p at that follows key \p ordinal, advances \p ordinal to its key.
     static const std::uint8_t* Decode(const std::uint8_t* at, std::uint32_t& ordinal,
                                       double& value) noexcept;
+    // Writes the entry \p distance after the previous key at \p at, \returns where it ends.
+    static std::uint8_t* Encode(std::uint8_t* at, std::uint32_t distance,
+                                std::uint64_t bits) noexcept;
+    void AppendNonZero(std::uint32_t first, const double* values, std::size_t count);
+    // Room for one more entry, and its index point where it starts a stretch.
+    void MakeRoom();
     void Grow(std::size_t needed);
 
     std::unique_ptr<std::uint8_t[]> bytes_;
