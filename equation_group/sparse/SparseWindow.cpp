@@ -46,32 +46,12 @@ void SparseWindow::ExtendTo(unsigned hi) {
 
 void SparseWindow::SpillBelow(unsigned lo, PackedEntries& passed) {
     lo = std::min(lo, hi_);
-    const PackedEntries::Mark before = passed.End();
-    try {
-        AppendBelow(lo, passed);
-    } catch (...) {
-        passed.RollBack(before);
-        throw;
+    if (lo <= lo_) {
+        return;
     }
+    // Either every entry is appended or none.
+    passed.AppendRun(static_cast<int>(lo_), data_.get() + (lo_ - base_), lo - lo_);
     DropBelow(lo);
-}
-
-void SparseWindow::AppendBelow(unsigned lo, PackedEntries& passed) const {
-    // Each column's place is written to a buffer, which moves on only past an entry: no branch
-    // to mispredict on the remainders, which are scattered.
-    constexpr unsigned kChunk = 64;
-    unsigned found[kChunk];
-    for (unsigned k = lo_; k < lo;) {
-        const unsigned end = std::min(lo, k + kChunk);
-        unsigned count = 0;
-        for (; k < end; ++k) {
-            found[count] = k;
-            count += data_[k - base_] != 0.0 ? 1 : 0;
-        }
-        for (unsigned e = 0; e < count; ++e) {
-            passed.Append(static_cast<int>(found[e]), data_[found[e] - base_]);
-        }
-    }
 }
 
 void SparseWindow::DropBelow(unsigned lo) {

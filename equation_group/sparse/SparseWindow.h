@@ -53,7 +53,6 @@ public:
     void Close(SparseRow& map);
 
 private:
-    void AppendBelow(unsigned lo, PackedEntries& passed) const;
     void DropBelow(unsigned lo);
     void Slide() noexcept;
     void Reallocate(std::size_t capacity);
