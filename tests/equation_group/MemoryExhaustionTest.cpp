@@ -410,6 +410,57 @@ TEST(MemoryExhaustion, APackedRowKeepsEveryEntryWhenItCannotBeThawed) {
     }
 }
 
+// A run appended at once, to lists whose next entry starts an index stretch or does not: where a
+// request is refused the list is as it was and takes further entries; else it holds the run.
+TEST(MemoryExhaustion, APackedRunIsAppendedWholeOrNotAtAll) {
+    std::vector<double> run(700, 0.0);
+    for (std::size_t e = 0; e < run.size(); e += 1 + e % 4) {
+        run[e] = e % 9 == 0 ? 0.1 * static_cast<double>(e) : -0.25;
+    }
+    for (const int before : {0, 63, 64, 200}) {
+        SCOPED_TRACE(::testing::Message() << before << " entries before the run");
+        const auto fill = [&](PackedEntries& packed) {
+            for (int key = 0; key < before; ++key) {
+                packed.Append(2 * key, 1.5);
+            }
+        };
+        Contents with_run;
+        {
+            PackedEntries packed;
+            fill(packed);
+            with_run = ContentsOf(packed);
+            for (std::size_t e = 0; e < run.size(); ++e) {
+                if (run[e] != 0.0) {
+                    with_run.emplace_back(1000 + static_cast<int>(e), BitsOf(run[e]));
+                }
+            }
+        }
+        int failures = 0;
+        for (long k = 0;; ++k) {
+            SCOPED_TRACE(::testing::Message() << "requests refused from number " << k);
+            PackedEntries packed;
+            fill(packed);
+            const Contents kept = ContentsOf(packed);
+            const PackedEntries::Mark end = packed.End();
+            if (!FailsWhenRefusingFrom(k,
+                                       [&] { packed.AppendRun(1000, run.data(), run.size()); })) {
+                EXPECT_EQ(ContentsOf(packed), with_run);
+                break;
+            }
+            ++failures;
+            ASSERT_EQ(ContentsOf(packed), kept);
+            ASSERT_EQ(packed.End().bytes, end.bytes);
+            ASSERT_EQ(packed.End().count, end.count);
+            ASSERT_EQ(packed.End().last, end.last);
+            double found = 0.0;
+            ASSERT_FALSE(packed.Find(1000, found));
+            packed.Append(999, 2.0);
+            ASSERT_TRUE(packed.Find(999, found));
+        }
+        EXPECT_GE(failures, 4) << "the bytes and the index grow more than once";
+    }
+}
+
 // The entries behind the pivots leave a window for the packed list, or both stay as they were.
 TEST(MemoryExhaustion, AWindowKeepsItsPassedColumnsWhenTheyCannotBePacked) {
     const auto fill = [](SparseWindow& window, PackedEntries& passed) {

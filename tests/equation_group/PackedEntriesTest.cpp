@@ -1,11 +1,13 @@
 // The packed entry list against a plain vector of pairs: every bit pattern and key distance
 // comes back, lookups find what is there and nothing else, a rollback forgets exactly the newer
-// entries.
+// entries; a run appended at once gives the list that appending its entries one by one gives.
 #include "equation_group/sparse/PackedEntries.h"
+#include "SubnormalMode.h"
 #include "helpers/Bits.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -243,5 +245,129 @@ TEST(PackedEntries, RollBackForgetsTheNewerEntriesOnly) {
         EXPECT_TRUE(Holds(packed, {})); // NOLINT(bugprone-use-after-move): left empty
     }
 }
+
+// A run as windows leave them: mostly zeros of either sign, powers of two a few columns apart,
+// now and then a value of any bit pattern, a NaN or a subnormal.
+std::vector<double> RandomRun(std::mt19937_64& rng, std::size_t length, double density) {
+    std::vector<double> run(length);
+    std::uniform_real_distribution<double> chance(0.0, 1.0);
+    for (double& value : run) {
+        if (chance(rng) >= density) {
+            value = rng() % 5 == 0 ? -0.0 : 0.0;
+            continue;
+        }
+        switch (rng() % 6) {
+        case 0:
+            value = FromBits(rng());
+            break;
+        case 1:
+            value = FromBits(kAwkwardBits[rng() % (sizeof kAwkwardBits / sizeof kAwkwardBits[0])]);
+            break;
+        default:
+            // Signed powers of two on both sides of the one-byte form's range.
+            value = std::ldexp(rng() % 2 == 0 ? 1.0 : -1.0, static_cast<int>(rng() % 140) - 120);
+            break;
+        }
+    }
+    return run;
+}
+
+// The list the one-by-one Append gives for the run, and the run's expected entries.
+void AppendOneByOne(PackedEntries& packed, Entries& expected, int first_key,
+                    const std::vector<double>& run) {
+    for (std::size_t e = 0; e < run.size(); ++e) {
+        if (run[e] != 0.0) {
+            const int key = first_key + static_cast<int>(e);
+            packed.Append(key, run[e]);
+            expected.emplace_back(key, run[e]);
+        }
+    }
+}
+
+::testing::AssertionResult SameList(const PackedEntries& batched, const PackedEntries& single,
+                                    const Entries& expected) {
+    const PackedEntries::Mark a = batched.End();
+    const PackedEntries::Mark b = single.End();
+    if (a.bytes != b.bytes || a.count != b.count || a.last != b.last) {
+        return ::testing::AssertionFailure() << "ends at " << a.bytes << " bytes, " << a.count
+                                             << " entries, expected " << b.bytes << ", " << b.count;
+    }
+    return Holds(batched, expected);
+}
+
+// Runs of every length around the scan's 64 columns, from an empty list, after a far key and
+// after a key one column below, at densities from none to all; each run is appended to the same
+// lists in turn, so that index points and growth fall anywhere in a run.
+TEST(PackedEntries, AppendRunGivesTheListOfAppendingOneByOne) {
+    const std::size_t lengths[] = {0, 1, 2, 3, 5, 31, 63, 64, 65, 127, 128, 129, 200, 1000};
+    const double densities[] = {0.0, 0.05, 0.12, 0.5, 1.0};
+    std::mt19937_64 rng(23);
+    for (const double density : densities) {
+        for (const int start : {INT_MIN, -7, 0, 1000}) {
+            SCOPED_TRACE(::testing::Message() << "density " << density << ", from key " << start);
+            PackedEntries batched;
+            PackedEntries single;
+            Entries expected;
+            if (start != INT_MIN) {
+                // An entry far below the first run, or just below it.
+                batched.Append(start - 1 - (start == 0 ? 5000 : 0), 3.5);
+                single.Append(start - 1 - (start == 0 ? 5000 : 0), 3.5);
+                expected.emplace_back(start - 1 - (start == 0 ? 5000 : 0), 3.5);
+            }
+            long long key = start;
+            for (int round = 0; round < 3; ++round) {
+                for (const std::size_t length : lengths) {
+                    SCOPED_TRACE(::testing::Message()
+                                 << "round " << round << ", length " << length);
+                    const std::vector<double> run = RandomRun(rng, length, density);
+                    batched.AppendRun(static_cast<int>(key), run.data(), run.size());
+                    AppendOneByOne(single, expected, static_cast<int>(key), run);
+                    ASSERT_TRUE(SameList(batched, single, expected));
+                    // The next run starts right after this one or some way on.
+                    key += static_cast<long long>(length) +
+                           static_cast<long long>(rng() % 3) * (rng() % 2 == 0 ? 1 : 40);
+                }
+            }
+        }
+    }
+}
+
+// The runs' first columns up to the top of the key range, and each single column of a chunk.
+TEST(PackedEntries, AppendRunAtTheEdgesOfItsChunks) {
+    for (std::size_t column = 0; column < 130; ++column) {
+        SCOPED_TRACE(::testing::Message() << "column " << column);
+        std::vector<double> run(130, 0.0);
+        run[column] = column % 2 == 0 ? 0.5 : -0.1;
+        PackedEntries batched;
+        PackedEntries single;
+        Entries expected;
+        const int first = INT_MAX - 129;
+        batched.AppendRun(first, run.data(), run.size());
+        AppendOneByOne(single, expected, first, run);
+        ASSERT_TRUE(SameList(batched, single, expected));
+    }
+}
+
+#ifdef QUENMAR_TEST_HAS_SUBNORMAL_MODES
+// Where subnormals count as zero, a subnormal in a run is no entry, as the comparison in the
+// one-by-one loop says.
+TEST(PackedEntries, AppendRunTakesZeroAsTheProcessorDoes) {
+    std::mt19937_64 rng(29);
+    std::vector<double> run = RandomRun(rng, 300, 0.3);
+    for (std::size_t e = 0; e < run.size(); e += 7) {
+        run[e] = FromBits((rng() & 0x000FFFFFFFFFFFFFu) | (rng() % 2 == 0 ? 0 : 1ull << 63));
+    }
+    for (const SubnormalModeCase& mode : kSubnormalModeCases) {
+        SCOPED_TRACE(mode.name);
+        SubnormalMode subnormals(mode.bits);
+        PackedEntries batched;
+        PackedEntries single;
+        Entries expected;
+        batched.AppendRun(1, run.data(), run.size());
+        AppendOneByOne(single, expected, 1, run);
+        EXPECT_TRUE(SameList(batched, single, expected));
+    }
+}
+#endif
 
 } // namespace
