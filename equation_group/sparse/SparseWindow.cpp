@@ -40,7 +40,7 @@ void SparseWindow::ExtendTo(unsigned hi) {
             Reallocate(length + length / 2 + kSlack);
         }
     }
-    std::fill(data_.get() + (hi_ - base_), data_.get() + (hi - base_), 0.0);
+    // The storage beyond Hi() is zero already.
     hi_ = hi;
 }
 
@@ -70,8 +70,12 @@ void SparseWindow::DropBelow(unsigned lo) {
 }
 
 void SparseWindow::Slide() noexcept {
-    // The run moves back to the front, so that growth to the right reuses the room.
-    std::memmove(data_.get(), data_.get() + (lo_ - base_), (hi_ - lo_) * sizeof(double));
+    // The run moves back to the front, so that growth to the right reuses the room; the columns
+    // passed and the run's old place are zeroed, as the rest of the storage beyond Hi() is.
+    const std::size_t length = hi_ - lo_;
+    const std::size_t offset = lo_ - base_;
+    std::memmove(data_.get(), data_.get() + offset, length * sizeof(double));
+    std::fill(data_.get() + length, data_.get() + offset + length, 0.0);
     base_ = lo_;
 }
 
@@ -89,11 +93,14 @@ void SparseWindow::Close(SparseRow& map) {
 }
 
 void SparseWindow::Reallocate(std::size_t capacity) {
-    // Every column is written before it is read: the run is copied, new columns are zeroed.
+    // The run is copied and the rest is zeroed: every column beyond Hi() reads 0.0 when the
+    // window grows into it.
     std::unique_ptr<double[]> data(new double[capacity]);
-    if (data_ != nullptr && hi_ > lo_) {
-        std::memcpy(data.get(), data_.get() + (lo_ - base_), (hi_ - lo_) * sizeof(double));
+    const std::size_t length = data_ != nullptr ? hi_ - lo_ : 0;
+    if (length > 0) {
+        std::memcpy(data.get(), data_.get() + (lo_ - base_), length * sizeof(double));
     }
+    std::fill(data.get() + length, data.get() + capacity, 0.0);
     data_ = std::move(data);
     capacity_ = capacity;
     base_ = lo_;

@@ -17,7 +17,9 @@ class SparseRow;
 /// Every column of the window has been reached by an update, so a value that compares equal to
 /// 0.0 stands for an absent entry and any other value (NaN included) for a present one; that is
 /// how the entries come back into the map. The storage follows the run: it grows when Hi() moves
-/// right and is given back when Lo() has moved far.
+/// right and is given back when Lo() has moved far. What lies beyond Hi() in it is kept at 0.0
+/// (zeroed when the storage is made and where the run moves back to its front), so that moving
+/// Hi() within the storage writes nothing.
 class SparseWindow {
 public:
     SparseWindow() noexcept = default;

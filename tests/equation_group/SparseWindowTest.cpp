@@ -1,8 +1,11 @@
 // The sparse solver on systems large enough that rows fill in and are kept as windows, against the
 // plain column loop, with each instruction set the processor runs; and the window kernels against
 // a plain loop.
+#include "equation_group/sparse/SparseWindow.h"
 #include "SparseDifferential.h"
 #include "SubnormalMode.h"
+#include "equation_group/sparse/PackedEntries.h"
+#include "equation_group/sparse/SparseRow.h"
 #include "equation_group/sparse/SparseWindowKernel.h"
 #include "helpers/NaNRule.h"
 
@@ -13,6 +16,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <ostream>
 #include <random>
 #include <string>
@@ -633,6 +637,95 @@ void RunWindowCase(const WindowCase& c, std::uint64_t seed) {
     ASSERT_TRUE(run.Solve());
     ASSERT_TRUE(run.Enter(Edits(rng, c.n)));
     ASSERT_TRUE(run.Solve());
+}
+
+// A window's storage against a plain map of columns, through growth by a few columns and by
+// many, the passing of columns and the run's shrinking: every column it grows into reads +0.0,
+// whatever the storage held there before (passed columns, the run before it moved), the run
+// keeps its values, and the passed entries and those left at the close are the map's.
+TEST(SparseWindowStorage, GrowsIntoZerosAndKeepsItsRun) {
+    using quenmar::equation_group::PackedEntries;
+    using quenmar::equation_group::SparseRow;
+    using quenmar::equation_group::SparseWindow;
+    std::mt19937_64 rng(31);
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        Values values(rng, 0.2, false);
+        SparseWindow window;
+        PackedEntries passed;
+        std::map<unsigned, double> live; // the run's columns as written, by column
+        std::vector<std::pair<int, double>> spilled;
+        unsigned lo = 1 + static_cast<unsigned>(rng() % 50);
+        unsigned hi = lo + static_cast<unsigned>(rng() % 100);
+        window.Open(lo, hi);
+        unsigned checked_from = lo; // columns the window has grown into since the last check
+        for (int step = 0; step < 200; ++step) {
+            ASSERT_EQ(window.Lo(), lo);
+            ASSERT_EQ(window.Hi(), hi);
+            for (unsigned k = lo; k < hi; ++k) {
+                const double expected = k >= checked_from ? 0.0 : live.at(k);
+                ASSERT_EQ(BitsOf(window.At(k)), BitsOf(expected)) << "column " << k;
+            }
+            // Every column is written, as the kernels write a run: most become zeros of either
+            // sign, the others entries.
+            for (unsigned k = lo; k < hi; ++k) {
+                if (values.Chance(0.3)) {
+                    const double value = values.Chance(0.5) ? values.Next() : -0.0;
+                    window.At(k) = value;
+                    live[k] = value;
+                } else {
+                    live.emplace(k, 0.0);
+                }
+            }
+            checked_from = hi;
+            switch (rng() % 4) {
+            case 0:
+            case 1: {
+                // Growth by a block's worth or less, now and then by far more.
+                const unsigned by = values.Chance(0.1) ? static_cast<unsigned>(rng() % 2000)
+                                                       : static_cast<unsigned>(rng() % 140);
+                window.ExtendTo(hi + by);
+                hi += by;
+                break;
+            }
+            default: {
+                const unsigned to = lo + static_cast<unsigned>(rng() % (hi - lo + 1));
+                window.SpillBelow(to, passed);
+                for (unsigned k = lo; k < to; ++k) {
+                    const auto at = live.find(k);
+                    if (at != live.end()) {
+                        if (at->second != 0.0) {
+                            spilled.emplace_back(static_cast<int>(k), at->second);
+                        }
+                        live.erase(at);
+                    }
+                }
+                lo = to;
+                break;
+            }
+            }
+        }
+        std::vector<std::pair<int, double>> packed;
+        passed.ForEach([&](int key, double value) { packed.emplace_back(key, value); });
+        ASSERT_EQ(packed.size(), spilled.size());
+        for (std::size_t e = 0; e < packed.size(); ++e) {
+            ASSERT_EQ(packed[e].first, spilled[e].first);
+            ASSERT_EQ(BitsOf(packed[e].second), BitsOf(spilled[e].second));
+        }
+        SparseRow row;
+        window.Close(row);
+        EXPECT_FALSE(window.Active());
+        std::size_t entries = 0;
+        for (const auto& [k, value] : live) {
+            if (value != 0.0) {
+                ++entries;
+                double found = 0.0;
+                ASSERT_TRUE(row.Get(static_cast<int>(k), found)) << "column " << k;
+                ASSERT_EQ(BitsOf(found), BitsOf(value));
+            }
+        }
+        EXPECT_EQ(row.Size(), entries);
+    }
 }
 
 TEST_P(SparseWindows, LargeSystemsMatchThePlainLoop) {
