@@ -19,6 +19,10 @@ namespace {
 // A distance of up to 32 bits with the form takes at most 5 bytes, a value at most 8.
 constexpr std::size_t kLongestEntry = 5 + 8;
 
+// The least a list's bytes grow by, and the index points it first has room for.
+constexpr std::size_t kLeastGrowth = 256;
+constexpr std::size_t kFirstIndexPoints = 8;
+
 // How a value is kept, in the low bits of the distance.
 constexpr unsigned kFormBits = 2;
 enum Form : unsigned { kRaw = 0, kTwoBytes = 1, kOneByte = 2 };
@@ -180,6 +184,9 @@ void PackedEntries::MakeRoom() {
         Grow(size_ + kLongestEntry);
     }
     if (count_ % kStride == 0) {
+        if (index_.size() == index_.capacity()) {
+            index_.reserve(std::max(kFirstIndexPoints, 2 * index_.size()));
+        }
         index_.push_back(IndexPoint{last_, static_cast<std::uint32_t>(size_)});
     }
 }
@@ -303,8 +310,9 @@ void PackedEntries::Grow(std::size_t needed) {
         throw std::length_error("PackedEntries: more than 4 GiB in one list");
     }
     // An eighth more each time: the lists are many and long, so slack costs more than copies.
+    // Short lists grow by a few hundred bytes, so that they are not copied every few entries.
     const std::size_t capacity =
-        std::min<std::size_t>(std::max(needed, capacity_ + capacity_ / 8 + 64),
+        std::min<std::size_t>(std::max(needed, capacity_ + std::max(capacity_ / 8, kLeastGrowth)),
                               std::numeric_limits<std::uint32_t>::max());
     std::unique_ptr<std::uint8_t[]> bytes(new std::uint8_t[capacity]);
     if (size_ > 0) {

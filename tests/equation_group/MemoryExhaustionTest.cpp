@@ -413,7 +413,7 @@ TEST(MemoryExhaustion, APackedRowKeepsEveryEntryWhenItCannotBeThawed) {
 // A run appended at once, to lists whose next entry starts an index stretch or does not: where a
 // request is refused the list is as it was and takes further entries; else it holds the run.
 TEST(MemoryExhaustion, APackedRunIsAppendedWholeOrNotAtAll) {
-    std::vector<double> run(700, 0.0);
+    std::vector<double> run(3000, 0.0);
     for (std::size_t e = 0; e < run.size(); e += 1 + e % 4) {
         run[e] = e % 9 == 0 ? 0.1 * static_cast<double>(e) : -0.25;
     }
