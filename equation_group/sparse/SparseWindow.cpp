@@ -66,6 +66,11 @@ void SparseWindow::DropBelow(unsigned lo) {
         } catch (const std::bad_alloc&) {
             // The larger storage stays valid; only its memory is not returned.
         }
+    } else if (hi_ - base_ + kPassedRoom > capacity_ && 2 * (length + kSlack) <= capacity_) {
+        // A block's growth would not fit behind the run, which is short now that it has given
+        // up its passed columns: it moves to the front now rather than longer in the next
+        // block.
+        Slide();
     }
 }
 
