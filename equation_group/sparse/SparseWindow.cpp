@@ -19,8 +19,10 @@ constexpr std::size_t kPassedRoom = 128;
 } // namespace
 
 void SparseWindow::Open(unsigned lo, unsigned hi) {
+    // A new window grows as the pivots reach on; room for a block's columns spares it the first
+    // copies.
     const std::size_t length = hi - lo;
-    Reallocate(length + kSlack);
+    Reallocate(length + kSlack + kPassedRoom);
     base_ = lo;
     lo_ = lo;
     hi_ = lo;
