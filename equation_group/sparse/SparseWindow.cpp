@@ -19,10 +19,11 @@ constexpr std::size_t kPassedRoom = 128;
 } // namespace
 
 void SparseWindow::Open(unsigned lo, unsigned hi) {
-    // A new window grows as the pivots reach on; room for a block's columns spares it the first
-    // copies.
+    // A new window grows as the pivots reach on, by up to a block's columns before it gives up
+    // the passed ones: a short one starts with room for them, which spares it the first copies.
+    // (Room beyond a long run would stay unused on the large grids.)
     const std::size_t length = hi - lo;
-    Reallocate(length + kSlack + kPassedRoom);
+    Reallocate(std::max(length, kPassedRoom) + kSlack);
     base_ = lo;
     lo_ = lo;
     hi_ = lo;
