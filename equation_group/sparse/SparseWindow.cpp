@@ -88,11 +88,28 @@ void SparseWindow::Slide() noexcept {
 }
 
 void SparseWindow::Close(SparseRow& map) {
+    std::size_t entries = 0;
     for (unsigned k = lo_; k < hi_; ++k) {
-        const double value = data_[k - base_];
-        if (value != 0.0) {
-            map.Insert(static_cast<int>(k), value);
+        entries += data_[k - base_] != 0.0 ? 1 : 0;
+    }
+    // The table grows once for all of them, not once for each doubling. It may still be rebuilt
+    // at a key beyond its slots; where memory runs out, the map and the window stay as they were.
+    map.Reserve(entries);
+    unsigned k = lo_;
+    try {
+        for (; k < hi_; ++k) {
+            const double value = data_[k - base_];
+            if (value != 0.0) {
+                map.Insert(static_cast<int>(k), value);
+            }
         }
+    } catch (...) {
+        for (unsigned undo = lo_; undo < k; ++undo) {
+            if (data_[undo - base_] != 0.0) {
+                map.Erase(static_cast<int>(undo));
+            }
+        }
+        throw;
     }
     data_.reset();
     capacity_ = 0;

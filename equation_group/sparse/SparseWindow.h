@@ -51,7 +51,8 @@ public:
     ///        changes.
     void SpillBelow(unsigned lo, PackedEntries& passed);
 
-    /// \brief Moves every entry into `map` and frees the window.
+    /// \brief Moves every entry into `map`, which must hold none of its columns, and frees the
+    ///        window. Where memory runs out, neither changes.
     void Close(SparseRow& map);
 
 private:

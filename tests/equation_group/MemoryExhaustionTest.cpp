@@ -513,6 +513,54 @@ TEST(MemoryExhaustion, AWindowKeepsItsPassedColumnsWhenTheyCannotBePacked) {
     EXPECT_GE(failures, 2) << "the packed bytes grow more than once";
 }
 
+// A window's entries move into its row's table, or the row and the window stay as they were;
+// the table is rebuilt once all of them fit and again where keys pass its slots.
+TEST(MemoryExhaustion, AWindowThatCannotCloseKeepsItsEntries) {
+    const auto fill = [](SparseWindow& window, SparseRow& row) {
+        for (int key = 0; key < 40; key += 3) {
+            row.Set(key, 0.25 * key);
+        }
+        window.Open(300, 1400);
+        for (unsigned k = 300; k < 1400; ++k) {
+            window.At(k) = k % 3 == 0 ? 0.0 : (k % 2 == 0 ? 0.1 * k : -0.5);
+        }
+    };
+    Contents closed;
+    {
+        SparseWindow window;
+        SparseRow row;
+        fill(window, row);
+        for (unsigned k = 300; k < 1400; ++k) {
+            if (window.At(k) != 0.0) {
+                row.Set(static_cast<int>(k), window.At(k));
+            }
+        }
+        closed = ContentsOf(row);
+    }
+    int failures = 0;
+    for (long k = 0;; ++k) {
+        SCOPED_TRACE(::testing::Message() << "requests refused from number " << k);
+        SparseWindow window;
+        SparseRow row;
+        fill(window, row);
+        const Contents before = ContentsOf(row);
+        if (!FailsWhenRefusingFrom(k, [&] { window.Close(row); })) {
+            EXPECT_FALSE(window.Active());
+            EXPECT_EQ(ContentsOf(row), closed);
+            break;
+        }
+        ++failures;
+        ASSERT_EQ(ContentsOf(row), before);
+        ASSERT_TRUE(window.Active());
+        ASSERT_EQ(window.Lo(), 300u);
+        ASSERT_EQ(window.Hi(), 1400u);
+        // The window can still close once memory is there.
+        window.Close(row);
+        ASSERT_EQ(ContentsOf(row), closed);
+    }
+    EXPECT_GE(failures, 3) << "the table's keys and values, and its rebuilding";
+}
+
 } // namespace
 
 bool RefuseAllocation(std::size_t) {
