@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cstdio>
 #include <cmath>
 #include <exception>
 #include <utility>
@@ -339,6 +340,7 @@ void SparseElimination::UpdateWindowRows(
     std::size_t batch_size = 0;
     std::size_t batch_first = 0;
     std::size_t batch_from = 0;
+    std::size_t first_most = 2;
     const auto flush = [&] {
         std::size_t stops[kRowsTogether];
         constexpr std::size_t kTile = kSparseTileRows;
@@ -361,18 +363,22 @@ void SparseElimination::UpdateWindowRows(
             for (std::size_t r = 0; r < batch_size; ++r) {
                 window[r] = &windows_[batch[r]];
             }
-            // Few groups first and more after each call that went through, as for four rows.
+            // Few groups first and more after each call that went through, as for four rows;
+            // after a batch that went through the whole block, the next one starts with all of it.
             std::size_t from = batch_from;
-            for (std::size_t most = 2;; most *= 2) {
+            bool through = false;
+            for (std::size_t most = first_most;; most *= 2) {
                 const std::size_t planned = std::min(most, (count - from) / kSparseKernelPivots);
                 const std::size_t done =
                     planned > 0 ? ApplyGroupsToTile(batch, window, batch_size, from, count, most)
                                 : 0;
                 from += done;
-                if (done == 0 || done < planned * kSparseKernelPivots) {
+                through = done > 0 && done == planned * kSparseKernelPivots;
+                if (!through || count - from < kSparseKernelPivots) {
                     break;
                 }
             }
+            first_most = through ? kMaxBlockPivots / kSparseKernelPivots : 2;
             ApplyToWindowRows(batch, kTile, from, count, stops);
             ApplyToWindowRows(batch + kTile, kTile, from, count, stops + kTile);
         } else if (batch_size > kTile) {
@@ -616,11 +622,12 @@ std::size_t SparseElimination::ApplyGroupsToTile(const unsigned int* row_of,
         const SparseWindow& w = *window[r];
         hi[r] = w.Hi();
         // A row passed by at the first pivots goes on alone; and a call grows no window by more
-        // than kWindowSlack columns, so that a row that stops early has not been grown for nothing.
+        // than kWindowSlack columns beyond the pivots it plans, so that a row that stops early
+        // has not been grown for nothing.
         if (first + kPivots > hi[r] || w.At(first) == 0.0) {
             return 0;
         }
-        limit[r] = hi[r] + static_cast<unsigned int>(kWindowSlack);
+        limit[r] = hi[r] + static_cast<unsigned int>(kWindowSlack + planned * kPivots);
     }
     // Each group's run for each row, as the group's pivots extend it.
     unsigned ends[kMaxGroups * kSparseBlockRows];
