@@ -8,8 +8,8 @@
 
 #include <algorithm>
 #include <cfloat>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <exception>
 #include <utility>
 
@@ -629,6 +629,12 @@ std::size_t SparseElimination::ApplyGroupsToTile(const unsigned int* row_of,
         }
         limit[r] = hi[r] + static_cast<unsigned int>(kWindowSlack + planned * kPivots);
     }
+    // Rows whose runs end together (the rows above the pivots of a band do) are planned as one.
+    bool same_end = true;
+    for (std::size_t r = 1; r < rows; ++r) {
+        same_end = same_end && hi[r] == hi[0];
+    }
+    const std::size_t planned_rows = same_end ? 1 : rows;
     // Each group's run for each row, as the group's pivots extend it.
     unsigned ends[kMaxGroups * kSparseBlockRows];
     std::size_t groups = 0;
@@ -640,7 +646,7 @@ std::size_t SparseElimination::ApplyGroupsToTile(const unsigned int* row_of,
             reach = std::max(reach, pivot[q].end);
         }
         bool fits = true;
-        for (std::size_t r = 0; r < rows && fits; ++r) {
+        for (std::size_t r = 0; r < planned_rows && fits; ++r) {
             if (reach > hi[r] && reach - hi[r] > kWindowSlack) {
                 for (unsigned q = 0; q < kPivots && fits; ++q) {
                     fits = pivot[q].end <= hi[r] || WorthExtending(hi[r], pivot[q]);
@@ -653,13 +659,18 @@ std::size_t SparseElimination::ApplyGroupsToTile(const unsigned int* row_of,
         if (!fits) {
             break;
         }
-        for (std::size_t r = 0; r < rows; ++r) {
+        for (std::size_t r = 0; r < planned_rows; ++r) {
             hi[r] = std::max(hi[r], reach);
-            ends[groups * rows + r] = hi[r] - first;
+        }
+        for (std::size_t r = 0; r < rows; ++r) {
+            ends[groups * rows + r] = hi[same_end ? 0 : r] - first;
         }
     }
     if (groups == 0) {
         return 0;
+    }
+    for (std::size_t r = planned_rows; r < rows; ++r) {
+        hi[r] = hi[0];
     }
     const std::size_t count = groups * kPivots;
     const double* pivot_rows[kMaxBlockPivots];
