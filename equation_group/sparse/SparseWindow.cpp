@@ -1,5 +1,6 @@
 // The window's storage: growth to the right, return of the columns passed on the left.
 #include "equation_group/sparse/SparseWindow.h"
+#include "equation_group/sparse/ColumnAlignment.h"
 #include "equation_group/sparse/SparseRow.h"
 
 #include <algorithm>
@@ -20,10 +21,9 @@ constexpr std::size_t kPassedRoom = 128;
 
 void SparseWindow::Open(unsigned lo, unsigned hi) {
     const std::size_t length = hi - lo;
-    Reallocate(length + kSlack);
-    base_ = lo;
     lo_ = lo;
     hi_ = lo;
+    Reallocate(length + kSlack);
     active_ = true;
     ExtendTo(hi);
 }
@@ -40,7 +40,7 @@ void SparseWindow::ExtendTo(unsigned hi) {
             Reallocate(length + length / 2 + kSlack);
         }
     }
-    std::fill(data_.get() + (hi_ - base_), data_.get() + (hi - base_), 0.0);
+    std::fill(data_ + (hi_ - base_), data_ + (hi - base_), 0.0);
     hi_ = hi;
 }
 
@@ -91,8 +91,9 @@ void SparseWindow::DropBelow(unsigned lo) {
 
 void SparseWindow::Slide() noexcept {
     // The run moves back to the front, so that growth to the right reuses the room.
-    std::memmove(data_.get(), data_.get() + (lo_ - base_), (hi_ - lo_) * sizeof(double));
-    base_ = lo_;
+    const unsigned base = VectorStartAtOrBelow(lo_);
+    std::memmove(data_ + (lo_ - base), data_ + (lo_ - base_), (hi_ - lo_) * sizeof(double));
+    base_ = base;
 }
 
 void SparseWindow::Close(SparseRow& map) {
@@ -102,7 +103,8 @@ void SparseWindow::Close(SparseRow& map) {
             map.Insert(static_cast<int>(k), value);
         }
     }
-    data_.reset();
+    storage_.reset();
+    data_ = nullptr;
     capacity_ = 0;
     base_ = lo_ = hi_ = 0;
     active_ = false;
@@ -110,13 +112,18 @@ void SparseWindow::Close(SparseRow& map) {
 
 void SparseWindow::Reallocate(std::size_t capacity) {
     // Every column is written before it is read: the run is copied, new columns are zeroed.
-    std::unique_ptr<double[]> data(new double[capacity]);
+    // Room for the columns of lo_'s vector before it, and for reaching a vector's start.
+    const unsigned base = VectorStartAtOrBelow(lo_);
+    const std::size_t room = capacity + (lo_ - base);
+    std::unique_ptr<double[]> storage(new double[room + kColumnsPerVector - 1]);
+    double* const data = FirstVectorStart(storage.get());
     if (data_ != nullptr && hi_ > lo_) {
-        std::memcpy(data.get(), data_.get() + (lo_ - base_), (hi_ - lo_) * sizeof(double));
+        std::memcpy(data + (lo_ - base), data_ + (lo_ - base_), (hi_ - lo_) * sizeof(double));
     }
-    data_ = std::move(data);
-    capacity_ = capacity;
-    base_ = lo_;
+    storage_ = std::move(storage);
+    data_ = data;
+    capacity_ = room;
+    base_ = base;
 }
 
 } // namespace quenmar::equation_group
