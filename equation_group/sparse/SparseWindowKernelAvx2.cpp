@@ -215,99 +215,273 @@ void CommitBlockHead(const SparseBlockTask& task, unsigned base, std::size_t g,
     }
 }
 
-// Group g's four columns after its own: the next group's head, needed first.
-void BlockTileFirst(const SparseBlockTask& task, unsigned base, std::size_t g, const double* f) {
-    const std::size_t from = 4 * g + 4;
-    const double* p0 = task.p[4 * g];
-    const double* p1 = task.p[4 * g + 1];
-    const double* p2 = task.p[4 * g + 2];
-    const double* p3 = task.p[4 * g + 3];
+// Groups whose heads go one after the other before the rest of their runs is taken in one pass:
+// each element then goes through this many groups' pivots while it is held in a register.
+constexpr std::size_t kPassGroups = 4;
+// The first pass of a call takes fewer groups: until it starts, nothing overlaps the heads' chains
+// of divisions.
+constexpr std::size_t kFirstPassGroups = 4;
+
+// The factors of a pass's groups: [group of the pass][set of four rows][r * 4 + q].
+struct PassFactors {
+    double scalar[kPassGroups][2][16]; // [group][set of four rows][r * 4 + q]
+    // The same, each in a whole vector: the pass multiplies by them straight from memory.
+    __m256d vector[kPassGroups][kSparseBlockRows][4];
+};
+
+// Columns [4b, 4b + 4) of rows base..base + 3 under group g < b, where the rows' runs reach them.
+// The rows and the pivots hold every pivot's column, so whole vectors are read, and the columns
+// past a run are written back as they were.
+void BlockColumnsUnderGroup(const SparseBlockTask& task, unsigned base, std::size_t g,
+                            std::size_t b, const double* f) {
+    const std::size_t from = 4 * b;
+    const __m256d u0 = _mm256_loadu_pd(task.p[4 * g] + from);
+    const __m256d u1 = _mm256_loadu_pd(task.p[4 * g + 1] + from);
+    const __m256d u2 = _mm256_loadu_pd(task.p[4 * g + 2] + from);
+    const __m256d u3 = _mm256_loadu_pd(task.p[4 * g + 3] + from);
     for (unsigned r = 0; r < 4; ++r) {
         const std::size_t end = task.end[g * task.rows + base + r];
-        const std::size_t count = end > from ? std::min<std::size_t>(4, end - from) : 0;
+        if (end <= from) {
+            continue;
+        }
         double* w = task.w[base + r] + from;
         const double* fr = f + 4 * r;
-        // Whole vectors where they fit: masked moves are slow on some processors.
-        const bool whole = count == 4;
-        const __m256i mask = TailMask(count);
-        const auto load = [&](const double* at) {
-            return whole ? _mm256_loadu_pd(at) : _mm256_maskload_pd(at, mask);
-        };
-        __m256d x = load(w);
-        x = _mm256_sub_pd(x, _mm256_mul_pd(load(p0 + from), _mm256_set1_pd(fr[0])));
-        x = _mm256_sub_pd(x, _mm256_mul_pd(load(p1 + from), _mm256_set1_pd(fr[1])));
-        x = _mm256_sub_pd(x, _mm256_mul_pd(load(p2 + from), _mm256_set1_pd(fr[2])));
-        x = _mm256_sub_pd(x, _mm256_mul_pd(load(p3 + from), _mm256_set1_pd(fr[3])));
-        if (whole) {
-            _mm256_storeu_pd(w, x);
-        } else {
-            _mm256_maskstore_pd(w, mask, x);
+        const __m256d old = _mm256_loadu_pd(w);
+        __m256d x = _mm256_sub_pd(old, _mm256_mul_pd(u0, _mm256_set1_pd(fr[0])));
+        x = _mm256_sub_pd(x, _mm256_mul_pd(u1, _mm256_set1_pd(fr[1])));
+        x = _mm256_sub_pd(x, _mm256_mul_pd(u2, _mm256_set1_pd(fr[2])));
+        x = _mm256_sub_pd(x, _mm256_mul_pd(u3, _mm256_set1_pd(fr[3])));
+        if (end < from + 4) {
+            x = _mm256_blendv_pd(old, x, _mm256_castsi256_pd(TailMask(end - from)));
         }
+        _mm256_storeu_pd(w, x);
     }
 }
 
-// One row's columns [0, length) under four pivots; the row holds `room` columns. The last, partial
-// vector is loaded whole where the row holds it and its other lanes are written back unchanged:
-// masked stores are slow on some processors.
-void BlockRowRest(double* w, const double* const* p, const double* f, std::size_t length,
-                  std::size_t room) {
-    const __m256d f0 = _mm256_set1_pd(f[0]), f1 = _mm256_set1_pd(f[1]);
-    const __m256d f2 = _mm256_set1_pd(f[2]), f3 = _mm256_set1_pd(f[3]);
-    std::size_t k = 0;
-    for (; k + 4 <= length; k += 4) {
-        __m256d x = _mm256_loadu_pd(w + k);
-        x = _mm256_sub_pd(x, _mm256_mul_pd(_mm256_loadu_pd(p[0] + k), f0));
-        x = _mm256_sub_pd(x, _mm256_mul_pd(_mm256_loadu_pd(p[1] + k), f1));
-        x = _mm256_sub_pd(x, _mm256_mul_pd(_mm256_loadu_pd(p[2] + k), f2));
-        x = _mm256_sub_pd(x, _mm256_mul_pd(_mm256_loadu_pd(p[3] + k), f3));
-        _mm256_storeu_pd(w + k, x);
+// The rest of the runs of a task's rows under groups [first, last), whose heads have all passed,
+// from column `from` on: four columns of every row at a time stay in registers while every pivot
+// of the groups goes by in order, so each element receives its products and differences in the
+// order of the pivot-by-pivot loop, and each pivot vector loaded serves all the rows. A group
+// reaches a column of a row only below the row's end during that group; the ends grow from group
+// to group, so for each tile the groups that reach none of it come first, then those that reach
+// part of it (masked lanes), then those that reach all of it, which run without masks.
+template <unsigned kRows> class BlockPass {
+public:
+    BlockPass() = default;
+    BlockPass(const SparseBlockTask& task, std::size_t first, std::size_t last, std::size_t from,
+              const PassFactors& factors, const std::size_t* room, std::size_t width)
+        : p_(task.p + 4 * first), f_(&factors.vector[0][0][0]), count_(last - first), next_(from),
+          width_(width) {
+        for (unsigned r = 0; r < kRows; ++r) {
+            w_[r] = task.w[r];
+            room_[r] = room[r];
+        }
+        for (std::size_t g = 0; g < count_; ++g) {
+            const unsigned* end = task.end + (first + g) * task.rows;
+            any_end_[g] = *std::max_element(end, end + kRows);
+            all_end_[g] = *std::min_element(end, end + kRows);
+            std::copy(end, end + kRows, ends_[g]);
+        }
+        if (count_ > 0) {
+            to_ = any_end_[count_ - 1];
+        }
     }
-    if (k == length) {
+
+    /// Runs tiles until the columns below `column` are done.
+    void RunTo(std::size_t column) {
+        while (next_ < to_ && next_ < column) {
+            Tile();
+        }
+    }
+
+    void RunTiles(std::size_t count) {
+        for (std::size_t t = 0; t < count && next_ < to_; ++t) {
+            Tile();
+        }
+    }
+
+    std::size_t TilesLeft() const { return next_ < to_ ? (to_ - next_ + 3) / 4 : 0; }
+
+    void Finish() { RunTo(to_); }
+
+private:
+    void Tile();
+    void WholeTile(std::size_t k);
+
+    const double* const* p_ = nullptr; // the first group's pivot rows
+    const __m256d* f_ = nullptr;       // the first group's factors, f_[32 * g + 4 * r + q]
+    std::size_t count_ = 0;            // groups
+    std::size_t next_ = 0;             // the next tile's first column
+    std::size_t to_ = 0;
+    std::size_t width_ = 0; // the columns the pivot rows hold
+    double* w_[kRows] = {};
+    std::size_t room_[kRows] = {};
+    // Per group: the farthest and the nearest end of the rows, and each row's.
+    std::size_t any_end_[kPassGroups] = {};
+    std::size_t all_end_[kPassGroups] = {};
+    unsigned ends_[kPassGroups][kRows] = {};
+    // The first group whose runs pass the tile's first column, and the first whose runs cover
+    // the whole tile; both only grow as the tiles go on.
+    std::size_t reached_ = 0;
+    std::size_t whole_ = 0;
+};
+
+// A tile's rows, a vector each, as named variables so that they stay in registers. Done() ends
+// one pivot's products before the next pivot's loads: GCC would otherwise load several pivots'
+// vectors and factors first and, short of registers, spill the tile.
+template <unsigned kRows> struct TileRows;
+
+template <> struct TileRows<4> {
+    __m256d x0, x1, x2, x3;
+    template <typename F> void ForEach(F&& f) {
+        f(x0, 0u);
+        f(x1, 1u);
+        f(x2, 2u);
+        f(x3, 3u);
+    }
+    void Done() {
+#if defined(__GNUC__) || defined(__clang__)
+        __asm__ volatile("" : "+x"(x0), "+x"(x1), "+x"(x2), "+x"(x3)::"memory");
+#endif
+    }
+};
+
+template <> struct TileRows<8> {
+    __m256d x0, x1, x2, x3, x4, x5, x6, x7;
+    template <typename F> void ForEach(F&& f) {
+        f(x0, 0u);
+        f(x1, 1u);
+        f(x2, 2u);
+        f(x3, 3u);
+        f(x4, 4u);
+        f(x5, 5u);
+        f(x6, 6u);
+        f(x7, 7u);
+    }
+    void Done() {
+#if defined(__GNUC__) || defined(__clang__)
+        __asm__ volatile(""
+                         : "+x"(x0), "+x"(x1), "+x"(x2), "+x"(x3), "+x"(x4), "+x"(x5), "+x"(x6),
+                           "+x"(x7)::"memory");
+#endif
+    }
+};
+
+template <unsigned kRows> void BlockPass<kRows>::WholeTile(std::size_t k) {
+    const double* const* p = p_;
+    const __m256d* f = f_;
+    TileRows<kRows> tile;
+    tile.ForEach([&](__m256d& x, unsigned r) { x = _mm256_loadu_pd(w_[r] + k); });
+    for (std::size_t q = 0; q < 4 * count_; ++q) {
+        const __m256d u = _mm256_loadu_pd(p[q] + k);
+        const __m256d* fq = f + 8 * (q / 4) * 4 + q % 4;
+        tile.ForEach(
+            [&](__m256d& x, unsigned r) { x = _mm256_sub_pd(x, _mm256_mul_pd(u, fq[4 * r])); });
+        tile.Done();
+    }
+    tile.ForEach([&](__m256d& x, unsigned r) { _mm256_storeu_pd(w_[r] + k, x); });
+}
+
+template <unsigned kRows> void BlockPass<kRows>::Tile() {
+    const std::size_t k = next_;
+    next_ += 4;
+    const std::size_t count = count_;
+    if (k + 4 <= all_end_[0]) {
+        // Every group reaches the whole tile: the common case, without masks or bounds.
+        WholeTile(k);
         return;
     }
-    const __m256i mask = TailMask(length - k);
-    const bool whole = k + 4 <= room;
-    const __m256d old = whole ? _mm256_loadu_pd(w + k) : _mm256_maskload_pd(w + k, mask);
-    __m256d x = old;
-    x = _mm256_sub_pd(x, _mm256_mul_pd(_mm256_maskload_pd(p[0] + k, mask), f0));
-    x = _mm256_sub_pd(x, _mm256_mul_pd(_mm256_maskload_pd(p[1] + k, mask), f1));
-    x = _mm256_sub_pd(x, _mm256_mul_pd(_mm256_maskload_pd(p[2] + k, mask), f2));
-    x = _mm256_sub_pd(x, _mm256_mul_pd(_mm256_maskload_pd(p[3] + k, mask), f3));
-    if (whole) {
-        _mm256_storeu_pd(w + k, _mm256_blendv_pd(old, x, _mm256_castsi256_pd(mask)));
-    } else {
-        _mm256_maskstore_pd(w + k, mask, x);
+    while (reached_ < count && any_end_[reached_] <= k) {
+        ++reached_;
     }
+    while (whole_ < count && all_end_[whole_] < k + 4) {
+        ++whole_;
+    }
+    const double* const* p = p_;
+    const __m256d* factors = f_;
+    // Each row's four columns of the tile; whole vectors where the row holds them.
+    TileRows<kRows> tile;
+    tile.ForEach([&](__m256d& x, unsigned r) {
+        const std::size_t room = room_[r];
+        if (k + 4 <= room) {
+            x = _mm256_loadu_pd(w_[r] + k);
+        } else {
+            x = _mm256_maskload_pd(w_[r] + k, TailMask(room > k ? room - k : 0));
+        }
+    });
+    // Groups that reach part of the tile: each product and difference where the row's run
+    // reaches, the other lanes kept. The pivots are read only as far as they are held.
+    for (std::size_t g = reached_; g < whole_; ++g) {
+        const __m256d* f = factors + 32 * g;
+        const unsigned* ends = ends_[g];
+        for (unsigned q = 0; q < 4; ++q) {
+            const double* pivot = p[4 * g + q] + k;
+            const __m256d u =
+                k + 4 <= width_ ? _mm256_loadu_pd(pivot)
+                                : _mm256_maskload_pd(pivot, TailMask(width_ > k ? width_ - k : 0));
+            tile.ForEach([&](__m256d& x, unsigned r) {
+                const std::size_t end = ends[r];
+                const __m256d lanes =
+                    _mm256_castsi256_pd(TailMask(end > k ? std::min<std::size_t>(end - k, 4) : 0));
+                const __m256d product = _mm256_mul_pd(u, f[4 * r + q]);
+                x = _mm256_blendv_pd(x, _mm256_sub_pd(x, product), lanes);
+            });
+        }
+    }
+    // Groups that reach all of it: the runs hold the tile, and so do the pivots.
+    for (std::size_t g = whole_; g < count; ++g) {
+        const __m256d* f = factors + 32 * g;
+        const double* const* pivots = p + 4 * g;
+        for (unsigned q = 0; q < 4; ++q) {
+            const __m256d u = _mm256_loadu_pd(pivots[q] + k);
+            tile.ForEach([&](__m256d& x, unsigned r) {
+                x = _mm256_sub_pd(x, _mm256_mul_pd(u, f[4 * r + q]));
+            });
+            tile.Done();
+        }
+    }
+    tile.ForEach([&](__m256d& x, unsigned r) {
+        const std::size_t room = room_[r];
+        if (k + 4 <= room) {
+            _mm256_storeu_pd(w_[r] + k, x);
+        } else if (k < room) {
+            _mm256_maskstore_pd(w_[r] + k, TailMask(room - k), x);
+        }
+    });
 }
 
-// The rest of group g's run for rows base..base + 3: two rows at a time over their common
-// length, then each row's own. room[r]: the columns row r holds.
-void BlockTileRest(const SparseBlockTask& task, unsigned base, std::size_t g, const double* f,
-                   const std::size_t* room) {
-    const std::size_t from = 4 * g + 8;
-    const double* p[4];
-    for (unsigned q = 0; q < 4; ++q) {
-        p[q] = task.p[4 * g + q] + from;
-    }
-    for (unsigned r = base; r < base + 4; r += 2) {
-        const std::size_t end0 = task.end[g * task.rows + r];
-        const std::size_t end1 = task.end[g * task.rows + r + 1];
-        const std::size_t length[2] = {end0 > from ? end0 - from : 0,
-                                       end1 > from ? end1 - from : 0};
-        const std::size_t common = std::min(length[0], length[1]);
-        if (common > 0) {
-            SubtractScaledPair(task.w[r] + from, task.w[r + 1] + from, p, f + 4 * (r - base),
-                               f + 4 * (r - base) + 4, common, room[r] - from, room[r + 1] - from);
+// Groups [first, last) of `sets` sets of four rows: each group's head, then its products on the
+// later groups' columns, so that each group's head is ready when its turn comes. `between` runs
+// after each group's divisions are under way: other rows' multiplies, to overlap with them.
+// \returns the groups whose heads passed; a group that stops is left undone.
+template <typename Between>
+std::size_t BlockHeads(const SparseBlockTask& task, unsigned sets, std::size_t first,
+                       std::size_t last, __m256d* constant, PassFactors& factors,
+                       Between&& between) {
+    for (std::size_t g = first; g < last; ++g) {
+        BlockHeadResult head[2];
+        bool good = true;
+        for (unsigned h = 0; h < sets; ++h) {
+            good = ComputeBlockHead(task, 4 * h, g, constant[h], head[h]) && good;
         }
-        for (unsigned s = 0; s < 2; ++s) {
-            if (length[s] > common) {
-                const double* rest[4] = {p[0] + common, p[1] + common, p[2] + common,
-                                         p[3] + common};
-                BlockRowRest(task.w[r + s] + from + common, rest, f + 4 * (r - base + s),
-                             length[s] - common, room[r + s] - from - common);
+        between();
+        if (!good) {
+            return g - first;
+        }
+        for (unsigned h = 0; h < sets; ++h) {
+            double* f = factors.scalar[g - first][h];
+            CommitBlockHead(task, 4 * h, g, head[h], constant[h], f);
+            for (unsigned i = 0; i < 16; ++i) {
+                factors.vector[g - first][4 * h + i / 4][i % 4] = _mm256_broadcast_sd(f + i);
+            }
+        }
+        for (std::size_t b = g + 1; b < last; ++b) {
+            for (unsigned h = 0; h < sets; ++h) {
+                BlockColumnsUnderGroup(task, 4 * h, g, b, factors.scalar[g - first][h]);
             }
         }
     }
+    return last - first;
 }
 
 } // namespace
@@ -368,60 +542,71 @@ void SubtractScaledTileAvx2(double* const* w, const double* const* p, const doub
     SubtractScaledPair(w[2], w[3], p, f + 8, f + 12, length, length, length);
 }
 
-std::size_t SubtractScaledBlockAvx2(const SparseBlockTask& task) {
-    static_assert(kSparseKernelPivots == 4 && kSparseTileRows == 4, "one row to a lane");
-    const unsigned quads = task.rows == kSparseBlockRows ? 2 : 1;
-    if (task.groups == 0) {
-        return 0;
-    }
-    std::size_t room[kSparseBlockRows] = {};
+namespace {
+
+template <unsigned kRows> std::size_t SubtractScaledBlockRows(const SparseBlockTask& task) {
+    constexpr unsigned sets = kRows / 4;
+    std::size_t room[kRows] = {};
+    std::size_t width = 0;
     for (std::size_t group = 0; group < task.groups; ++group) {
-        for (std::size_t r = 0; r < task.rows; ++r) {
-            room[r] = std::max<std::size_t>(room[r], task.end[group * task.rows + r]);
+        for (unsigned r = 0; r < kRows; ++r) {
+            room[r] = std::max<std::size_t>(room[r], task.end[group * kRows + r]);
+            width = std::max(width, room[r]);
         }
     }
     __m256d constant[2];
-    BlockHeadResult head[2];
-    alignas(32) double factors[2][2][16];
-    bool next = true;
-    for (unsigned h = 0; h < quads; ++h) {
+    for (unsigned h = 0; h < sets; ++h) {
         constant[h] = _mm256_loadu_pd(task.c + 4 * h);
-        next = next && ComputeBlockHead(task, 4 * h, 0, constant[h], head[h]);
     }
-    if (!next) {
-        return 0;
-    }
-    for (unsigned h = 0; h < quads; ++h) {
-        CommitBlockHead(task, 4 * h, 0, head[h], constant[h], factors[0][h]);
-    }
-    // The next group's chains of divisions start as soon as their columns are ready, so that they
-    // run while the rest of this group's run is computed; with eight rows, two chains at once.
-    std::size_t g = 0;
+    // The groups go kPassGroups at a time: their heads, then the rest of their runs in one pass.
+    // The next groups' heads wait only for the pass's first columns; their chains of divisions
+    // then run while the pass computes the rest.
+    alignas(32) PassFactors factors[2];
+    BlockPass<kRows> pass;
+    std::size_t first = 0;
+    std::size_t last = std::min(kFirstPassGroups, task.groups);
+    std::size_t done = BlockHeads(task, sets, first, last, constant, factors[0], [] {});
+    unsigned buffer = 0;
     for (;;) {
-        for (unsigned h = 0; h < quads; ++h) {
-            BlockTileFirst(task, 4 * h, g, factors[g & 1][h]);
-        }
-        next = g + 1 < task.groups;
-        for (unsigned h = 0; h < quads; ++h) {
-            next = next && ComputeBlockHead(task, 4 * h, g + 1, constant[h], head[h]);
-        }
-        if (next) {
-            for (unsigned h = 0; h < quads; ++h) {
-                CommitBlockHead(task, 4 * h, g + 1, head[h], constant[h], factors[(g + 1) & 1][h]);
-            }
-        }
-        for (unsigned h = 0; h < quads; ++h) {
-            BlockTileRest(task, 4 * h, g, factors[g & 1][h], room);
-        }
-        ++g;
-        if (!next) {
+        const bool stopped = first + done < last;
+        pass = done > 0 ? BlockPass<kRows>(task, first, first + done, 4 * last, factors[buffer],
+                                           room, width)
+                        : BlockPass<kRows>();
+        if (stopped || last == task.groups) {
+            pass.Finish();
+            done += first;
             break;
         }
+        const std::size_t next_last = std::min(last + kPassGroups, task.groups);
+        pass.RunTo(4 * next_last);
+        const std::size_t next_done =
+            BlockHeads(task, sets, last, next_last, constant, factors[buffer ^ 1],
+                       [&pass, heads = next_last - last]() mutable {
+                           // The pass's tiles spread over the heads.
+                           pass.RunTiles((pass.TilesLeft() + heads - 1) / heads);
+                           --heads;
+                       });
+        pass.Finish();
+        first = last;
+        last = next_last;
+        done = next_done;
+        buffer ^= 1;
     }
-    for (unsigned h = 0; h < quads; ++h) {
+    for (unsigned h = 0; h < sets; ++h) {
         _mm256_storeu_pd(task.c + 4 * h, constant[h]);
     }
-    return g;
+    return done;
+}
+
+} // namespace
+
+std::size_t SubtractScaledBlockAvx2(const SparseBlockTask& task) {
+    static_assert(kSparseKernelPivots == 4 && kSparseTileRows == 4, "one row to a lane");
+    if (task.groups == 0) {
+        return 0;
+    }
+    return task.rows == kSparseBlockRows ? SubtractScaledBlockRows<kSparseBlockRows>(task)
+                                         : SubtractScaledBlockRows<kSparseTileRows>(task);
 }
 
 void SubtractScaledAvx2(double* w, const double* const* p, const double* f, unsigned count,
