@@ -171,15 +171,15 @@ struct BlockHeadResult {
     __m256d constant;
 };
 
-// Group g's head for four rows from their columns 4g..4g + 3 (col, a row to a lane): false where
-// an entry is 0.0 or a factor not finite.
-bool ComputeBlockHead(const SparseBlockTask& task, std::size_t g, const __m256d* from,
+// Group g's head for rows base..base + 3: false where an entry is 0.0 or a factor not finite.
+bool ComputeBlockHead(const SparseBlockTask& task, unsigned base, std::size_t g,
                       const __m256d& constant, BlockHeadResult& out) {
     const std::size_t head = 4 * g;
     __m256d* col = out.col;
-    for (unsigned k = 0; k < 4; ++k) {
-        col[k] = from[k];
+    for (unsigned r = 0; r < 4; ++r) {
+        col[r] = _mm256_loadu_pd(task.w[base + r] + head);
     }
+    Transpose(col[0], col[1], col[2], col[3]);
     const __m256d zero = _mm256_setzero_pd();
     const __m256d magnitude = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7fffffffffffffffLL));
     const __m256d infinity = _mm256_set1_pd(HUGE_VAL);
@@ -203,312 +203,111 @@ bool ComputeBlockHead(const SparseBlockTask& task, std::size_t g, const __m256d*
     return _mm256_movemask_pd(good) == 0xF;
 }
 
-// Groups whose heads go one after the other before the rest of their runs is taken in one pass:
-// each element then goes through this many groups' pivots while it is held in a register.
-constexpr std::size_t kPassGroups = 4;
-// The first pass of a call takes fewer groups: until it starts, nothing overlaps the heads' chains
-// of divisions.
-constexpr std::size_t kFirstPassGroups = 4;
-
-// The factors of a pass's groups, each in a whole vector: the pass multiplies by them straight
-// from memory. [group of the pass][row][pivot of the group].
-struct PassFactors {
-    __m256d vector[kPassGroups][kSparseBlockRows][4];
-};
-
-// Lane r of v in every lane.
-template <int kLane> __m256d LaneEverywhere(__m256d v) {
-    return _mm256_permute4x64_pd(v, kLane * 0x55);
+// Stores a computed head; f[r * 4 + q] receives the factors.
+void CommitBlockHead(const SparseBlockTask& task, unsigned base, std::size_t g,
+                     BlockHeadResult& head, __m256d& constant, double* f) {
+    constant = head.constant;
+    Transpose(head.col[0], head.col[1], head.col[2], head.col[3]);
+    Transpose(head.factor[0], head.factor[1], head.factor[2], head.factor[3]);
+    for (unsigned r = 0; r < 4; ++r) {
+        _mm256_storeu_pd(task.w[base + r] + 4 * g, head.col[r]);
+        _mm256_storeu_pd(f + 4 * r, head.factor[r]);
+    }
 }
 
-// Lanes below `count` (0..8, more counts as 8) of two vectors: 8 - count elements in, and 4 more
-// for the second.
-alignas(32) constexpr long long kLanesBelow[16] = {-1, -1, -1, -1, -1, -1, -1, -1,
-                                                   0,  0,  0,  0,  0,  0,  0,  0};
-
-struct LanePair {
-    __m256d low;
-    __m256d high;
-};
-
-LanePair LanesBelow(std::size_t count) {
-    const long long* at = kLanesBelow + 8 - std::min<std::size_t>(count, 8);
-    return {_mm256_castsi256_pd(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at))),
-            _mm256_castsi256_pd(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 4)))};
+// Group g's four columns after its own: the next group's head, needed first.
+void BlockTileFirst(const SparseBlockTask& task, unsigned base, std::size_t g, const double* f) {
+    const std::size_t from = 4 * g + 4;
+    const double* p0 = task.p[4 * g];
+    const double* p1 = task.p[4 * g + 1];
+    const double* p2 = task.p[4 * g + 2];
+    const double* p3 = task.p[4 * g + 3];
+    for (unsigned r = 0; r < 4; ++r) {
+        const std::size_t end = task.end[g * task.rows + base + r];
+        const std::size_t count = end > from ? std::min<std::size_t>(4, end - from) : 0;
+        double* w = task.w[base + r] + from;
+        const double* fr = f + 4 * r;
+        // Whole vectors where they fit: masked moves are slow on some processors.
+        const bool whole = count == 4;
+        const __m256i mask = TailMask(count);
+        const auto load = [&](const double* at) {
+            return whole ? _mm256_loadu_pd(at) : _mm256_maskload_pd(at, mask);
+        };
+        __m256d x = load(w);
+        x = _mm256_sub_pd(x, _mm256_mul_pd(load(p0 + from), _mm256_set1_pd(fr[0])));
+        x = _mm256_sub_pd(x, _mm256_mul_pd(load(p1 + from), _mm256_set1_pd(fr[1])));
+        x = _mm256_sub_pd(x, _mm256_mul_pd(load(p2 + from), _mm256_set1_pd(fr[2])));
+        x = _mm256_sub_pd(x, _mm256_mul_pd(load(p3 + from), _mm256_set1_pd(fr[3])));
+        if (whole) {
+            _mm256_storeu_pd(w, x);
+        } else {
+            _mm256_maskstore_pd(w, mask, x);
+        }
+    }
 }
 
-// The rest of the runs of four rows (base..base + 3) under groups [first, last), whose heads have
-// all passed, from column `from` on: eight columns of the four rows at a time stay in registers
-// while every pivot of the groups goes by in order, so each element receives its products and
-// differences in the order of the pivot-by-pivot loop; each pivot vector loaded serves the four
-// rows and each factor loaded two vectors. A group reaches a column of a row only below the
-// row's end during that group; the ends grow from group to group, so for each tile the groups
-// that reach none of it come first, then those that reach part of it (masked lanes), then those
-// that reach all of it, which run without masks.
-class BlockPass {
-public:
-    BlockPass() = default;
-    BlockPass(const SparseBlockTask& task, unsigned base, std::size_t first, std::size_t last,
-              std::size_t from, const PassFactors& factors, const std::size_t* room,
-              std::size_t width)
-        : p_(task.p + 4 * first), f_(&factors.vector[0][base][0]), count_(last - first),
-          next_(from), width_(width) {
-        for (unsigned r = 0; r < 4; ++r) {
-            w_[r] = task.w[base + r];
-            room_[r] = room[base + r];
-        }
-        for (std::size_t g = 0; g < count_; ++g) {
-            const unsigned* end = task.end + (first + g) * task.rows + base;
-            any_end_[g] = *std::max_element(end, end + 4);
-            all_end_[g] = *std::min_element(end, end + 4);
-            std::copy(end, end + 4, ends_[g]);
-        }
-        if (count_ > 0) {
-            to_ = any_end_[count_ - 1];
-        }
+// One row's columns [0, length) under four pivots; the row holds `room` columns. The last, partial
+// vector is loaded whole where the row holds it and its other lanes are written back unchanged:
+// masked stores are slow on some processors.
+void BlockRowRest(double* w, const double* const* p, const double* f, std::size_t length,
+                  std::size_t room) {
+    const __m256d f0 = _mm256_set1_pd(f[0]), f1 = _mm256_set1_pd(f[1]);
+    const __m256d f2 = _mm256_set1_pd(f[2]), f3 = _mm256_set1_pd(f[3]);
+    std::size_t k = 0;
+    for (; k + 4 <= length; k += 4) {
+        __m256d x = _mm256_loadu_pd(w + k);
+        x = _mm256_sub_pd(x, _mm256_mul_pd(_mm256_loadu_pd(p[0] + k), f0));
+        x = _mm256_sub_pd(x, _mm256_mul_pd(_mm256_loadu_pd(p[1] + k), f1));
+        x = _mm256_sub_pd(x, _mm256_mul_pd(_mm256_loadu_pd(p[2] + k), f2));
+        x = _mm256_sub_pd(x, _mm256_mul_pd(_mm256_loadu_pd(p[3] + k), f3));
+        _mm256_storeu_pd(w + k, x);
     }
-
-    /// Runs tiles until the columns below `column` are done.
-    void RunTo(std::size_t column) {
-        while (next_ < to_ && next_ < column) {
-            Tile();
-        }
-    }
-
-    void RunTiles(std::size_t count) {
-        for (std::size_t t = 0; t < count && next_ < to_; ++t) {
-            Tile();
-        }
-    }
-
-    std::size_t TilesLeft() const { return next_ < to_ ? (to_ - next_ + 7) / 8 : 0; }
-
-    void Finish() { RunTo(to_); }
-
-private:
-    void Tile();
-    void WholeTile(std::size_t k);
-
-    const double* const* p_ = nullptr; // the first group's pivot rows
-    const __m256d* f_ = nullptr;       // the first group's factors, f_[32 * g + 4 * r + q]
-    std::size_t count_ = 0;            // groups
-    std::size_t next_ = 0;             // the next tile's first column
-    std::size_t to_ = 0;
-    std::size_t width_ = 0; // the columns the pivot rows hold
-    double* w_[4] = {};
-    std::size_t room_[4] = {};
-    // Per group: the farthest and the nearest end of the rows, and each row's.
-    std::size_t any_end_[kPassGroups] = {};
-    std::size_t all_end_[kPassGroups] = {};
-    unsigned ends_[kPassGroups][4] = {};
-    // The first group whose runs pass the tile's first column, and the first whose runs cover
-    // the whole tile; both only grow as the tiles go on.
-    std::size_t reached_ = 0;
-    std::size_t whole_ = 0;
-};
-
-// A tile: row r's first four columns in x_r, the next four in y_r, named so that they stay in
-// registers. Done() ends one pivot's products before the next pivot's loads: GCC would otherwise
-// load several pivots' vectors and factors first and, short of registers, spill the tile.
-struct TileRows {
-    __m256d x0, y0, x1, y1, x2, y2, x3, y3;
-    template <typename F> void ForEach(F&& f) {
-        f(x0, y0, 0u);
-        f(x1, y1, 1u);
-        f(x2, y2, 2u);
-        f(x3, y3, 3u);
-    }
-    void Done() {
-#if defined(__GNUC__) || defined(__clang__)
-        __asm__ volatile(""
-                         : "+x"(x0), "+x"(y0), "+x"(x1), "+x"(y1), "+x"(x2), "+x"(y2), "+x"(x3),
-                           "+x"(y3)::"memory");
-#endif
-    }
-};
-
-void BlockPass::WholeTile(std::size_t k) {
-    const double* const* p = p_;
-    const __m256d* f = f_;
-    TileRows tile;
-    tile.ForEach([&](__m256d& x, __m256d& y, unsigned r) {
-        x = _mm256_loadu_pd(w_[r] + k);
-        y = _mm256_loadu_pd(w_[r] + k + 4);
-    });
-    const std::size_t pivots = 4 * count_;
-    for (std::size_t q = 0; q < pivots; ++q) {
-        const __m256d u = _mm256_loadu_pd(p[q] + k);
-        const __m256d v = _mm256_loadu_pd(p[q] + k + 4);
-        const __m256d* fq = f + 32 * (q / 4) + q % 4;
-        tile.ForEach([&](__m256d& x, __m256d& y, unsigned r) {
-            const __m256d factor = fq[4 * r];
-            x = _mm256_sub_pd(x, _mm256_mul_pd(u, factor));
-            y = _mm256_sub_pd(y, _mm256_mul_pd(v, factor));
-        });
-        tile.Done();
-    }
-    tile.ForEach([&](__m256d& x, __m256d& y, unsigned r) {
-        _mm256_storeu_pd(w_[r] + k, x);
-        _mm256_storeu_pd(w_[r] + k + 4, y);
-    });
-}
-
-void BlockPass::Tile() {
-    const std::size_t k = next_;
-    next_ += 8;
-    if (k + 8 <= all_end_[0]) {
-        // Every group reaches the whole tile: the common case, without masks or bounds.
-        WholeTile(k);
+    if (k == length) {
         return;
     }
-    const std::size_t count = count_;
-    while (reached_ < count && any_end_[reached_] <= k) {
-        ++reached_;
+    const __m256i mask = TailMask(length - k);
+    const bool whole = k + 4 <= room;
+    const __m256d old = whole ? _mm256_loadu_pd(w + k) : _mm256_maskload_pd(w + k, mask);
+    __m256d x = old;
+    x = _mm256_sub_pd(x, _mm256_mul_pd(_mm256_maskload_pd(p[0] + k, mask), f0));
+    x = _mm256_sub_pd(x, _mm256_mul_pd(_mm256_maskload_pd(p[1] + k, mask), f1));
+    x = _mm256_sub_pd(x, _mm256_mul_pd(_mm256_maskload_pd(p[2] + k, mask), f2));
+    x = _mm256_sub_pd(x, _mm256_mul_pd(_mm256_maskload_pd(p[3] + k, mask), f3));
+    if (whole) {
+        _mm256_storeu_pd(w + k, _mm256_blendv_pd(old, x, _mm256_castsi256_pd(mask)));
+    } else {
+        _mm256_maskstore_pd(w + k, mask, x);
     }
-    while (whole_ < count && all_end_[whole_] < k + 8) {
-        ++whole_;
-    }
-    const double* const* p = p_;
-    const __m256d* factors = f_;
-    // Whole vectors where the row holds them, masked ones at its very end.
-    TileRows tile;
-    tile.ForEach([&](__m256d& x, __m256d& y, unsigned r) {
-        const std::size_t room = room_[r];
-        if (k + 8 <= room) {
-            x = _mm256_loadu_pd(w_[r] + k);
-            y = _mm256_loadu_pd(w_[r] + k + 4);
-        } else {
-            const LanePair held = LanesBelow(room > k ? room - k : 0);
-            x = _mm256_maskload_pd(w_[r] + k, _mm256_castpd_si256(held.low));
-            y = _mm256_maskload_pd(w_[r] + k + 4, _mm256_castpd_si256(held.high));
-        }
-    });
-    // Groups that reach part of the tile: each product and difference where the row's run
-    // reaches, the other lanes kept. The pivots are read only as far as they are held.
-    const LanePair readable = LanesBelow(width_ > k ? width_ - k : 0);
-    for (std::size_t g = reached_; g < whole_; ++g) {
-        const __m256d* f = factors + 32 * g;
-        const unsigned* ends = ends_[g];
-        for (unsigned q = 0; q < 4; ++q) {
-            const double* pivot = p[4 * g + q] + k;
-            __m256d u, v;
-            if (k + 8 <= width_) {
-                u = _mm256_loadu_pd(pivot);
-                v = _mm256_loadu_pd(pivot + 4);
-            } else {
-                u = _mm256_maskload_pd(pivot, _mm256_castpd_si256(readable.low));
-                v = _mm256_maskload_pd(pivot + 4, _mm256_castpd_si256(readable.high));
-            }
-            tile.ForEach([&](__m256d& x, __m256d& y, unsigned r) {
-                const std::size_t end = ends[r];
-                const LanePair lanes = LanesBelow(end > k ? end - k : 0);
-                const __m256d factor = f[4 * r + q];
-                x = _mm256_blendv_pd(x, _mm256_sub_pd(x, _mm256_mul_pd(u, factor)), lanes.low);
-                y = _mm256_blendv_pd(y, _mm256_sub_pd(y, _mm256_mul_pd(v, factor)), lanes.high);
-            });
-        }
-    }
-    // Groups that reach all of it: the runs hold the tile, and so do the pivots.
-    for (std::size_t g = whole_; g < count; ++g) {
-        const __m256d* f = factors + 32 * g;
-        const double* const* pivots = p + 4 * g;
-        for (unsigned q = 0; q < 4; ++q) {
-            const __m256d u = _mm256_loadu_pd(pivots[q] + k);
-            const __m256d v = _mm256_loadu_pd(pivots[q] + k + 4);
-            tile.ForEach([&](__m256d& x, __m256d& y, unsigned r) {
-                const __m256d factor = f[4 * r + q];
-                x = _mm256_sub_pd(x, _mm256_mul_pd(u, factor));
-                y = _mm256_sub_pd(y, _mm256_mul_pd(v, factor));
-            });
-            tile.Done();
-        }
-    }
-    tile.ForEach([&](__m256d& x, __m256d& y, unsigned r) {
-        const std::size_t room = room_[r];
-        if (k + 8 <= room) {
-            _mm256_storeu_pd(w_[r] + k, x);
-            _mm256_storeu_pd(w_[r] + k + 4, y);
-        } else if (k < room) {
-            const LanePair held = LanesBelow(room - k);
-            _mm256_maskstore_pd(w_[r] + k, _mm256_castpd_si256(held.low), x);
-            _mm256_maskstore_pd(w_[r] + k + 4, _mm256_castpd_si256(held.high), y);
-        }
-    });
 }
 
-// Groups [first, last) of `sets` sets of four rows: each group's head, then its products on the
-// later groups' columns, so that each group's head is ready when its turn comes. The groups'
-// columns stay a row to a lane from the first head to the last, so that no factor goes through
-// memory on its way to the next head. `between` runs after each group's divisions are under way:
-// other rows' multiplies, to overlap with them.
-// \returns the groups whose heads passed; a group that stops is left undone.
-template <typename Between>
-std::size_t BlockHeads(const SparseBlockTask& task, unsigned sets, std::size_t first,
-                       std::size_t last, __m256d* constant, PassFactors& factors,
-                       Between&& between) {
-    // cols[h][b - first][k]: column 4b + k of set h's rows.
-    __m256d cols[2][kPassGroups][4];
-    for (unsigned h = 0; h < sets; ++h) {
-        for (std::size_t b = first; b < last; ++b) {
-            __m256d* col = cols[h][b - first];
-            for (unsigned r = 0; r < 4; ++r) {
-                col[r] = _mm256_loadu_pd(task.w[4 * h + r] + 4 * b);
-            }
-            Transpose(col[0], col[1], col[2], col[3]);
-        }
+// The rest of group g's run for rows base..base + 3: two rows at a time over their common
+// length, then each row's own. room[r]: the columns row r holds.
+void BlockTileRest(const SparseBlockTask& task, unsigned base, std::size_t g, const double* f,
+                   const std::size_t* room) {
+    const std::size_t from = 4 * g + 8;
+    const double* p[4];
+    for (unsigned q = 0; q < 4; ++q) {
+        p[q] = task.p[4 * g + q] + from;
     }
-    std::size_t g = first;
-    for (; g < last; ++g) {
-        BlockHeadResult head[2];
-        bool good = true;
-        for (unsigned h = 0; h < sets; ++h) {
-            good = ComputeBlockHead(task, g, cols[h][g - first], constant[h], head[h]) && good;
+    for (unsigned r = base; r < base + 4; r += 2) {
+        const std::size_t end0 = task.end[g * task.rows + r];
+        const std::size_t end1 = task.end[g * task.rows + r + 1];
+        const std::size_t length[2] = {end0 > from ? end0 - from : 0,
+                                       end1 > from ? end1 - from : 0};
+        const std::size_t common = std::min(length[0], length[1]);
+        if (common > 0) {
+            SubtractScaledPair(task.w[r] + from, task.w[r + 1] + from, p, f + 4 * (r - base),
+                               f + 4 * (r - base) + 4, common, room[r] - from, room[r + 1] - from);
         }
-        between();
-        if (!good) {
-            break;
-        }
-        for (unsigned h = 0; h < sets; ++h) {
-            constant[h] = head[h].constant;
-            const __m256d* f = head[h].factor;
-            for (unsigned k = 0; k < 4; ++k) {
-                cols[h][g - first][k] = head[h].col[k];
-            }
-            // The later groups' columns, in the lanes of the rows whose runs reach them.
-            const unsigned* end = task.end + g * task.rows + 4 * h;
-            const __m256i ends = _mm256_set_epi64x(end[3], end[2], end[1], end[0]);
-            for (std::size_t b = g + 1; b < last; ++b) {
-                for (unsigned k = 0; k < 4; ++k) {
-                    const std::size_t column = 4 * b + k;
-                    __m256d x = cols[h][b - first][k];
-                    for (unsigned q = 0; q < 4; ++q) {
-                        const __m256d pivot = _mm256_set1_pd(task.p[4 * g + q][column]);
-                        x = _mm256_sub_pd(x, _mm256_mul_pd(pivot, f[q]));
-                    }
-                    const __m256d reach = _mm256_castsi256_pd(_mm256_cmpgt_epi64(
-                        ends, _mm256_set1_epi64x(static_cast<long long>(column))));
-                    cols[h][b - first][k] = _mm256_blendv_pd(cols[h][b - first][k], x, reach);
-                }
-            }
-            __m256d(*to)[4] = factors.vector[g - first] + 4 * h;
-            for (unsigned q = 0; q < 4; ++q) {
-                to[0][q] = LaneEverywhere<0>(f[q]);
-                to[1][q] = LaneEverywhere<1>(f[q]);
-                to[2][q] = LaneEverywhere<2>(f[q]);
-                to[3][q] = LaneEverywhere<3>(f[q]);
+        for (unsigned s = 0; s < 2; ++s) {
+            if (length[s] > common) {
+                const double* rest[4] = {p[0] + common, p[1] + common, p[2] + common,
+                                         p[3] + common};
+                BlockRowRest(task.w[r + s] + from + common, rest, f + 4 * (r - base + s),
+                             length[s] - common, room[r + s] - from - common);
             }
         }
     }
-    for (unsigned h = 0; h < sets; ++h) {
-        for (std::size_t b = first; b < last; ++b) {
-            __m256d* col = cols[h][b - first];
-            Transpose(col[0], col[1], col[2], col[3]);
-            for (unsigned r = 0; r < 4; ++r) {
-                _mm256_storeu_pd(task.w[4 * h + r] + 4 * b, col[r]);
-            }
-        }
-    }
-    return g - first;
 }
 
 } // namespace
@@ -571,70 +370,58 @@ void SubtractScaledTileAvx2(double* const* w, const double* const* p, const doub
 
 std::size_t SubtractScaledBlockAvx2(const SparseBlockTask& task) {
     static_assert(kSparseKernelPivots == 4 && kSparseTileRows == 4, "one row to a lane");
-    const unsigned sets = task.rows == kSparseBlockRows ? 2 : 1;
+    const unsigned quads = task.rows == kSparseBlockRows ? 2 : 1;
     if (task.groups == 0) {
         return 0;
     }
     std::size_t room[kSparseBlockRows] = {};
-    std::size_t width = 0;
     for (std::size_t group = 0; group < task.groups; ++group) {
         for (std::size_t r = 0; r < task.rows; ++r) {
             room[r] = std::max<std::size_t>(room[r], task.end[group * task.rows + r]);
-            width = std::max(width, room[r]);
         }
     }
     __m256d constant[2];
-    for (unsigned h = 0; h < sets; ++h) {
+    BlockHeadResult head[2];
+    alignas(32) double factors[2][2][16];
+    bool next = true;
+    for (unsigned h = 0; h < quads; ++h) {
         constant[h] = _mm256_loadu_pd(task.c + 4 * h);
+        next = next && ComputeBlockHead(task, 4 * h, 0, constant[h], head[h]);
     }
-    // The groups go kPassGroups at a time: their heads, then the rest of their runs in one pass.
-    // The next groups' heads wait only for the pass's first columns; their chains of divisions
-    // then run while the pass computes the rest.
-    alignas(32) PassFactors factors[2];
-    BlockPass pass[2];
-    std::size_t first = 0;
-    std::size_t last = std::min(kFirstPassGroups, task.groups);
-    std::size_t done = BlockHeads(task, sets, first, last, constant, factors[0], [] {});
-    unsigned buffer = 0;
+    if (!next) {
+        return 0;
+    }
+    for (unsigned h = 0; h < quads; ++h) {
+        CommitBlockHead(task, 4 * h, 0, head[h], constant[h], factors[0][h]);
+    }
+    // The next group's chains of divisions start as soon as their columns are ready, so that they
+    // run while the rest of this group's run is computed; with eight rows, two chains at once.
+    std::size_t g = 0;
     for (;;) {
-        const bool stopped = first + done < last;
-        for (unsigned h = 0; h < sets; ++h) {
-            pass[h] = done > 0 ? BlockPass(task, 4 * h, first, first + done, 4 * last,
-                                           factors[buffer], room, width)
-                               : BlockPass();
+        for (unsigned h = 0; h < quads; ++h) {
+            BlockTileFirst(task, 4 * h, g, factors[g & 1][h]);
         }
-        if (stopped || last == task.groups) {
-            for (unsigned h = 0; h < sets; ++h) {
-                pass[h].Finish();
+        next = g + 1 < task.groups;
+        for (unsigned h = 0; h < quads; ++h) {
+            next = next && ComputeBlockHead(task, 4 * h, g + 1, constant[h], head[h]);
+        }
+        if (next) {
+            for (unsigned h = 0; h < quads; ++h) {
+                CommitBlockHead(task, 4 * h, g + 1, head[h], constant[h], factors[(g + 1) & 1][h]);
             }
-            done += first;
+        }
+        for (unsigned h = 0; h < quads; ++h) {
+            BlockTileRest(task, 4 * h, g, factors[g & 1][h], room);
+        }
+        ++g;
+        if (!next) {
             break;
         }
-        const std::size_t next_last = std::min(last + kPassGroups, task.groups);
-        for (unsigned h = 0; h < sets; ++h) {
-            pass[h].RunTo(4 * next_last);
-        }
-        const std::size_t next_done =
-            BlockHeads(task, sets, last, next_last, constant, factors[buffer ^ 1],
-                       [&, heads = next_last - last]() mutable {
-                           // The pass's tiles spread over the heads.
-                           for (unsigned h = 0; h < sets; ++h) {
-                               pass[h].RunTiles((pass[h].TilesLeft() + heads - 1) / heads);
-                           }
-                           --heads;
-                       });
-        for (unsigned h = 0; h < sets; ++h) {
-            pass[h].Finish();
-        }
-        first = last;
-        last = next_last;
-        done = next_done;
-        buffer ^= 1;
     }
-    for (unsigned h = 0; h < sets; ++h) {
+    for (unsigned h = 0; h < quads; ++h) {
         _mm256_storeu_pd(task.c + 4 * h, constant[h]);
     }
-    return done;
+    return g;
 }
 
 void SubtractScaledAvx2(double* w, const double* const* p, const double* f, unsigned count,
