@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
 #include <exception>
 #include <utility>
 
@@ -339,6 +340,7 @@ void SparseElimination::UpdateWindowRows(
     std::size_t batch_size = 0;
     std::size_t batch_first = 0;
     std::size_t batch_from = 0;
+    std::size_t first_most = 2;
     const auto flush = [&] {
         std::size_t stops[kRowsTogether];
         constexpr std::size_t kTile = kSparseTileRows;
@@ -361,18 +363,22 @@ void SparseElimination::UpdateWindowRows(
             for (std::size_t r = 0; r < batch_size; ++r) {
                 window[r] = &windows_[batch[r]];
             }
-            // Few groups first and more after each call that went through, as for four rows.
+            // Few groups first and more after each call that went through, as for four rows;
+            // after a batch that went through the whole block, the next one starts with all of it.
             std::size_t from = batch_from;
-            for (std::size_t most = 2;; most *= 2) {
+            bool through = false;
+            for (std::size_t most = first_most;; most *= 2) {
                 const std::size_t planned = std::min(most, (count - from) / kSparseKernelPivots);
                 const std::size_t done =
                     planned > 0 ? ApplyGroupsToTile(batch, window, batch_size, from, count, most)
                                 : 0;
                 from += done;
-                if (done == 0 || done < planned * kSparseKernelPivots) {
+                through = done > 0 && done == planned * kSparseKernelPivots;
+                if (!through || count - from < kSparseKernelPivots) {
                     break;
                 }
             }
+            first_most = through ? kMaxBlockPivots / kSparseKernelPivots : 2;
             ApplyToWindowRows(batch, kTile, from, count, stops);
             ApplyToWindowRows(batch + kTile, kTile, from, count, stops + kTile);
         } else if (batch_size > kTile) {
@@ -616,12 +622,19 @@ std::size_t SparseElimination::ApplyGroupsToTile(const unsigned int* row_of,
         const SparseWindow& w = *window[r];
         hi[r] = w.Hi();
         // A row passed by at the first pivots goes on alone; and a call grows no window by more
-        // than kWindowSlack columns, so that a row that stops early has not been grown for nothing.
+        // than kWindowSlack columns beyond the pivots it plans, so that a row that stops early
+        // has not been grown for nothing.
         if (first + kPivots > hi[r] || w.At(first) == 0.0) {
             return 0;
         }
-        limit[r] = hi[r] + static_cast<unsigned int>(kWindowSlack);
+        limit[r] = hi[r] + static_cast<unsigned int>(kWindowSlack + planned * kPivots);
     }
+    // Rows whose runs end together (the rows above the pivots of a band do) are planned as one.
+    bool same_end = true;
+    for (std::size_t r = 1; r < rows; ++r) {
+        same_end = same_end && hi[r] == hi[0];
+    }
+    const std::size_t planned_rows = same_end ? 1 : rows;
     // Each group's run for each row, as the group's pivots extend it.
     unsigned ends[kMaxGroups * kSparseBlockRows];
     std::size_t groups = 0;
@@ -633,7 +646,7 @@ std::size_t SparseElimination::ApplyGroupsToTile(const unsigned int* row_of,
             reach = std::max(reach, pivot[q].end);
         }
         bool fits = true;
-        for (std::size_t r = 0; r < rows && fits; ++r) {
+        for (std::size_t r = 0; r < planned_rows && fits; ++r) {
             if (reach > hi[r] && reach - hi[r] > kWindowSlack) {
                 for (unsigned q = 0; q < kPivots && fits; ++q) {
                     fits = pivot[q].end <= hi[r] || WorthExtending(hi[r], pivot[q]);
@@ -646,13 +659,18 @@ std::size_t SparseElimination::ApplyGroupsToTile(const unsigned int* row_of,
         if (!fits) {
             break;
         }
-        for (std::size_t r = 0; r < rows; ++r) {
+        for (std::size_t r = 0; r < planned_rows; ++r) {
             hi[r] = std::max(hi[r], reach);
-            ends[groups * rows + r] = hi[r] - first;
+        }
+        for (std::size_t r = 0; r < rows; ++r) {
+            ends[groups * rows + r] = hi[same_end ? 0 : r] - first;
         }
     }
     if (groups == 0) {
         return 0;
+    }
+    for (std::size_t r = planned_rows; r < rows; ++r) {
+        hi[r] = hi[0];
     }
     const std::size_t count = groups * kPivots;
     const double* pivot_rows[kMaxBlockPivots];
