@@ -1,7 +1,7 @@
 // The sparse solver's block kernel alone, on the runs that a band of width 63 gives it (the
 // 63 x 63 grid): eight rows under 2 to 16 groups of four pivots, each group's run four columns
-// longer than the one before. The rows are reset before each call (a copy of 8 x 128 to
-// 8 x 192 doubles, inside the timing).
+// longer than the one before. The rows are reset before each call (a copy of 8 x 72 to
+// 8 x 128 doubles, inside the timing).
 //
 //   build/bench/bench/sparse/bench_sparse_kernel --benchmark_filter=Avx2
 #include "equation_group/sparse/SparseWindowKernel.h"
