@@ -2,6 +2,7 @@
 // where a row has filled in, computes its filled run as a whole, several pivots in one pass.
 #include "equation_group/sparse/SparseElimination.h"
 #include "equation/CalcEquation.h"
+#include "equation_group/sparse/ColumnAlignment.h"
 #include "equation_group/sparse/SparseRow.h"
 #include "support/SolverThreads.h"
 #include "support/WorkerPool.h"
@@ -73,9 +74,13 @@ unsigned int SparseElimination::Run() {
         IndexRows();
         threads_ = platform::SolverThreadCount();
         pivots_.assign(kMaxBlockPivots, Pivot());
-        pivot_storage_.assign(std::size_t(kMaxBlockPivots) * (std::size_t(n_) + 2), 0.0);
+        // Each saved row puts column 1 at a vector's start, as the windows do.
+        const std::size_t stride = (std::size_t(n_) + 2 + 2 * kColumnsPerVector - 1) /
+                                   kColumnsPerVector * kColumnsPerVector;
+        pivot_storage_.assign(std::size_t(kMaxBlockPivots) * stride + kColumnsPerVector, 0.0);
+        double* const rows = FirstVectorStart(pivot_storage_.data()) + kColumnsPerVector - 1;
         for (std::size_t slot = 0; slot < kMaxBlockPivots; ++slot) {
-            pivots_[slot].values = pivot_storage_.data() + slot * (std::size_t(n_) + 2);
+            pivots_[slot].values = rows + slot * stride;
         }
         unsigned int block = kMaxBlockPivots / 2;
         for (unsigned int first = 1; first <= n_ && failed == 0;) {

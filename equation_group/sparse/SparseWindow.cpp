@@ -1,5 +1,6 @@
 // The window's storage: growth to the right, return of the columns passed on the left.
 #include "equation_group/sparse/SparseWindow.h"
+#include "equation_group/sparse/ColumnAlignment.h"
 #include "equation_group/sparse/SparseRow.h"
 
 #include <algorithm>
@@ -23,10 +24,9 @@ void SparseWindow::Open(unsigned lo, unsigned hi) {
     // the passed ones: a short one starts with room for them, which spares it the first copies.
     // (Room beyond a long run would stay unused on the large grids.)
     const std::size_t length = hi - lo;
-    Reallocate(std::max(length, kPassedRoom) + kSlack);
-    base_ = lo;
     lo_ = lo;
     hi_ = lo;
+    Reallocate(std::max(length, kPassedRoom) + kSlack);
     active_ = true;
     ExtendTo(hi);
 }
@@ -53,7 +53,7 @@ void SparseWindow::SpillBelow(unsigned lo, PackedEntries& passed) {
         return;
     }
     // Either every entry is appended or none.
-    passed.AppendRun(static_cast<int>(lo_), data_.get() + (lo_ - base_), lo - lo_);
+    passed.AppendRun(static_cast<int>(lo_), data_ + (lo_ - base_), lo - lo_);
     DropBelow(lo);
 }
 
@@ -82,9 +82,11 @@ void SparseWindow::Slide() noexcept {
     // passed and the run's old place are zeroed, as the rest of the storage beyond Hi() is.
     const std::size_t length = hi_ - lo_;
     const std::size_t offset = lo_ - base_;
-    std::memmove(data_.get(), data_.get() + offset, length * sizeof(double));
-    std::fill(data_.get() + length, data_.get() + offset + length, 0.0);
-    base_ = lo_;
+    const unsigned base = VectorStartAtOrBelow(lo_);
+    const std::size_t start = lo_ - base;
+    std::memmove(data_ + start, data_ + offset, length * sizeof(double));
+    std::fill(data_ + start + length, data_ + offset + length, 0.0);
+    base_ = base;
 }
 
 void SparseWindow::Close(SparseRow& map) {
@@ -111,7 +113,8 @@ void SparseWindow::Close(SparseRow& map) {
         }
         throw;
     }
-    data_.reset();
+    storage_.reset();
+    data_ = nullptr;
     capacity_ = 0;
     base_ = lo_ = hi_ = 0;
     active_ = false;
@@ -120,15 +123,22 @@ void SparseWindow::Close(SparseRow& map) {
 void SparseWindow::Reallocate(std::size_t capacity) {
     // The run is copied and the rest is zeroed: every column beyond Hi() reads 0.0 when the
     // window grows into it.
-    std::unique_ptr<double[]> data(new double[capacity]);
+    // It starts at the vector that holds column Lo(), whose place in it every window shares.
+    const unsigned base = VectorStartAtOrBelow(lo_);
+    const std::size_t start = lo_ - base;
+    const std::size_t room = capacity + start;
+    std::unique_ptr<double[]> storage(new double[room + kColumnsPerVector - 1]);
+    double* const data = FirstVectorStart(storage.get());
     const std::size_t length = data_ != nullptr ? hi_ - lo_ : 0;
+    std::fill(data, data + start, 0.0);
     if (length > 0) {
-        std::memcpy(data.get(), data_.get() + (lo_ - base_), length * sizeof(double));
+        std::memcpy(data + start, data_ + (lo_ - base_), length * sizeof(double));
     }
-    std::fill(data.get() + length, data.get() + capacity, 0.0);
-    data_ = std::move(data);
-    capacity_ = capacity;
-    base_ = lo_;
+    std::fill(data + start + length, data + room, 0.0);
+    storage_ = std::move(storage);
+    data_ = data;
+    capacity_ = room;
+    base_ = base;
 }
 
 } // namespace quenmar::equation_group

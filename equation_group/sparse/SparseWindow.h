@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <utility>
 
 namespace quenmar::equation_group {
 
@@ -25,8 +26,17 @@ public:
     SparseWindow() noexcept = default;
     SparseWindow(const SparseWindow&) = delete;
     SparseWindow& operator=(const SparseWindow&) = delete;
-    SparseWindow(SparseWindow&&) noexcept = default;
-    SparseWindow& operator=(SparseWindow&&) noexcept = default;
+    SparseWindow(SparseWindow&& other) noexcept { *this = std::move(other); }
+    SparseWindow& operator=(SparseWindow&& other) noexcept {
+        storage_ = std::move(other.storage_);
+        data_ = std::exchange(other.data_, nullptr);
+        base_ = other.base_;
+        lo_ = other.lo_;
+        hi_ = other.hi_;
+        capacity_ = std::exchange(other.capacity_, 0);
+        active_ = std::exchange(other.active_, false);
+        return *this;
+    }
     ~SparseWindow() = default;
 
     bool Active() const noexcept { return active_; }
@@ -37,8 +47,8 @@ public:
     double& At(unsigned k) noexcept { return data_[k - base_]; }
     double At(unsigned k) const noexcept { return data_[k - base_]; }
     /// Column k's place, for Lo() <= k <= Hi().
-    double* From(unsigned k) noexcept { return data_.get() + (k - base_); }
-    const double* From(unsigned k) const noexcept { return data_.get() + (k - base_); }
+    double* From(unsigned k) noexcept { return data_ + (k - base_); }
+    const double* From(unsigned k) const noexcept { return data_ + (k - base_); }
 
     /// \brief Makes the window [lo, hi) of zeros; the row must have no window yet.
     void Open(unsigned lo, unsigned hi);
@@ -60,8 +70,9 @@ private:
     void Slide() noexcept;
     void Reallocate(std::size_t capacity);
 
-    std::unique_ptr<double[]> data_;
-    unsigned base_ = 0; // column of data_[0]
+    std::unique_ptr<double[]> storage_;
+    double* data_ = nullptr; // the first vector start in storage_
+    unsigned base_ = 0;      // column of data_[0], VectorStartAtOrBelow() of a column
     unsigned lo_ = 0;
     unsigned hi_ = 0;
     std::size_t capacity_ = 0;

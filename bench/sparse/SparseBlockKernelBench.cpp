@@ -1,0 +1,105 @@
+// The sparse solver's block kernel alone, on the runs that a band of width 63 gives it (the
+// 63 x 63 grid): eight rows under 2 to 16 groups of four pivots, each group's run four columns
+// longer than the one before. The rows are reset before each call (a copy of 8 x 72 to
+// 8 x 128 doubles, inside the timing).
+//
+//   build/bench/bench/sparse/bench_sparse_kernel --benchmark_filter=Avx2
+#include "equation_group/sparse/SparseWindowKernel.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+
+#include <cstddef>
+#include <random>
+#include <vector>
+
+namespace {
+
+using quenmar::equation_group::kSparseBlockRows;
+using quenmar::equation_group::kSparseKernelPivots;
+using quenmar::equation_group::SparseBlockKernel;
+using quenmar::equation_group::SparseBlockTask;
+
+constexpr unsigned kBand = 63;
+
+void BlockKernel(benchmark::State& state, SparseBlockKernel kernel) {
+    const std::size_t groups = static_cast<std::size_t>(state.range(0));
+    const std::size_t rows = kSparseBlockRows;
+    const std::size_t pivots = groups * kSparseKernelPivots;
+    const std::size_t width = pivots + kBand + 1;
+    std::mt19937_64 rng(5);
+    std::uniform_real_distribution<double> value(0.5, 1.5);
+    std::vector<std::vector<double>> pivot_rows(pivots, std::vector<double>(width, 0.0));
+    std::vector<double> pivot_values(pivots);
+    std::vector<double> pivot_constants(pivots);
+    for (std::size_t q = 0; q < pivots; ++q) {
+        for (std::size_t k = q + 1; k <= q + kBand && k < width; ++k) {
+            pivot_rows[q][k] = value(rng) * 0.01;
+        }
+        pivot_values[q] = pivot_rows[q][q] = value(rng);
+        pivot_constants[q] = value(rng);
+    }
+    std::vector<unsigned> ends(groups * rows);
+    for (std::size_t g = 0; g < groups; ++g) {
+        for (std::size_t r = 0; r < rows; ++r) {
+            ends[g * rows + r] = static_cast<unsigned>(kBand + kSparseKernelPivots * (g + 1));
+        }
+    }
+    const std::vector<double> start_row = [&] {
+        std::vector<double> row(width);
+        for (double& w : row) {
+            w = value(rng);
+        }
+        return row;
+    }();
+    std::vector<std::vector<double>> w(rows, start_row);
+    std::vector<double> constants(rows);
+    std::vector<const double*> p(pivots);
+    for (std::size_t q = 0; q < pivots; ++q) {
+        p[q] = pivot_rows[q].data();
+    }
+    SparseBlockTask task;
+    for (std::size_t r = 0; r < rows; ++r) {
+        task.w[r] = w[r].data();
+    }
+    task.c = constants.data();
+    task.p = p.data();
+    task.d = pivot_values.data();
+    task.pc = pivot_constants.data();
+    task.end = ends.data();
+    task.rows = rows;
+    task.groups = groups;
+    std::size_t updates = 0;
+    for (std::size_t g = 0; g < groups; ++g) {
+        updates += rows * (ends[g * rows] - kSparseKernelPivots * g);
+    }
+    updates *= kSparseKernelPivots;
+    for (auto _ : state) {
+        for (auto& row : w) {
+            std::copy(start_row.begin(), start_row.end(), row.begin());
+        }
+        std::fill(constants.begin(), constants.end(), 1.0);
+        if (kernel(task) != groups) {
+            state.SkipWithError("the kernel stopped");
+            break;
+        }
+        benchmark::DoNotOptimize(w[0][width - 1]);
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * updates));
+}
+
+} // namespace
+
+BENCHMARK_CAPTURE(BlockKernel, Portable, &quenmar::equation_group::SubtractScaledBlockPortable)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->Arg(16);
+BENCHMARK_CAPTURE(BlockKernel, Avx2, &quenmar::equation_group::SubtractScaledBlockAvx2)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->Arg(16);
+
+BENCHMARK_MAIN();
