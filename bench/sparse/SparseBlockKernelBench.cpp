@@ -1,9 +1,11 @@
 // The sparse solver's block kernel alone, on the runs that a band of width 63 gives it (the
 // 63 x 63 grid): eight rows under 2 to 16 groups of four pivots, each group's run four columns
 // longer than the one before. The rows are reset before each call (a copy of 8 x 72 to
-// 8 x 128 doubles, inside the timing).
+// 8 x 128 doubles, inside the timing). The second argument moves every row that many doubles
+// off a 32-byte boundary: the solver keeps them on one, as misplaced vectors straddle cache lines.
 //
 //   build/bench/bench/sparse/bench_sparse_kernel --benchmark_filter=Avx2
+#include "equation_group/sparse/ColumnAlignment.h"
 #include "equation_group/sparse/SparseWindowKernel.h"
 
 #include <benchmark/benchmark.h>
@@ -30,7 +32,16 @@ void BlockKernel(benchmark::State& state, SparseBlockKernel kernel) {
     const std::size_t width = pivots + kBand + 1;
     std::mt19937_64 rng(5);
     std::uniform_real_distribution<double> value(0.5, 1.5);
-    std::vector<std::vector<double>> pivot_rows(pivots, std::vector<double>(width, 0.0));
+    // Every row starts on a 32-byte boundary, as the solver's windows and pivot rows put the
+    // first column of a block (state.range(1) doubles further on, to see what that costs).
+    const std::size_t shift = static_cast<std::size_t>(state.range(1));
+    const std::size_t stride = (width + 3 + 4) / 4 * 4;
+    std::vector<double> storage((pivots + rows) * stride + 4, 0.0);
+    double* const first_row = quenmar::equation_group::FirstVectorStart(storage.data()) + shift;
+    std::vector<double*> pivot_rows(pivots);
+    for (std::size_t q = 0; q < pivots; ++q) {
+        pivot_rows[q] = first_row + q * stride;
+    }
     std::vector<double> pivot_values(pivots);
     std::vector<double> pivot_constants(pivots);
     for (std::size_t q = 0; q < pivots; ++q) {
@@ -53,15 +64,18 @@ void BlockKernel(benchmark::State& state, SparseBlockKernel kernel) {
         }
         return row;
     }();
-    std::vector<std::vector<double>> w(rows, start_row);
+    std::vector<double*> w(rows);
+    for (std::size_t r = 0; r < rows; ++r) {
+        w[r] = first_row + (pivots + r) * stride;
+    }
     std::vector<double> constants(rows);
     std::vector<const double*> p(pivots);
     for (std::size_t q = 0; q < pivots; ++q) {
-        p[q] = pivot_rows[q].data();
+        p[q] = pivot_rows[q];
     }
     SparseBlockTask task;
     for (std::size_t r = 0; r < rows; ++r) {
-        task.w[r] = w[r].data();
+        task.w[r] = w[r];
     }
     task.c = constants.data();
     task.p = p.data();
@@ -76,8 +90,8 @@ void BlockKernel(benchmark::State& state, SparseBlockKernel kernel) {
     }
     updates *= kSparseKernelPivots;
     for (auto _ : state) {
-        for (auto& row : w) {
-            std::copy(start_row.begin(), start_row.end(), row.begin());
+        for (double* row : w) {
+            std::copy(start_row.begin(), start_row.end(), row);
         }
         std::fill(constants.begin(), constants.end(), 1.0);
         if (kernel(task) != groups) {
@@ -92,14 +106,8 @@ void BlockKernel(benchmark::State& state, SparseBlockKernel kernel) {
 } // namespace
 
 BENCHMARK_CAPTURE(BlockKernel, Portable, &quenmar::equation_group::SubtractScaledBlockPortable)
-    ->Arg(2)
-    ->Arg(4)
-    ->Arg(8)
-    ->Arg(16);
+    ->ArgsProduct({{2, 4, 8, 16}, {0}});
 BENCHMARK_CAPTURE(BlockKernel, Avx2, &quenmar::equation_group::SubtractScaledBlockAvx2)
-    ->Arg(2)
-    ->Arg(4)
-    ->Arg(8)
-    ->Arg(16);
+    ->ArgsProduct({{2, 4, 8, 16}, {0, 1, 2, 3}});
 
 BENCHMARK_MAIN();
