@@ -14,7 +14,7 @@ constexpr std::size_t kVectorBytes = kColumnsPerVector * sizeof(double);
 ///          window and every saved pivot row puts column k at (k - 1) % kColumnsPerVector doubles
 ///          past a vector's start, so one column is at the same place in all of them: a kernel
 ///          call that starts at such a column reads and writes whole vectors that never straddle
-///          two cache lines (on the grids that alone is about a third of the kernels' time). The
+///          two cache lines (the block kernel alone takes about 15 % less time so). The
 ///          blocks of pivots start at column 1 and take multiples of kColumnsPerVector pivots.
 constexpr unsigned VectorStartAtOrBelow(unsigned k) {
     return k - (k - 1) % kColumnsPerVector;
