@@ -63,6 +63,19 @@ struct SparseBlockTask {
 ///          or a factor is not finite.
 using SparseBlockKernel = std::size_t (*)(const SparseBlockTask& task);
 
+/// The most groups a block kernel call in the column form takes (its factors stay on the stack).
+constexpr std::size_t kSparseColumnGroups = 64;
+
+/// \brief Whether every row of `task` ends its run at the same column in each group, and the runs
+///        never shrink from one group to the next (the rows above a band's pivots), with at most
+///        kSparseColumnGroups groups: then the block kernel can take the rows in the vector lanes.
+bool SparseRowsShareRuns(const SparseBlockTask& task);
+
+/// \brief The block kernel's column form, for a task for which SparseRowsShareRuns() holds: the
+///        same results as SubtractScaledBlockPortable(), four columns of all rows at a time.
+/// \warning Only where SparseAvx2Available().
+std::size_t SubtractScaledColumnsAvx2(const SparseBlockTask& task);
+
 /// Which code runs the windows' vector operation.
 enum class SparseInstructionSet {
     kPortable, ///< standard C++ only; runs anywhere
