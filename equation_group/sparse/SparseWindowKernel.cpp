@@ -122,21 +122,25 @@ std::size_t SubtractScaledBlockPortable(const SparseBlockTask& task) {
 }
 
 bool SparseRowsShareRuns(const SparseBlockTask& task) {
-    if (task.groups > kSparseColumnGroups) {
-        return false;
+    if (task.groups == 0 || task.groups > kSparseColumnGroups) {
+        return task.groups == 0;
     }
+    // Differences gathered without an early exit, so that the loops run as vector code: the
+    // planning asks for every call.
+    unsigned differ = 0;
+    unsigned shrink = 0;
     for (std::size_t g = 0; g < task.groups; ++g) {
         const unsigned* end = task.end + g * task.rows;
         for (std::size_t r = 1; r < task.rows; ++r) {
-            if (end[r] != end[0]) {
-                return false;
-            }
+            differ |= end[r] ^ end[0];
         }
-        if (g > 0 && end[0] < task.end[(g - 1) * task.rows]) {
-            return false;
+        if (g > 0) {
+            shrink |= end[0] < end[-static_cast<std::ptrdiff_t>(task.rows)] ? 1u : 0u;
         }
     }
-    return true;
+    const unsigned last = task.end[(task.groups - 1) * task.rows];
+    return differ == 0 && shrink == 0 &&
+           last <= kSparseKernelPivots * task.groups + kSparseColumnReach;
 }
 
 bool SparseAvx2Available() {
