@@ -1,8 +1,10 @@
 // The sparse solver's block kernel alone, on the runs that a band of width 63 gives it (the
-// 63 x 63 grid): eight rows under 2 to 16 groups of four pivots, each group's run four columns
-// longer than the one before. The rows are reset before each call (a copy of 8 x 72 to
-// 8 x 128 doubles, inside the timing). The second argument moves every row that many doubles
-// off a 32-byte boundary: the solver keeps them on one, as misplaced vectors straddle cache lines.
+// 63 x 63 grid): eight rows under 2 to 32 groups of four pivots, each group's run four columns
+// longer than the one before, the same for every row (so the kernel takes its column form). The
+// rows are reset before each call (a copy of 8 x 72 to 8 x 192 doubles, inside the timing). The
+// second argument moves every row that many doubles off a 32-byte boundary: the solver keeps them
+// on one, as misplaced vectors straddle cache lines. MultiplySubtractPeak, beside it, is what the
+// processor gives at best for the kernels' operation.
 //
 //   build/bench/bench/sparse/bench_sparse_kernel --benchmark_filter=Avx2
 #include "equation_group/sparse/ColumnAlignment.h"
@@ -108,6 +110,6 @@ void BlockKernel(benchmark::State& state, SparseBlockKernel kernel) {
 BENCHMARK_CAPTURE(BlockKernel, Portable, &quenmar::equation_group::SubtractScaledBlockPortable)
     ->ArgsProduct({{2, 4, 8, 16}, {0}});
 BENCHMARK_CAPTURE(BlockKernel, Avx2, &quenmar::equation_group::SubtractScaledBlockAvx2)
-    ->ArgsProduct({{2, 4, 8, 16}, {0, 1, 2, 3}});
+    ->ArgsProduct({{2, 4, 8, 16, 32}, {0, 1, 2, 3}});
 
 BENCHMARK_MAIN();
