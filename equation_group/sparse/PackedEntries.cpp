@@ -1,5 +1,6 @@
 // The packed entries' byte format, growth and lookup.
 #include "equation_group/sparse/PackedEntries.h"
+#include "support/BitCount.h"
 
 #include <algorithm>
 #include <cstring>
@@ -74,28 +75,6 @@ std::uint64_t NonZeroMask(const double* values, std::size_t count) noexcept {
     return mask;
 }
 
-// The lowest set bit of a mask is found by a de Bruijn multiplication, which every compiler
-// takes: its top six bits are distinct for each of the 64 single bits.
-constexpr std::uint64_t kDeBruijn = 0x03F79D71B4CB0A89u;
-
-struct BitPositions {
-    unsigned char of[64];
-};
-
-constexpr BitPositions MakeBitPositions() {
-    BitPositions positions{};
-    for (unsigned b = 0; b < 64; ++b) {
-        positions.of[((std::uint64_t(1) << b) * kDeBruijn) >> 58] = static_cast<unsigned char>(b);
-    }
-    return positions;
-}
-
-constexpr BitPositions kBitPositions = MakeBitPositions();
-
-unsigned LowestBit(std::uint64_t mask) noexcept {
-    return kBitPositions.of[((mask & (~mask + 1)) * kDeBruijn) >> 58];
-}
-
 } // namespace
 
 PackedEntries::PackedEntries(PackedEntries&& other) noexcept
@@ -143,11 +122,42 @@ void PackedEntries::AppendNonZero(std::uint32_t first, const double* values, std
     std::uint8_t* room = bytes_.get() + capacity_;
     std::uint32_t entries = count_;
     std::uint32_t last = last_;
+    // Writes the entry of values[column], and the usual remainder, a power of two a few columns
+    // on, in two bytes without the general encoder.
+    const auto write = [&](std::size_t column) {
+        const std::uint32_t ordinal = first + static_cast<std::uint32_t>(column);
+        const std::uint32_t distance = ordinal - last;
+        const std::uint64_t bits = BitsOf(values[column]);
+        const unsigned exponent = static_cast<unsigned>(bits >> 52) & 0x7FF;
+        if (distance < 32 && (bits & kFraction) == 0 && exponent - kLowestOneByteExponent < 128) {
+            at[0] = static_cast<std::uint8_t>(distance << kFormBits | kOneByte);
+            at[1] = static_cast<std::uint8_t>((bits >> 56 & 0x80) |
+                                              (exponent - kLowestOneByteExponent));
+            at += 2;
+        } else {
+            at = Encode(at, distance, bits);
+        }
+        last = ordinal;
+    };
     for (std::size_t done = 0; done < count; done += kChunk) {
         std::uint64_t found = NonZeroMask(values + done, std::min(kChunk, count - done));
-        while (found != 0) {
-            const unsigned b = LowestBit(found);
-            found &= found - 1;
+        if (found == 0) {
+            continue;
+        }
+        // Where the chunk's entries fit in the room left and none of them starts a stretch, they
+        // are written without looking at either for each.
+        const unsigned chunk_entries = platform::SetBits(found);
+        const std::uint32_t into_stretch = entries % kStride;
+        if (into_stretch != 0 && into_stretch + chunk_entries <= kStride &&
+            static_cast<std::size_t>(room - at) >= chunk_entries * kLongestEntry) {
+            do {
+                write(done + platform::LowestSetBit(found));
+                found &= found - 1;
+            } while (found != 0);
+            entries += chunk_entries;
+            continue;
+        }
+        do {
             if (static_cast<std::size_t>(room - at) < kLongestEntry || entries % kStride == 0) {
                 size_ = static_cast<std::size_t>(at - bytes_.get());
                 count_ = entries;
@@ -156,23 +166,10 @@ void PackedEntries::AppendNonZero(std::uint32_t first, const double* values, std
                 at = bytes_.get() + size_;
                 room = bytes_.get() + capacity_;
             }
-            const std::uint32_t ordinal = first + static_cast<std::uint32_t>(done + b);
-            const std::uint32_t distance = ordinal - last;
-            const std::uint64_t bits = BitsOf(values[done + b]);
-            const unsigned exponent = static_cast<unsigned>(bits >> 52) & 0x7FF;
-            if (distance < 32 && (bits & kFraction) == 0 &&
-                exponent - kLowestOneByteExponent < 128) {
-                // The usual remainder: a power of two a few columns on, in two bytes.
-                at[0] = static_cast<std::uint8_t>(distance << kFormBits | kOneByte);
-                at[1] = static_cast<std::uint8_t>((bits >> 56 & 0x80) |
-                                                  (exponent - kLowestOneByteExponent));
-                at += 2;
-            } else {
-                at = Encode(at, distance, bits);
-            }
-            last = ordinal;
+            write(done + platform::LowestSetBit(found));
+            found &= found - 1;
             ++entries;
-        }
+        } while (found != 0);
     }
     size_ = static_cast<std::size_t>(at - bytes_.get());
     count_ = entries;
@@ -269,6 +266,14 @@ bool PackedEntries::Find(int key, double& value) const noexcept {
         }
     }
     return false;
+}
+
+void PackedEntries::PrefetchEnd() const noexcept {
+#if defined(__SSE2__) || defined(_M_X64)
+    if (capacity_ > size_) {
+        _mm_prefetch(reinterpret_cast<const char*>(bytes_.get() + size_), _MM_HINT_T0);
+    }
+#endif
 }
 
 void PackedEntries::RollBack(Mark mark) noexcept {

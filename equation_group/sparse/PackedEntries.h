@@ -69,6 +69,10 @@ public:
     /// \brief Drops the entries appended since \p mark was taken.
     void RollBack(Mark mark) noexcept;
 
+    /// \brief Asks the processor to bring the list's end into its cache, so that an append a
+    ///        little later does not wait for it.
+    void PrefetchEnd() const noexcept;
+
     /// \brief Gives back the room kept for growth, where memory allows.
     void ShrinkToFit() noexcept;
 
