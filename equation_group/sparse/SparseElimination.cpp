@@ -150,6 +150,7 @@ void SparseElimination::Finish() {
             has_constant_[j] = 0;
         }
     }
+    window_pool_.Release();
 }
 
 unsigned int SparseElimination::RunBlock(unsigned int first, unsigned int last) {
@@ -293,6 +294,14 @@ void SparseElimination::UpdateAllWindowRows(
         std::size_t count;
         std::vector<Range>* parts;
     } job{this, rows, count, &parts};
+    // The threads' windows take and give back storage at the same time.
+    struct SharedPool {
+        WindowStoragePool& pool;
+        explicit SharedPool(WindowStoragePool& shared) : pool(shared) { pool.SetShared(true); }
+        ~SharedPool() { pool.SetShared(false); }
+        SharedPool(const SharedPool&) = delete;
+        SharedPool& operator=(const SharedPool&) = delete;
+    } shared(window_pool_);
     platform::RunInParallel(
         parts.size(), threads_,
         [](void* context, std::size_t range) {
@@ -419,6 +428,9 @@ void SparseElimination::UpdateWindowRows(
             batch_from = from;
         }
         batch_from = std::max(batch_from, from);
+        // The remainders the row's columns leave at the end of the block go to its list's end,
+        // which has not been touched since the last block.
+        passed_[j].PrefetchEnd();
         starts[batch_size] = from;
         batch[batch_size++] = j;
         if (batch_size == kRowsTogether) {
@@ -873,8 +885,9 @@ bool SparseElimination::ShouldOpenWindow(unsigned int j, const Pivot& pivot) con
 void SparseElimination::OpenWindow(unsigned int j, unsigned int i, unsigned int end) {
     SparseRow& row = rows_[j];
     SparseWindow& window = windows_[j];
-    window.Open(i, end);
-    std::vector<int> moved;
+    window.Open(i, end, &window_pool_);
+    std::vector<int>& moved = moved_keys_;
+    moved.clear();
     const int from = static_cast<int>(i);
     const int to = static_cast<int>(end);
     row.ForEach([&](int key, double value) {
@@ -883,9 +896,7 @@ void SparseElimination::OpenWindow(unsigned int j, unsigned int i, unsigned int 
             moved.push_back(key);
         }
     });
-    for (const int key : moved) {
-        row.Erase(key);
-    }
+    row.EraseFromTable(moved.data(), moved.size());
     unusual_keys_[j] = std::vector<int>();
     window_rows_.push_back(j);
 }
