@@ -268,14 +268,6 @@ bool PackedEntries::Find(int key, double& value) const noexcept {
     return false;
 }
 
-void PackedEntries::PrefetchEnd() const noexcept {
-#if defined(__SSE2__) || defined(_M_X64)
-    if (capacity_ > size_) {
-        _mm_prefetch(reinterpret_cast<const char*>(bytes_.get() + size_), _MM_HINT_T0);
-    }
-#endif
-}
-
 void PackedEntries::RollBack(Mark mark) noexcept {
     size_ = mark.bytes;
     count_ = mark.count;

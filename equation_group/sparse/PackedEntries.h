@@ -1,6 +1,8 @@
 // Library-internal: a compact, append-only list of (key, value) entries in increasing key order.
 #pragma once
 
+#include "support/Prefetch.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -71,7 +73,11 @@ public:
 
     /// \brief Asks the processor to bring the list's end into its cache, so that an append a
     ///        little later does not wait for it.
-    void PrefetchEnd() const noexcept;
+    void PrefetchEnd() const noexcept {
+        if (capacity_ > size_) {
+            platform::Prefetch(bytes_.get() + size_);
+        }
+    }
 
     /// \brief Gives back the room kept for growth, where memory allows.
     void ShrinkToFit() noexcept;

@@ -4,6 +4,7 @@
 #include "equation/CalcEquation.h"
 #include "equation_group/sparse/ColumnAlignment.h"
 #include "equation_group/sparse/SparseRow.h"
+#include "support/Prefetch.h"
 #include "support/SolverThreads.h"
 #include "support/WorkerPool.h"
 
@@ -44,6 +45,9 @@ constexpr unsigned int kPassedColumns = kMaxBlockPivots / 2;
 constexpr std::size_t kWindowRowsPerRange = 32;
 constexpr std::size_t kThreadedWindowRows = 2 * kWindowRowsPerRange;
 constexpr std::size_t kRangesPerThread = 4;
+
+// How many window rows ahead of the one joining a batch its packed list is brought into cache.
+constexpr std::size_t kPrefetchRowsAhead = 2 * kRowsTogether;
 
 // A run this much longer than twice its entries still pays as a window.
 constexpr std::size_t kWindowSlack = 64;
@@ -407,6 +411,10 @@ void SparseElimination::UpdateWindowRows(
     };
     for (std::size_t index = first; index < last; ++index) {
         const unsigned int j = window_rows_[index];
+        if (index + kPrefetchRowsAhead < last) {
+            // The packed list's own fields, for PrefetchEnd() when that row joins a batch.
+            platform::Prefetch(&passed_[window_rows_[index + kPrefetchRowsAhead]]);
+        }
         if (!windows_[j].Active()) {
             continue;
         }
@@ -428,8 +436,8 @@ void SparseElimination::UpdateWindowRows(
             batch_from = from;
         }
         batch_from = std::max(batch_from, from);
-        // The remainders the row's columns leave at the end of the block go to its list's end,
-        // which has not been touched since the last block.
+        // The remainders the row's columns leave at the end of the block go to its packed list's
+        // end, which has not been touched since the last block.
         passed_[j].PrefetchEnd();
         starts[batch_size] = from;
         batch[batch_size++] = j;
