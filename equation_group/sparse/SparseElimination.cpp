@@ -154,7 +154,6 @@ void SparseElimination::Finish() {
             has_constant_[j] = 0;
         }
     }
-    window_pool_.Release();
 }
 
 unsigned int SparseElimination::RunBlock(unsigned int first, unsigned int last) {
@@ -298,14 +297,6 @@ void SparseElimination::UpdateAllWindowRows(
         std::size_t count;
         std::vector<Range>* parts;
     } job{this, rows, count, &parts};
-    // The threads' windows take and give back storage at the same time.
-    struct SharedPool {
-        WindowStoragePool& pool;
-        explicit SharedPool(WindowStoragePool& shared) : pool(shared) { pool.SetShared(true); }
-        ~SharedPool() { pool.SetShared(false); }
-        SharedPool(const SharedPool&) = delete;
-        SharedPool& operator=(const SharedPool&) = delete;
-    } shared(window_pool_);
     platform::RunInParallel(
         parts.size(), threads_,
         [](void* context, std::size_t range) {
@@ -893,7 +884,7 @@ bool SparseElimination::ShouldOpenWindow(unsigned int j, const Pivot& pivot) con
 void SparseElimination::OpenWindow(unsigned int j, unsigned int i, unsigned int end) {
     SparseRow& row = rows_[j];
     SparseWindow& window = windows_[j];
-    window.Open(i, end, &window_pool_);
+    window.Open(i, end);
     std::vector<int>& moved = moved_keys_;
     moved.clear();
     const int from = static_cast<int>(i);

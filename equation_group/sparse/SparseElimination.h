@@ -4,7 +4,6 @@
 #include "equation_group/sparse/PackedEntries.h"
 #include "equation_group/sparse/SparseWindow.h"
 #include "equation_group/sparse/SparseWindowKernel.h"
-#include "equation_group/sparse/WindowStoragePool.h"
 
 #include <cstddef>
 #include <utility>
@@ -122,8 +121,6 @@ private:
     // Constant terms, kept apart while the elimination runs.
     std::vector<double> constants_;
     std::vector<unsigned char> has_constant_;
-    // Storage the windows gave back, for the next ones; before windows_, which may hold it.
-    WindowStoragePool window_pool_;
     std::vector<SparseWindow> windows_;
     // The keys OpenWindow() moves out of a row's map.
     std::vector<int> moved_keys_;

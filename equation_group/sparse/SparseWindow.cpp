@@ -19,12 +19,11 @@ constexpr std::size_t kPassedRoom = 128;
 
 } // namespace
 
-void SparseWindow::Open(unsigned lo, unsigned hi, WindowStoragePool* pool) {
+void SparseWindow::Open(unsigned lo, unsigned hi) {
     // A new window grows as the pivots reach on, by up to a block's columns before it gives up
     // the passed ones: a short one starts with room for them, which spares it the first copies.
     // (Room beyond a long run would stay unused on the large grids.)
     const std::size_t length = hi - lo;
-    pool_ = pool;
     lo_ = lo;
     hi_ = lo;
     Reallocate(std::max(length, kPassedRoom) + kSlack);
@@ -114,33 +113,21 @@ void SparseWindow::Close(SparseRow& map) {
         }
         throw;
     }
-    GiveBackStorage();
+    storage_.reset();
     data_ = nullptr;
     capacity_ = 0;
     base_ = lo_ = hi_ = 0;
-    pool_ = nullptr;
     active_ = false;
-}
-
-void SparseWindow::GiveBackStorage() noexcept {
-    if (pool_ != nullptr) {
-        pool_->Give(std::move(storage_), block_size_);
-    }
-    storage_.reset();
-    block_size_ = 0;
 }
 
 void SparseWindow::Reallocate(std::size_t capacity) {
     // The run is copied and the rest is zeroed: every column beyond Hi() reads 0.0 when the
-    // window grows into it, also in a block that another window held before.
+    // window grows into it.
     // It starts at the vector that holds column Lo(), whose place in it every window shares.
     const unsigned base = VectorStartAtOrBelow(lo_);
     const std::size_t start = lo_ - base;
     const std::size_t room = capacity + start;
-    const std::size_t size = room + kColumnsPerVector - 1;
-    std::size_t got = size;
-    std::unique_ptr<double[]> storage =
-        pool_ != nullptr ? pool_->Take(size, got) : std::unique_ptr<double[]>(new double[size]);
+    std::unique_ptr<double[]> storage(new double[room + kColumnsPerVector - 1]);
     double* const data = FirstVectorStart(storage.get());
     const std::size_t length = data_ != nullptr ? hi_ - lo_ : 0;
     std::fill(data, data + start, 0.0);
@@ -148,9 +135,7 @@ void SparseWindow::Reallocate(std::size_t capacity) {
         std::memcpy(data + start, data_ + (lo_ - base_), length * sizeof(double));
     }
     std::fill(data + start + length, data + room, 0.0);
-    GiveBackStorage();
     storage_ = std::move(storage);
-    block_size_ = got;
     data_ = data;
     capacity_ = room;
     base_ = base;

@@ -3,7 +3,6 @@
 #pragma once
 
 #include "equation_group/sparse/PackedEntries.h"
-#include "equation_group/sparse/WindowStoragePool.h"
 
 #include <cstddef>
 #include <memory>
@@ -35,8 +34,6 @@ public:
         lo_ = other.lo_;
         hi_ = other.hi_;
         capacity_ = std::exchange(other.capacity_, 0);
-        block_size_ = std::exchange(other.block_size_, 0);
-        pool_ = std::exchange(other.pool_, nullptr);
         active_ = std::exchange(other.active_, false);
         return *this;
     }
@@ -53,9 +50,8 @@ public:
     double* From(unsigned k) noexcept { return data_ + (k - base_); }
     const double* From(unsigned k) const noexcept { return data_ + (k - base_); }
 
-    /// \brief Makes the window [lo, hi) of zeros; the row must have no window yet. Until it
-    ///        closes, its storage comes from \p pool and goes back to it, where there is one.
-    void Open(unsigned lo, unsigned hi, WindowStoragePool* pool = nullptr);
+    /// \brief Makes the window [lo, hi) of zeros; the row must have no window yet.
+    void Open(unsigned lo, unsigned hi);
 
     /// \brief Moves Hi() to `hi` (beyond the current one), the new columns zero.
     void ExtendTo(unsigned hi);
@@ -73,7 +69,6 @@ private:
     void DropBelow(unsigned lo);
     void Slide() noexcept;
     void Reallocate(std::size_t capacity);
-    void GiveBackStorage() noexcept;
 
     std::unique_ptr<double[]> storage_;
     double* data_ = nullptr; // the first vector start in storage_
@@ -81,8 +76,6 @@ private:
     unsigned lo_ = 0;
     unsigned hi_ = 0;
     std::size_t capacity_ = 0;
-    std::size_t block_size_ = 0; // doubles in storage_
-    WindowStoragePool* pool_ = nullptr;
     bool active_ = false;
 };
 

@@ -7,7 +7,6 @@
 #include "equation_group/sparse/PackedEntries.h"
 #include "equation_group/sparse/SparseRow.h"
 #include "equation_group/sparse/SparseWindowKernel.h"
-#include "equation_group/sparse/WindowStoragePool.h"
 #include "helpers/NaNRule.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +17,6 @@
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <memory>
 #include <ostream>
 #include <random>
 #include <string>
@@ -641,36 +639,17 @@ void RunWindowCase(const WindowCase& c, std::uint64_t seed) {
     ASSERT_TRUE(run.Solve());
 }
 
-// Fills a pool with blocks of many sizes that hold anything but zeros: NaNs, ones and -0.0.
-void FillWithDirtyBlocks(quenmar::equation_group::WindowStoragePool& pool, std::mt19937_64& rng) {
-    const double dirt[] = {std::nan(""), 1.0, -0.0, -3.5e300};
-    double size = 8;
-    while (pool.Kept() < quenmar::equation_group::WindowStoragePool::kBlocks) {
-        const std::size_t doubles = static_cast<std::size_t>(size) + rng() % 8;
-        std::unique_ptr<double[]> block(new double[doubles]);
-        for (std::size_t d = 0; d < doubles; ++d) {
-            block[d] = dirt[(d + rng() % 2) % 4];
-        }
-        pool.Give(std::move(block), doubles);
-        size = size < 8000 ? size * 1.25 : 8;
-    }
-}
-
 // A window's storage against a plain map of columns, through growth by a few columns and by
 // many, the passing of columns and the run's shrinking: every column it grows into reads +0.0,
-// whatever the storage held there before (passed columns, the run before it moved, or, with a
-// pool, what the block held for another window), the run keeps its values, and the passed
-// entries and those left at the close are the map's.
-void CheckWindowStorage(quenmar::equation_group::WindowStoragePool* pool) {
+// whatever the storage held there before (passed columns, the run before it moved), the run
+// keeps its values, and the passed entries and those left at the close are the map's.
+TEST(SparseWindowStorage, GrowsIntoZerosAndKeepsItsRun) {
     using quenmar::equation_group::PackedEntries;
     using quenmar::equation_group::SparseRow;
     using quenmar::equation_group::SparseWindow;
     std::mt19937_64 rng(31);
     for (int round = 0; round < 40; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        if (pool != nullptr) {
-            FillWithDirtyBlocks(*pool, rng);
-        }
         Values values(rng, 0.2, false);
         SparseWindow window;
         PackedEntries passed;
@@ -678,7 +657,7 @@ void CheckWindowStorage(quenmar::equation_group::WindowStoragePool* pool) {
         std::vector<std::pair<int, double>> spilled;
         unsigned lo = 1 + static_cast<unsigned>(rng() % 50);
         unsigned hi = lo + static_cast<unsigned>(rng() % 100);
-        window.Open(lo, hi, pool);
+        window.Open(lo, hi);
         unsigned checked_from = lo; // columns the window has grown into since the last check
         for (int step = 0; step < 200; ++step) {
             ASSERT_EQ(window.Lo(), lo);
@@ -747,56 +726,6 @@ void CheckWindowStorage(quenmar::equation_group::WindowStoragePool* pool) {
         }
         EXPECT_EQ(row.Size(), entries);
     }
-}
-
-TEST(SparseWindowStorage, GrowsIntoZerosAndKeepsItsRun) {
-    CheckWindowStorage(nullptr);
-}
-
-// The same with storage that other windows held before.
-TEST(SparseWindowStorage, GrowsIntoZerosInBlocksFromAPool) {
-    quenmar::equation_group::WindowStoragePool pool;
-    CheckWindowStorage(&pool);
-    pool.Release();
-    EXPECT_EQ(pool.Kept(), 0u);
-}
-
-// The pool hands out a kept block only where it is large enough and at most twice the size asked
-// for, the smallest such; and while shared between threads it neither hands out nor keeps one.
-TEST(SparseWindowStorage, PoolHandsOutTheSmallestBlockThatFits) {
-    using quenmar::equation_group::WindowStoragePool;
-    struct Case {
-        std::size_t asked;
-        std::size_t expected; // 0: a new block
-    };
-    const Case cases[] = {{49, 0},    {50, 100},  {64, 100},  {100, 100}, {101, 150},
-                          {150, 150}, {151, 300}, {300, 300}, {301, 0},   {1, 0}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE("asked " + std::to_string(c.asked));
-        WindowStoragePool pool;
-        for (const std::size_t size : {150u, 100u, 300u}) {
-            pool.Give(std::unique_ptr<double[]>(new double[size]), size);
-        }
-        std::size_t got = 0;
-        std::unique_ptr<double[]> block = pool.Take(c.asked, got);
-        ASSERT_NE(block, nullptr);
-        EXPECT_EQ(got, c.expected == 0 ? c.asked : c.expected);
-        EXPECT_EQ(pool.Kept(), c.expected == 0 ? 3u : 2u);
-    }
-    WindowStoragePool pool;
-    pool.Give(std::unique_ptr<double[]>(new double[100]), 100);
-    pool.SetShared(true);
-    std::size_t got = 0;
-    const std::unique_ptr<double[]> fresh = pool.Take(100, got);
-    pool.Give(std::unique_ptr<double[]>(new double[100]), 100);
-    EXPECT_EQ(pool.Kept(), 1u);
-    pool.SetShared(false);
-    const std::unique_ptr<double[]> taken = pool.Take(100, got);
-    EXPECT_EQ(pool.Kept(), 0u);
-    for (std::size_t b = 0; b <= WindowStoragePool::kBlocks; ++b) {
-        pool.Give(std::unique_ptr<double[]>(new double[10]), 10);
-    }
-    EXPECT_EQ(pool.Kept(), WindowStoragePool::kBlocks);
 }
 
 TEST_P(SparseWindows, LargeSystemsMatchThePlainLoop) {
