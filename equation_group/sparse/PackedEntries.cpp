@@ -61,8 +61,22 @@ std::uint64_t NonZeroMask(const double* values, std::size_t count) noexcept {
     std::uint64_t mask = 0;
     std::size_t b = 0;
 #if defined(__SSE2__) || defined(_M_X64)
-    // Two columns to a compare, four to a step; the plain loop below takes one a step.
+    // Two columns to a compare. Sixteen to a step: the compares' halves are packed to one byte
+    // a column and read as one mask; then four to a step, and one in the plain loop below.
     const __m128d zero = _mm_setzero_pd();
+    for (; b + 16 <= count; b += 16) {
+        __m128i quads[4];
+        for (std::size_t q = 0; q < 4; ++q) {
+            const __m128d low = _mm_cmpneq_pd(_mm_loadu_pd(values + b + 4 * q), zero);
+            const __m128d high = _mm_cmpneq_pd(_mm_loadu_pd(values + b + 4 * q + 2), zero);
+            // The low 32 bits of each column's compare, in column order.
+            quads[q] = _mm_castps_si128(
+                _mm_shuffle_ps(_mm_castpd_ps(low), _mm_castpd_ps(high), _MM_SHUFFLE(2, 0, 2, 0)));
+        }
+        const __m128i bytes = _mm_packs_epi16(_mm_packs_epi32(quads[0], quads[1]),
+                                              _mm_packs_epi32(quads[2], quads[3]));
+        mask |= std::uint64_t(static_cast<unsigned>(_mm_movemask_epi8(bytes))) << b;
+    }
     for (; b + 4 <= count; b += 4) {
         const int low = _mm_movemask_pd(_mm_cmpneq_pd(_mm_loadu_pd(values + b), zero));
         const int high = _mm_movemask_pd(_mm_cmpneq_pd(_mm_loadu_pd(values + b + 2), zero));
