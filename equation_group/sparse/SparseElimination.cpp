@@ -117,9 +117,21 @@ void SparseElimination::IndexRows() {
     windows_.clear();
     windows_.resize(n_ + 1);
     const int n = static_cast<int>(n_);
+    // Every entry may change, so packed ones go back into the table first. The columns' row
+    // lists are counted before they are filled, so that each is allocated once.
+    std::vector<unsigned int> in_column(n_ + 1, 0);
     for (unsigned int j = 1; j <= n_; ++j) {
-        // Every entry may change, so packed ones go back into the table first.
         rows_[j].Thaw();
+        rows_[j].ForEach([&](int key, double) {
+            if (key >= 1 && key <= n) {
+                ++in_column[static_cast<unsigned int>(key)];
+            }
+        });
+    }
+    for (unsigned int k = 1; k <= n_; ++k) {
+        column_rows_[k].reserve(in_column[k]);
+    }
+    for (unsigned int j = 1; j <= n_; ++j) {
         rows_[j].ForEach([&](int key, double value) {
             if (key >= 1 && key <= n) {
                 column_rows_[static_cast<unsigned int>(key)].push_back(j);
