@@ -1,5 +1,6 @@
 // The packed entries' byte format, growth and lookup.
 #include "equation_group/sparse/PackedEntries.h"
+#include "support/BitCount.h"
 
 #include <algorithm>
 #include <cstring>
@@ -60,8 +61,22 @@ std::uint64_t NonZeroMask(const double* values, std::size_t count) noexcept {
     std::uint64_t mask = 0;
     std::size_t b = 0;
 #if defined(__SSE2__) || defined(_M_X64)
-    // Two columns to a compare, four to a step; the plain loop below takes one a step.
+    // Two columns to a compare. Sixteen to a step: the compares' halves are packed to one byte
+    // a column and read as one mask; then four to a step, and one in the plain loop below.
     const __m128d zero = _mm_setzero_pd();
+    for (; b + 16 <= count; b += 16) {
+        __m128i quads[4];
+        for (std::size_t q = 0; q < 4; ++q) {
+            const __m128d low = _mm_cmpneq_pd(_mm_loadu_pd(values + b + 4 * q), zero);
+            const __m128d high = _mm_cmpneq_pd(_mm_loadu_pd(values + b + 4 * q + 2), zero);
+            // The low 32 bits of each column's compare, in column order.
+            quads[q] = _mm_castps_si128(
+                _mm_shuffle_ps(_mm_castpd_ps(low), _mm_castpd_ps(high), _MM_SHUFFLE(2, 0, 2, 0)));
+        }
+        const __m128i bytes = _mm_packs_epi16(_mm_packs_epi32(quads[0], quads[1]),
+                                              _mm_packs_epi32(quads[2], quads[3]));
+        mask |= std::uint64_t(static_cast<unsigned>(_mm_movemask_epi8(bytes))) << b;
+    }
     for (; b + 4 <= count; b += 4) {
         const int low = _mm_movemask_pd(_mm_cmpneq_pd(_mm_loadu_pd(values + b), zero));
         const int high = _mm_movemask_pd(_mm_cmpneq_pd(_mm_loadu_pd(values + b + 2), zero));
@@ -72,28 +87,6 @@ std::uint64_t NonZeroMask(const double* values, std::size_t count) noexcept {
         mask |= std::uint64_t(values[b] != 0.0 ? 1 : 0) << b;
     }
     return mask;
-}
-
-// The lowest set bit of a mask is found by a de Bruijn multiplication, which every compiler
-// takes: its top six bits are distinct for each of the 64 single bits.
-constexpr std::uint64_t kDeBruijn = 0x03F79D71B4CB0A89u;
-
-struct BitPositions {
-    unsigned char of[64];
-};
-
-constexpr BitPositions MakeBitPositions() {
-    BitPositions positions{};
-    for (unsigned b = 0; b < 64; ++b) {
-        positions.of[((std::uint64_t(1) << b) * kDeBruijn) >> 58] = static_cast<unsigned char>(b);
-    }
-    return positions;
-}
-
-constexpr BitPositions kBitPositions = MakeBitPositions();
-
-unsigned LowestBit(std::uint64_t mask) noexcept {
-    return kBitPositions.of[((mask & (~mask + 1)) * kDeBruijn) >> 58];
 }
 
 } // namespace
@@ -143,11 +136,42 @@ void PackedEntries::AppendNonZero(std::uint32_t first, const double* values, std
     std::uint8_t* room = bytes_.get() + capacity_;
     std::uint32_t entries = count_;
     std::uint32_t last = last_;
+    // Writes the entry of values[column], and the usual remainder, a power of two a few columns
+    // on, in two bytes without the general encoder.
+    const auto write = [&](std::size_t column) {
+        const std::uint32_t ordinal = first + static_cast<std::uint32_t>(column);
+        const std::uint32_t distance = ordinal - last;
+        const std::uint64_t bits = BitsOf(values[column]);
+        const unsigned exponent = static_cast<unsigned>(bits >> 52) & 0x7FF;
+        if (distance < 32 && (bits & kFraction) == 0 && exponent - kLowestOneByteExponent < 128) {
+            at[0] = static_cast<std::uint8_t>(distance << kFormBits | kOneByte);
+            at[1] = static_cast<std::uint8_t>((bits >> 56 & 0x80) |
+                                              (exponent - kLowestOneByteExponent));
+            at += 2;
+        } else {
+            at = Encode(at, distance, bits);
+        }
+        last = ordinal;
+    };
     for (std::size_t done = 0; done < count; done += kChunk) {
         std::uint64_t found = NonZeroMask(values + done, std::min(kChunk, count - done));
-        while (found != 0) {
-            const unsigned b = LowestBit(found);
-            found &= found - 1;
+        if (found == 0) {
+            continue;
+        }
+        // Where the chunk's entries fit in the room left and none of them starts a stretch, they
+        // are written without looking at either for each.
+        const unsigned chunk_entries = platform::SetBits(found);
+        const std::uint32_t into_stretch = entries % kStride;
+        if (into_stretch != 0 && into_stretch + chunk_entries <= kStride &&
+            static_cast<std::size_t>(room - at) >= chunk_entries * kLongestEntry) {
+            do {
+                write(done + platform::LowestSetBit(found));
+                found &= found - 1;
+            } while (found != 0);
+            entries += chunk_entries;
+            continue;
+        }
+        do {
             if (static_cast<std::size_t>(room - at) < kLongestEntry || entries % kStride == 0) {
                 size_ = static_cast<std::size_t>(at - bytes_.get());
                 count_ = entries;
@@ -156,23 +180,10 @@ void PackedEntries::AppendNonZero(std::uint32_t first, const double* values, std
                 at = bytes_.get() + size_;
                 room = bytes_.get() + capacity_;
             }
-            const std::uint32_t ordinal = first + static_cast<std::uint32_t>(done + b);
-            const std::uint32_t distance = ordinal - last;
-            const std::uint64_t bits = BitsOf(values[done + b]);
-            const unsigned exponent = static_cast<unsigned>(bits >> 52) & 0x7FF;
-            if (distance < 32 && (bits & kFraction) == 0 &&
-                exponent - kLowestOneByteExponent < 128) {
-                // The usual remainder: a power of two a few columns on, in two bytes.
-                at[0] = static_cast<std::uint8_t>(distance << kFormBits | kOneByte);
-                at[1] = static_cast<std::uint8_t>((bits >> 56 & 0x80) |
-                                                  (exponent - kLowestOneByteExponent));
-                at += 2;
-            } else {
-                at = Encode(at, distance, bits);
-            }
-            last = ordinal;
+            write(done + platform::LowestSetBit(found));
+            found &= found - 1;
             ++entries;
-        }
+        } while (found != 0);
     }
     size_ = static_cast<std::size_t>(at - bytes_.get());
     count_ = entries;

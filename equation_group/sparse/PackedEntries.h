@@ -1,6 +1,8 @@
 // Library-internal: a compact, append-only list of (key, value) entries in increasing key order.
 #pragma once
 
+#include "support/Prefetch.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -68,6 +70,14 @@ public:
 
     /// \brief Drops the entries appended since \p mark was taken.
     void RollBack(Mark mark) noexcept;
+
+    /// \brief Asks the processor to bring the list's end into its cache, so that an append a
+    ///        little later does not wait for it.
+    void PrefetchEnd() const noexcept {
+        if (capacity_ > size_) {
+            platform::Prefetch(bytes_.get() + size_);
+        }
+    }
 
     /// \brief Gives back the room kept for growth, where memory allows.
     void ShrinkToFit() noexcept;

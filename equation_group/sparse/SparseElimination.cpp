@@ -4,6 +4,7 @@
 #include "equation/CalcEquation.h"
 #include "equation_group/sparse/ColumnAlignment.h"
 #include "equation_group/sparse/SparseRow.h"
+#include "support/Prefetch.h"
 #include "support/SolverThreads.h"
 #include "support/WorkerPool.h"
 
@@ -44,6 +45,9 @@ constexpr unsigned int kPassedColumns = kMaxBlockPivots / 2;
 constexpr std::size_t kWindowRowsPerRange = 32;
 constexpr std::size_t kThreadedWindowRows = 2 * kWindowRowsPerRange;
 constexpr std::size_t kRangesPerThread = 4;
+
+// How many window rows ahead of the one joining a batch its packed list is brought into cache.
+constexpr std::size_t kPrefetchRowsAhead = 2 * kRowsTogether;
 
 // A run this much longer than twice its entries still pays as a window.
 constexpr std::size_t kWindowSlack = 64;
@@ -113,9 +117,21 @@ void SparseElimination::IndexRows() {
     windows_.clear();
     windows_.resize(n_ + 1);
     const int n = static_cast<int>(n_);
+    // Every entry may change, so packed ones go back into the table first. The columns' row
+    // lists are counted before they are filled, so that each is allocated once.
+    std::vector<unsigned int> in_column(n_ + 1, 0);
     for (unsigned int j = 1; j <= n_; ++j) {
-        // Every entry may change, so packed ones go back into the table first.
         rows_[j].Thaw();
+        rows_[j].ForEach([&](int key, double) {
+            if (key >= 1 && key <= n) {
+                ++in_column[static_cast<unsigned int>(key)];
+            }
+        });
+    }
+    for (unsigned int k = 1; k <= n_; ++k) {
+        column_rows_[k].reserve(in_column[k]);
+    }
+    for (unsigned int j = 1; j <= n_; ++j) {
         rows_[j].ForEach([&](int key, double value) {
             if (key >= 1 && key <= n) {
                 column_rows_[static_cast<unsigned int>(key)].push_back(j);
@@ -398,6 +414,10 @@ void SparseElimination::UpdateWindowRows(
     };
     for (std::size_t index = first; index < last; ++index) {
         const unsigned int j = window_rows_[index];
+        if (index + kPrefetchRowsAhead < last) {
+            // The packed list's own fields, for PrefetchEnd() when that row joins a batch.
+            platform::Prefetch(&passed_[window_rows_[index + kPrefetchRowsAhead]]);
+        }
         if (!windows_[j].Active()) {
             continue;
         }
@@ -419,6 +439,9 @@ void SparseElimination::UpdateWindowRows(
             batch_from = from;
         }
         batch_from = std::max(batch_from, from);
+        // The remainders the row's columns leave at the end of the block go to its packed list's
+        // end, which has not been touched since the last block.
+        passed_[j].PrefetchEnd();
         starts[batch_size] = from;
         batch[batch_size++] = j;
         if (batch_size == kRowsTogether) {
@@ -874,7 +897,8 @@ void SparseElimination::OpenWindow(unsigned int j, unsigned int i, unsigned int 
     SparseRow& row = rows_[j];
     SparseWindow& window = windows_[j];
     window.Open(i, end);
-    std::vector<int> moved;
+    std::vector<int>& moved = moved_keys_;
+    moved.clear();
     const int from = static_cast<int>(i);
     const int to = static_cast<int>(end);
     row.ForEach([&](int key, double value) {
@@ -883,9 +907,7 @@ void SparseElimination::OpenWindow(unsigned int j, unsigned int i, unsigned int 
             moved.push_back(key);
         }
     });
-    for (const int key : moved) {
-        row.Erase(key);
-    }
+    row.EraseFromTable(moved.data(), moved.size());
     unusual_keys_[j] = std::vector<int>();
     window_rows_.push_back(j);
 }

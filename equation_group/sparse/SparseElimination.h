@@ -122,6 +122,8 @@ private:
     std::vector<double> constants_;
     std::vector<unsigned char> has_constant_;
     std::vector<SparseWindow> windows_;
+    // The keys OpenWindow() moves out of a row's map.
+    std::vector<int> moved_keys_;
     // Entries that windows left behind the pivots, in column order, for the rows when the run
     // ends.
     std::vector<PackedEntries> passed_;

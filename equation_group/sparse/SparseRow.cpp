@@ -123,6 +123,28 @@ void SparseRow::Remove(const double* found) noexcept {
 }
 
 void SparseRow::RemoveAt(std::uint32_t hole) noexcept {
+    Unlink(hole);
+    ShrinkToSize();
+}
+
+void SparseRow::EraseFromTable(const int* keys, std::size_t count) noexcept {
+    const std::uint32_t before = size_;
+    for (std::size_t k = 0; k < count && size_ > 0; ++k) {
+        if (keys[k] == kFreeKey) {
+            EraseFromTable(keys[k]);
+            continue;
+        }
+        const std::uint32_t slot = Locate(keys[k]);
+        if (slot != kNowhere) {
+            Unlink(slot);
+        }
+    }
+    if (size_ != before) {
+        ShrinkToSize();
+    }
+}
+
+void SparseRow::Unlink(std::uint32_t hole) noexcept {
     // Entries after the hole that are away from home move one slot back.
     const std::uint32_t mask = capacity_ - 1;
     for (std::uint32_t next = (hole + 1) & mask; keys_[next] != kFreeKey && Distance(next) != 0;
@@ -132,15 +154,25 @@ void SparseRow::RemoveAt(std::uint32_t hole) noexcept {
     }
     keys_[hole] = kFreeKey;
     --size_;
+}
+
+void SparseRow::ShrinkToSize() noexcept {
     if (size_ == 0) {
         keys_.reset();
         values_.reset();
         capacity_ = 0;
         bits_ = 0;
         keys_are_slots_ = false;
-    } else if (capacity_ > kMinCapacity && std::uint64_t(size_) * 8 < capacity_) {
+        return;
+    }
+    // Halved while below one eighth full, as often as that holds.
+    std::uint32_t capacity = capacity_;
+    while (capacity > kMinCapacity && std::uint64_t(size_) * 8 < capacity) {
+        capacity /= 2;
+    }
+    if (capacity != capacity_) {
         try {
-            Rehash(capacity_ / 2, true);
+            Rehash(capacity, true);
         } catch (const std::bad_alloc&) {
             // The larger table stays valid; only its memory is not returned.
         }
@@ -176,11 +208,10 @@ void SparseRow::Reserve(std::size_t extra) {
 }
 
 void SparseRow::Rehash(std::uint32_t capacity, bool keys_may_be_slots) {
-    auto keys = std::make_unique<int[]>(capacity);
-    auto values = std::make_unique<double[]>(capacity);
-    for (std::uint32_t slot = 0; slot < capacity; ++slot) {
-        keys[slot] = kFreeKey;
-    }
+    // A free slot's value is never read, so only the keys are filled.
+    std::unique_ptr<int[]> keys(new int[capacity]);
+    std::unique_ptr<double[]> values(new double[capacity]);
+    std::fill(keys.get(), keys.get() + capacity, kFreeKey);
     std::unique_ptr<int[]> old_keys = std::move(keys_);
     std::unique_ptr<double[]> old_values = std::move(values_);
     const std::uint32_t old_capacity = capacity_;

@@ -90,6 +90,10 @@ public:
     /// \returns true when the key was present.
     bool Erase(int key);
 
+    /// \brief Removes every key of \p keys[0, count) that the table holds, and shrinks the table
+    ///        once at the end rather than at each removal. The packed part is not searched.
+    void EraseFromTable(const int* keys, std::size_t count) noexcept;
+
     /// \brief Removes the entry whose value \p found points to, as returned by Find() since the
     /// last change.
     void Remove(const double* found) noexcept;
@@ -170,6 +174,8 @@ private:
     bool EraseFromTable(int key) noexcept;
     void Place(int key, double value) noexcept;
     void RemoveAt(std::uint32_t slot) noexcept;
+    void Unlink(std::uint32_t slot) noexcept;
+    void ShrinkToSize() noexcept;
     void Rehash(std::uint32_t capacity, bool keys_may_be_slots);
 
     std::unique_ptr<int[]> keys_;

@@ -161,6 +161,66 @@ TEST(SparseRow, DrainsAndRefills) {
     }
 }
 
+// Removing many keys in one call leaves the row as removing them one by one does: keys held and
+// not held, repeated ones and the marker key among them, down to an empty table and back.
+TEST(SparseRow, ErasesManyKeysAtOnce) {
+    struct Case {
+        const char* name;
+        int entries;  // keys inserted, from 0..range
+        int range;    // the keys drawn
+        double share; // of the keys held that the call removes
+    };
+    const Case cases[] = {
+        {"a few of many", 2000, 4000, 0.1}, {"most of many", 2000, 4000, 0.95},
+        {"all of many", 2000, 2000, 1.0},   {"all of a few", 5, 8, 1.0},
+        {"one of a few", 5, 100, 0.2},      {"half, spread keys", 500, 1 << 30, 0.5},
+    };
+    for (const Case& c : cases) {
+        for (std::uint64_t seed = 1; seed <= 3; ++seed) {
+            SCOPED_TRACE(std::string(c.name) + ", seed " + std::to_string(seed));
+            std::mt19937_64 rng(seed);
+            SparseRow row;
+            std::unordered_map<int, double> expected;
+            for (int round = 0; round < 3; ++round) {
+                while (static_cast<int>(expected.size()) < c.entries) {
+                    const int key = rng() % 50 == 0
+                                        ? INT_MIN
+                                        : static_cast<int>(rng() % std::uint64_t(c.range));
+                    const double value = static_cast<double>(rng() % 1000) - 500.0;
+                    row.Set(key, value);
+                    expected[key] = value;
+                }
+                std::vector<int> keys;
+                for (const auto& entry : expected) {
+                    if (std::uniform_real_distribution<double>(0.0, 1.0)(rng) < c.share) {
+                        keys.push_back(entry.first);
+                    }
+                }
+                for (int extra = 0; extra < 20; ++extra) {
+                    keys.push_back(static_cast<int>(rng() % std::uint64_t(c.range)));
+                }
+                if (!keys.empty()) {
+                    keys.push_back(keys.front());
+                }
+                std::shuffle(keys.begin(), keys.end(), rng);
+                row.EraseFromTable(keys.data(), keys.size());
+                for (const int key : keys) {
+                    expected.erase(key);
+                }
+                ASSERT_TRUE(SameContents(row, expected)) << "round " << round;
+                for (const auto& [key, value] : expected) {
+                    const double* found = row.Find(key);
+                    ASSERT_NE(found, nullptr) << key;
+                    ASSERT_TRUE(SameBits(*found, value)) << key;
+                }
+                for (const int key : keys) {
+                    ASSERT_EQ(row.Find(key), nullptr) << key;
+                }
+            }
+        }
+    }
+}
+
 // A row holds a table and a packed part with other keys: every operation sees both, the way one
 // map would, and only a change to a packed entry moves the packed part into the table.
 TEST(SparseRow, WithAPackedPartMatchesOneMap) {
