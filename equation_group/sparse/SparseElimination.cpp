@@ -347,52 +347,17 @@ void SparseElimination::UpdateWindowRows(
     std::size_t first_most = 2;
     const auto flush = [&] {
         std::size_t stops[kRowsTogether];
-        constexpr std::size_t kTile = kSparseTileRows;
-        std::size_t kept = 0;
+        ApplyToBatch(batch, starts, batch_size, batch_from, count, first_most, stops);
+        // Rows that stopped before joining the others first, as they stopped.
         for (std::size_t r = 0; r < batch_size; ++r) {
-            if (batch_size > 1 && starts[r] < batch_from) {
-                const std::size_t stop = ApplyToWindow(batch[r], starts[r], batch_from);
-                if (stop < batch_from) {
-                    after(batch[r], stop);
-                    continue;
-                }
+            if (stops[r] < batch_from) {
+                after(batch[r], stops[r]);
             }
-            batch[kept++] = batch[r];
-        }
-        batch_size = kept;
-        if (batch_size == 1) {
-            stops[0] = ApplyToWindow(batch[0], batch_from, count);
-        } else if (batch_size == kSparseBlockRows) {
-            SparseWindow* window[kSparseBlockRows];
-            for (std::size_t r = 0; r < batch_size; ++r) {
-                window[r] = &windows_[batch[r]];
-            }
-            // Few groups first and more after each call that went through, as for four rows;
-            // after a batch that went through the whole block, the next one starts with all of it.
-            std::size_t from = batch_from;
-            bool through = false;
-            for (std::size_t most = first_most;; most *= 2) {
-                const std::size_t planned = std::min(most, (count - from) / kSparseKernelPivots);
-                const std::size_t done =
-                    planned > 0 ? ApplyGroupsToTile(batch, window, batch_size, from, count, most)
-                                : 0;
-                from += done;
-                through = done > 0 && done == planned * kSparseKernelPivots;
-                if (!through || count - from < kSparseKernelPivots) {
-                    break;
-                }
-            }
-            first_most = through ? kMaxBlockPivots / kSparseKernelPivots : 2;
-            ApplyToWindowRows(batch, kTile, from, count, stops);
-            ApplyToWindowRows(batch + kTile, kTile, from, count, stops + kTile);
-        } else if (batch_size > kTile) {
-            ApplyToWindowRows(batch, kTile, batch_from, count, stops);
-            ApplyToWindowRows(batch + kTile, batch_size - kTile, batch_from, count, stops + kTile);
-        } else if (batch_size > 1) {
-            ApplyToWindowRows(batch, batch_size, batch_from, count, stops);
         }
         for (std::size_t r = 0; r < batch_size; ++r) {
-            after(batch[r], stops[r]);
+            if (stops[r] >= batch_from) {
+                after(batch[r], stops[r]);
+            }
         }
         batch_size = 0;
     };
@@ -426,6 +391,59 @@ void SparseElimination::UpdateWindowRows(
         }
     }
     flush();
+}
+
+void SparseElimination::ApplyToBatch(const unsigned int* rows, const std::size_t* starts,
+                                     std::size_t size, std::size_t from, std::size_t to,
+                                     std::size_t& first_most, std::size_t* stops) {
+    unsigned int batch[kRowsTogether];
+    std::size_t place[kRowsTogether];
+    std::size_t batch_size = 0;
+    for (std::size_t r = 0; r < size; ++r) {
+        if (size > 1 && starts[r] < from) {
+            stops[r] = ApplyToWindow(rows[r], starts[r], from);
+            if (stops[r] < from) {
+                continue;
+            }
+        }
+        place[batch_size] = r;
+        batch[batch_size++] = rows[r];
+    }
+    constexpr std::size_t kTile = kSparseTileRows;
+    std::size_t batch_stops[kRowsTogether];
+    if (batch_size == 1) {
+        batch_stops[0] = ApplyToWindow(batch[0], from, to);
+    } else if (batch_size == kSparseBlockRows) {
+        SparseWindow* window[kSparseBlockRows];
+        for (std::size_t r = 0; r < batch_size; ++r) {
+            window[r] = &windows_[batch[r]];
+        }
+        // Few groups first and more after each call that went through, as for four rows;
+        // after a batch that went through the whole block, the next one starts with all of it.
+        std::size_t slot = from;
+        bool through = false;
+        for (std::size_t most = first_most;; most *= 2) {
+            const std::size_t planned = std::min(most, (to - slot) / kSparseKernelPivots);
+            const std::size_t done =
+                planned > 0 ? ApplyGroupsToTile(batch, window, batch_size, slot, to, most) : 0;
+            slot += done;
+            through = done > 0 && done == planned * kSparseKernelPivots;
+            if (!through || to - slot < kSparseKernelPivots) {
+                break;
+            }
+        }
+        first_most = through ? kMaxBlockPivots / kSparseKernelPivots : 2;
+        ApplyToWindowRows(batch, kTile, slot, to, batch_stops);
+        ApplyToWindowRows(batch + kTile, kTile, slot, to, batch_stops + kTile);
+    } else if (batch_size > kTile) {
+        ApplyToWindowRows(batch, kTile, from, to, batch_stops);
+        ApplyToWindowRows(batch + kTile, batch_size - kTile, from, to, batch_stops + kTile);
+    } else if (batch_size > 1) {
+        ApplyToWindowRows(batch, batch_size, from, to, batch_stops);
+    }
+    for (std::size_t r = 0; r < batch_size; ++r) {
+        stops[place[r]] = batch_stops[r];
+    }
 }
 
 void SparseElimination::ApplyToWindowRows(const unsigned int* row_of, std::size_t count_rows,

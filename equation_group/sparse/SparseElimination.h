@@ -70,6 +70,12 @@ private:
     // are enough of them; `stopped` in the order of one pass.
     void UpdateAllWindowRows(std::size_t count,
                              std::vector<std::pair<unsigned int, std::size_t>>& stopped);
+    // Window rows rows[0, size), at slots starts[r] <= from, through pivots [from, to): rows
+    // behind take theirs alone first, then all go together; stops[r] receives where row r
+    // stopped. `first_most`: the groups the first kernel call plans, updated for the next batch.
+    void ApplyToBatch(const unsigned int* rows, const std::size_t* starts, std::size_t size,
+                      std::size_t from, std::size_t to, std::size_t& first_most,
+                      std::size_t* stops);
     bool WindowRowsListedOnce();
     bool Reaches(const SparseWindow& window, std::size_t slot, std::size_t group) const;
     std::size_t ApplyToWindow(unsigned int j, std::size_t from, std::size_t to);
