@@ -154,9 +154,16 @@ void SparseElimination::Finish() {
 
 unsigned int SparseElimination::RunBlock(unsigned int first, unsigned int last) {
     block_first_ = first;
-    // Each pivot row is brought to the state of its own step and saved.
+    // Each pivot row is brought to the state of its own step and saved. Every eight pivot rows
+    // first take the block's pivots before them together, and the second four of them the first
+    // four's pivots again, which leaves each row at most three pivots to take alone.
+    std::size_t first_most = 2;
     for (unsigned int i = first; i <= last; ++i) {
         const std::size_t slot = SlotOf(i);
+        if (slot % kSparseTileRows == 0 && slot > 0) {
+            const unsigned int rows = slot % kRowsTogether == 0 ? kRowsTogether : kSparseTileRows;
+            BringForward(i, std::min(last, i + rows - 1), first_most);
+        }
         const unsigned int next = done_through_[i] + 1;
         ApplyPivots(i, next > first ? SlotOf(next) : 0, slot);
         if (!SavePivot(i, pivots_[slot])) {
@@ -169,15 +176,51 @@ unsigned int SparseElimination::RunBlock(unsigned int first, unsigned int last) 
     return 0;
 }
 
+void SparseElimination::BringForward(unsigned int first_row, unsigned int last_row,
+                                     std::size_t& first_most) {
+    const std::size_t to = SlotOf(first_row);
+    unsigned int batch[kRowsTogether];
+    std::size_t starts[kRowsTogether];
+    std::size_t size = 0;
+    std::size_t from = 0;
+    for (unsigned int j = first_row; j <= last_row; ++j) {
+        const unsigned int next = done_through_[j] + 1;
+        std::size_t slot = next > block_first_ ? SlotOf(next) : 0;
+        // A sparse row goes on alone until it opens a window.
+        for (; slot < to && !windows_[j].Active(); ++slot) {
+            ApplyMapStep(j, pivots_[slot]);
+        }
+        if (slot < to) {
+            starts[size] = slot;
+            batch[size++] = j;
+            from = std::max(from, slot);
+        }
+    }
+    if (size == 0) {
+        return;
+    }
+    std::size_t stops[kRowsTogether];
+    ApplyToBatch(batch, starts, size, from, to, first_most, stops);
+    for (std::size_t r = 0; r < size; ++r) {
+        if (stops[r] < to) {
+            CloseWindow(batch[r], pivots_[stops[r]].i);
+            ApplyPivots(batch[r], stops[r], to);
+        }
+    }
+}
+
 void SparseElimination::Propagate(std::size_t count) {
     if (count == 0) {
         return;
     }
     std::vector<std::pair<unsigned int, std::size_t>> stopped;
     UpdateAllWindowRows(count, stopped);
+    // Rows that open a window on their way through the block wait for others that do, and go
+    // on together.
+    Batch waiting;
     for (const auto& [j, slot] : stopped) {
         CloseWindow(j, pivots_[slot].i);
-        ApplyPivots(j, slot, count);
+        ApplyPivotsOrWait(j, slot, count, waiting);
     }
     // Sparse rows, found through the columns they hold.
     for (std::size_t slot = 0; slot < count; ++slot) {
@@ -188,9 +231,10 @@ void SparseElimination::Propagate(std::size_t count) {
             if (j == i || done_through_[j] >= i || windows_[j].Active()) {
                 continue;
             }
-            ApplyPivots(j, slot, count);
+            ApplyPivotsOrWait(j, slot, count, waiting);
         }
     }
+    FinishBatch(count, waiting);
     std::size_t kept = 0;
     for (const unsigned int j : window_rows_) {
         if (windows_[j].Active() && window_listed_[j] != block_first_) {
@@ -199,6 +243,46 @@ void SparseElimination::Propagate(std::size_t count) {
         }
     }
     window_rows_.resize(kept);
+}
+
+void SparseElimination::ApplyPivotsOrWait(unsigned int j, std::size_t slot, std::size_t to,
+                                          Batch& waiting) {
+    for (; slot < to && !windows_[j].Active(); ++slot) {
+        ApplyMapStep(j, pivots_[slot]);
+    }
+    if (slot >= to) {
+        return;
+    }
+    if (waiting.size > 0 && (slot < waiting.first || slot >= waiting.first + kCatchUpPivots)) {
+        FinishBatch(to, waiting);
+    }
+    if (waiting.size == 0) {
+        waiting.first = slot;
+        waiting.from = slot;
+    }
+    waiting.from = std::max(waiting.from, slot);
+    waiting.starts[waiting.size] = slot;
+    waiting.rows[waiting.size++] = j;
+    if (waiting.size == kRowsTogether) {
+        FinishBatch(to, waiting);
+    }
+}
+
+void SparseElimination::FinishBatch(std::size_t to, Batch& waiting) {
+    if (waiting.size == 0) {
+        return;
+    }
+    std::size_t stops[kRowsTogether];
+    ApplyToBatch(waiting.rows, waiting.starts, waiting.size, waiting.from, to, waiting.first_most,
+                 stops);
+    const std::size_t size = std::exchange(waiting.size, 0);
+    for (std::size_t r = 0; r < size; ++r) {
+        if (stops[r] < to) {
+            // Back to its map: it finishes the block alone.
+            CloseWindow(waiting.rows[r], pivots_[stops[r]].i);
+            ApplyPivots(waiting.rows[r], stops[r], to);
+        }
+    }
 }
 
 bool SparseElimination::SavePivot(unsigned int i, Pivot& pivot) {
@@ -339,8 +423,8 @@ void SparseElimination::UpdateWindowRows(
     // Rows that start the block at nearly the same pivot go through it together, so that the
     // one's chain of divisions runs while the others' wait; those behind take the first few
     // pivots alone.
-    unsigned int batch[kRowsTogether];
-    std::size_t starts[kRowsTogether];
+    unsigned int batch[kRowsTogether] = {};
+    std::size_t starts[kRowsTogether] = {};
     std::size_t batch_size = 0;
     std::size_t batch_first = 0;
     std::size_t batch_from = 0;

@@ -55,10 +55,28 @@ private:
 
     enum class Outcome { kDone, kToMap };
 
+    // Window rows gathered to go through the rest of the block's pivots together.
+    struct Batch {
+        unsigned int rows[kSparseBlockRows] = {};
+        std::size_t starts[kSparseBlockRows] = {}; // the slot each row is at
+        std::size_t size = 0;
+        std::size_t first = 0; // the first row's slot
+        std::size_t from = 0;  // the slot they go on from together
+        std::size_t first_most = 2;
+    };
+
     void IndexRows();
     void Finish();
     unsigned int RunBlock(unsigned int first, unsigned int last);
+    // Pivot rows first_row..last_row (at most kRowsTogether) through the block's pivots before
+    // first_row's.
+    void BringForward(unsigned int first_row, unsigned int last_row, std::size_t& first_most);
     void Propagate(std::size_t count);
+    // Pivots [slot, to) for row j; a row that is, or turns into, a window joins `waiting` for
+    // them instead, which goes through them once it is full.
+    void ApplyPivotsOrWait(unsigned int j, std::size_t slot, std::size_t to, Batch& waiting);
+    // Brings the rows of `waiting` through pivots [waiting.from, to), and empties it.
+    void FinishBatch(std::size_t to, Batch& waiting);
     bool SavePivot(unsigned int i, Pivot& pivot);
     void ApplyPivots(unsigned int j, std::size_t from, std::size_t to);
     // The block's first `count` pivots for window rows window_rows_[first, last); a row that has
