@@ -81,6 +81,10 @@ unsigned int SparseElimination::Run() {
         for (std::size_t slot = 0; slot < kMaxBlockPivots; ++slot) {
             pivots_[slot].values = rows + slot * stride;
         }
+        block_rows_.assign(kMaxBlockPivots, nullptr);
+        block_values_.assign(kMaxBlockPivots, 0.0);
+        block_constants_.assign(kMaxBlockPivots, 0.0);
+        group_reach_.assign(kMaxBlockPivots, 0);
         unsigned int block = kMaxBlockPivots / 2;
         for (unsigned int first = 1; first <= n_ && failed == 0;) {
             const unsigned int last = first + std::min(n_ - first, block - 1);
@@ -171,9 +175,25 @@ unsigned int SparseElimination::RunBlock(unsigned int first, unsigned int last) 
             return i;
         }
         done_through_[i] = i;
+        NoteSavedPivot(slot);
     }
     Propagate(last - first + 1);
     return 0;
+}
+
+void SparseElimination::NoteSavedPivot(std::size_t slot) {
+    const Pivot& pivot = pivots_[slot];
+    block_rows_[slot] = pivot.values + block_first_;
+    block_values_[slot] = pivot.value;
+    block_constants_[slot] = pivot.constant;
+    if (slot + 1 >= kSparseKernelPivots) {
+        const std::size_t group = slot + 1 - kSparseKernelPivots;
+        unsigned int reach = 0;
+        for (std::size_t q = group; q <= slot; ++q) {
+            reach = std::max(reach, pivots_[q].end);
+        }
+        group_reach_[group] = reach;
+    }
 }
 
 void SparseElimination::BringForward(unsigned int first_row, unsigned int last_row,
@@ -745,22 +765,25 @@ std::size_t SparseElimination::ApplyGroupsToTile(const unsigned int* row_of,
     unsigned ends[kMaxGroups * kSparseBlockRows];
     std::size_t groups = 0;
     for (; groups < planned && slot + (groups + 1) * kPivots <= to; ++groups) {
-        const Pivot* pivot = &pivots_[slot + groups * kPivots];
-        const unsigned int head = pivot[0].i;
-        unsigned int reach = 0;
-        for (unsigned q = 0; q < kPivots; ++q) {
-            reach = std::max(reach, pivot[q].end);
-        }
+        const std::size_t at = slot + groups * kPivots;
+        const unsigned int head = pivots_[at].i;
+        const unsigned int reach = group_reach_[at];
+        // A row that holds nothing from the head on is passed by: no reason to grow it. The
+        // conditions are taken for all rows at once; a run that grows far is looked at after.
         bool fits = true;
-        for (std::size_t r = 0; r < planned_rows && fits; ++r) {
-            if (reach > hi[r] && reach - hi[r] > kWindowSlack) {
+        bool far = false;
+        for (std::size_t r = 0; r < planned_rows; ++r) {
+            fits &=
+                (head < hi[r]) & (head + kPivots <= std::max(hi[r], reach)) & (reach <= limit[r]);
+            far |= reach > hi[r] + kWindowSlack;
+        }
+        for (std::size_t r = 0; r < planned_rows && fits && far; ++r) {
+            if (reach > hi[r] + kWindowSlack) {
                 for (unsigned q = 0; q < kPivots && fits; ++q) {
-                    fits = pivot[q].end <= hi[r] || WorthExtending(hi[r], pivot[q]);
+                    const Pivot& pivot = pivots_[at + q];
+                    fits = pivot.end <= hi[r] || WorthExtending(hi[r], pivot);
                 }
             }
-            // A row that holds nothing from the head on is passed by: no reason to grow it.
-            fits = fits && head < hi[r] && head + kPivots <= std::max(hi[r], reach) &&
-                   reach <= limit[r];
         }
         if (!fits) {
             break;
@@ -779,14 +802,15 @@ std::size_t SparseElimination::ApplyGroupsToTile(const unsigned int* row_of,
         hi[r] = hi[0];
     }
     const std::size_t count = groups * kPivots;
-    const double* pivot_rows[kMaxBlockPivots];
-    double pivot_values[kMaxBlockPivots];
-    double pivot_constants[kMaxBlockPivots];
-    for (std::size_t q = 0; q < count; ++q) {
-        const Pivot& pivot = pivots_[slot + q];
-        pivot_rows[q] = pivot.values + first;
-        pivot_values[q] = pivot.value;
-        pivot_constants[q] = pivot.constant;
+    // The saved rows from the first pivot's column on: as noted for the block where the call
+    // starts at its first pivot, as most do.
+    const double* const* pivot_rows = block_rows_.data();
+    const double* moved_rows[kMaxBlockPivots];
+    if (slot > 0) {
+        for (std::size_t q = 0; q < count; ++q) {
+            moved_rows[q] = block_rows_[slot + q] + slot;
+        }
+        pivot_rows = moved_rows;
     }
     double constants[kSparseBlockRows];
     SparseBlockTask task;
@@ -798,8 +822,8 @@ std::size_t SparseElimination::ApplyGroupsToTile(const unsigned int* row_of,
     }
     task.c = constants;
     task.p = pivot_rows;
-    task.d = pivot_values;
-    task.pc = pivot_constants;
+    task.d = block_values_.data() + slot;
+    task.pc = block_constants_.data() + slot;
     task.end = ends;
     task.rows = rows;
     task.groups = groups;

@@ -72,6 +72,8 @@ private:
     // first_row's.
     void BringForward(unsigned int first_row, unsigned int last_row, std::size_t& first_most);
     void Propagate(std::size_t count);
+    // Notes what the block kernel reads of the pivot just saved in `slot`.
+    void NoteSavedPivot(std::size_t slot);
     // Pivots [slot, to) for row j; a row that is, or turns into, a window joins `waiting` for
     // them instead, which goes through them once it is full.
     void ApplyPivotsOrWait(unsigned int j, std::size_t slot, std::size_t to, Batch& waiting);
@@ -156,6 +158,13 @@ private:
     unsigned int block_first_ = 0;
     std::vector<Pivot> pivots_;
     std::vector<double> pivot_storage_;
+    // What the block kernel reads of each saved pivot, by slot: its row from the block's first
+    // column on, its value and its constant term; and the farthest end of the four pivots from
+    // each slot on.
+    std::vector<const double*> block_rows_;
+    std::vector<double> block_values_;
+    std::vector<double> block_constants_;
+    std::vector<unsigned int> group_reach_;
 };
 
 } // namespace quenmar::equation_group
