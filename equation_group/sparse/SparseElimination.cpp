@@ -325,12 +325,27 @@ bool SparseElimination::SavePivot(unsigned int i, Pivot& pivot) {
     // Only entries that compare unequal to 0.0 are kept: A[j][k] - z * f with a zero z gives,
     // for every A[j][k], a value equal to A[j][k] - 0.0 * f, and is removed where that is.
     if (window.Active()) {
-        for (unsigned int k = i; k < window.Hi(); ++k) {
-            const double value = window.At(k);
+        // The values first, then the entries from them, counted: a list that grows entry by
+        // entry costs more than the scan.
+        const unsigned int hi = window.Hi();
+        const double* const run = window.From(i);
+        double* const values = pivot.values;
+        std::size_t count = 0;
+        unsigned int end = i;
+        for (unsigned int k = i; k < hi; ++k) {
+            const double value = run[k - i];
             if (value != 0.0) {
-                pivot.values[k] = value;
-                pivot.entries.emplace_back(static_cast<int>(k), value);
-                pivot.end = k + 1;
+                values[k] = value;
+                ++count;
+                end = k + 1;
+            }
+        }
+        pivot.end = end;
+        pivot.entries.resize(count);
+        std::pair<int, double>* entry = pivot.entries.data();
+        for (unsigned int k = i; k < end; ++k) {
+            if (values[k] != 0.0) {
+                *entry++ = {static_cast<int>(k), values[k]};
             }
         }
     } else {
