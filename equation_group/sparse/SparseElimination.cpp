@@ -196,6 +196,20 @@ void SparseElimination::NoteSavedPivot(std::size_t slot) {
     }
 }
 
+std::size_t SparseElimination::ApplyMapSteps(unsigned int j, std::size_t slot, std::size_t to) {
+    const SparseRow& row = rows_[j];
+    for (; slot < to && !windows_[j].Active(); ++slot) {
+        // Most pivots pass a sparse row by: those without the call.
+        Pivot& pivot = pivots_[slot];
+        if (ValueOrZero(row, static_cast<int>(pivot.i)) == 0.0) {
+            done_through_[j] = pivot.i;
+            continue;
+        }
+        ApplyMapStep(j, pivot);
+    }
+    return slot;
+}
+
 void SparseElimination::BringForward(unsigned int first_row, unsigned int last_row,
                                      std::size_t& first_most) {
     const std::size_t to = SlotOf(first_row);
@@ -207,9 +221,7 @@ void SparseElimination::BringForward(unsigned int first_row, unsigned int last_r
         const unsigned int next = done_through_[j] + 1;
         std::size_t slot = next > block_first_ ? SlotOf(next) : 0;
         // A sparse row goes on alone until it opens a window.
-        for (; slot < to && !windows_[j].Active(); ++slot) {
-            ApplyMapStep(j, pivots_[slot]);
-        }
+        slot = ApplyMapSteps(j, slot, to);
         if (slot < to) {
             starts[size] = slot;
             batch[size++] = j;
@@ -267,9 +279,7 @@ void SparseElimination::Propagate(std::size_t count) {
 
 void SparseElimination::ApplyPivotsOrWait(unsigned int j, std::size_t slot, std::size_t to,
                                           Batch& waiting) {
-    for (; slot < to && !windows_[j].Active(); ++slot) {
-        ApplyMapStep(j, pivots_[slot]);
-    }
+    slot = ApplyMapSteps(j, slot, to);
     if (slot >= to) {
         return;
     }

@@ -74,6 +74,9 @@ private:
     void Propagate(std::size_t count);
     // Notes what the block kernel reads of the pivot just saved in `slot`.
     void NoteSavedPivot(std::size_t slot);
+    // Pivots from `slot` for sparse row j, up to `to` or to the pivot after the one at which it
+    // opens a window; returns that slot.
+    std::size_t ApplyMapSteps(unsigned int j, std::size_t slot, std::size_t to);
     // Pivots [slot, to) for row j; a row that is, or turns into, a window joins `waiting` for
     // them instead, which goes through them once it is full.
     void ApplyPivotsOrWait(unsigned int j, std::size_t slot, std::size_t to, Batch& waiting);
