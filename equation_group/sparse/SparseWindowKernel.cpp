@@ -121,6 +121,24 @@ std::size_t SubtractScaledBlockPortable(const SparseBlockTask& task) {
     return task.groups;
 }
 
+bool SparseRowsShareRuns(const SparseBlockTask& task) {
+    if (task.groups > kSparseColumnGroups) {
+        return false;
+    }
+    for (std::size_t g = 0; g < task.groups; ++g) {
+        const unsigned* end = task.end + g * task.rows;
+        for (std::size_t r = 1; r < task.rows; ++r) {
+            if (end[r] != end[0]) {
+                return false;
+            }
+        }
+        if (g > 0 && end[0] < task.end[(g - 1) * task.rows]) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool SparseAvx2Available() {
     return SparseAvx2KernelBuilt() && platform::CpuSupportsAvx2();
 }

@@ -63,6 +63,27 @@ struct SparseBlockTask {
 ///          or a factor is not finite.
 using SparseBlockKernel = std::size_t (*)(const SparseBlockTask& task);
 
+/// The most groups a block kernel call in the column form takes (its factors stay on the stack).
+constexpr std::size_t kSparseColumnGroups = 64;
+
+/// \brief The most columns the column form's runs reach beyond the task's last pivot (a band of
+///        half-width 244 with its pivots' own slack). It reads four columns of every pivot row at a
+///        time, which pays while the pivot rows' parts it reads stay in cache: on runs that reach
+///        far (rows that fill out, as in random systems) the row form, which reads each pivot row
+///        from start to end, is faster (bench/sparse/how-it-works.md).
+constexpr std::size_t kSparseColumnReach = 256;
+
+/// \brief Whether every row of `task` ends its run at the same column in each group, the runs
+///        never shrink from one group to the next and reach at most kSparseColumnReach columns
+///        beyond the last pivot (the rows above a band's pivots), with at most kSparseColumnGroups
+///        groups: then the block kernel takes the rows in the vector lanes.
+bool SparseRowsShareRuns(const SparseBlockTask& task);
+
+/// \brief The block kernel's column form, for a task for which SparseRowsShareRuns() holds: the
+///        same results as SubtractScaledBlockPortable(), four columns of all rows at a time.
+/// \warning Only where SparseAvx2Available().
+std::size_t SubtractScaledColumnsAvx2(const SparseBlockTask& task);
+
 /// Which code runs the windows' vector operation.
 enum class SparseInstructionSet {
     kPortable, ///< standard C++ only; runs anywhere

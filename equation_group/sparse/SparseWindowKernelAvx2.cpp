@@ -6,6 +6,8 @@
 
 #if defined(__AVX2__)
 
+#include "equation_group/sparse/SparseAvx2Vectors.h"
+
 #include <immintrin.h>
 
 #include <algorithm>
@@ -15,13 +17,6 @@
 namespace quenmar::equation_group {
 
 namespace {
-
-// The first `count` lanes (1..4) of a vector: the columns left at a run's end, so that they are
-// computed like the others and nothing beyond the run is read or written.
-__m256i TailMask(std::size_t count) {
-    return _mm256_cmpgt_epi64(_mm256_set1_epi64x(static_cast<long long>(count)),
-                              _mm256_set_epi64x(3, 2, 1, 0));
-}
 
 // The pivots' steps written out one after the other (a fold over the comma operator runs them in
 // order), so that the factors stay in registers.
@@ -60,18 +55,6 @@ void SubtractScaledFixed(double* w, const double* const* p, const double* f, std
          ...);
         _mm256_maskstore_pd(w + k, mask, a);
     }
-}
-
-// Four rows of four columns to four columns of four rows, and back.
-void Transpose(__m256d& a, __m256d& b, __m256d& c, __m256d& d) {
-    const __m256d ab_even = _mm256_unpacklo_pd(a, b);
-    const __m256d ab_odd = _mm256_unpackhi_pd(a, b);
-    const __m256d cd_even = _mm256_unpacklo_pd(c, d);
-    const __m256d cd_odd = _mm256_unpackhi_pd(c, d);
-    a = _mm256_permute2f128_pd(ab_even, cd_even, 0x20);
-    b = _mm256_permute2f128_pd(ab_odd, cd_odd, 0x20);
-    c = _mm256_permute2f128_pd(ab_even, cd_even, 0x31);
-    d = _mm256_permute2f128_pd(ab_odd, cd_odd, 0x31);
 }
 
 // Two rows, eight columns, four pivots: each pivot row's vector is loaded once for both rows. Row
@@ -373,6 +356,9 @@ std::size_t SubtractScaledBlockAvx2(const SparseBlockTask& task) {
     const unsigned quads = task.rows == kSparseBlockRows ? 2 : 1;
     if (task.groups == 0) {
         return 0;
+    }
+    if (SparseRowsShareRuns(task)) {
+        return SubtractScaledColumnsAvx2(task);
     }
     std::size_t room[kSparseBlockRows] = {};
     for (std::size_t group = 0; group < task.groups; ++group) {

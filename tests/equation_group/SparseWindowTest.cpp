@@ -290,16 +290,18 @@ TEST_P(SparseWindows, TileKernelGivesThePlainLoopsBits) {
 }
 
 // Four or eight rows under runs of pivot groups, each row's run growing from group to group by its
-// own steps, against the pivot-by-pivot loop: every column the rows hold but a group's runs do
-// not reach keeps its bits, and a group in which a row meets a 0.0 entry or a factor that is not
-// finite is left undone, with everything after it.
+// own steps, or all rows' runs growing together (as above a band's pivots, where the kernel takes
+// the rows in the vector lanes), against the pivot-by-pivot loop: every column the rows hold but a
+// group's runs do not reach keeps its bits, and a group in which a row meets a 0.0 entry or a
+// factor that is not finite is left undone, with everything after it.
 TEST_P(SparseWindows, BlockKernelGivesThePlainLoopsBits) {
     constexpr unsigned kPivots = kSparseKernelPivots;
     std::mt19937_64 rng(29);
-    for (int round = 0; round < 3000; ++round) {
+    for (int round = 0; round < 4500; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         const std::size_t rows = round % 2 == 0 ? kSparseTileRows : kSparseBlockRows;
-        const std::size_t groups = 1 + rng() % 6;
+        const bool shared_runs = round % 3 == 2;
+        const std::size_t groups = 1 + rng() % (shared_runs ? 20 : 6);
         // Zeros of both signs, NaN and subnormals in the runs and beyond them; in the pivots' own
         // columns only now and then, with now and then a pivot so small that a factor overflows.
         const bool stops = round % 4 == 0;
@@ -309,8 +311,10 @@ TEST_P(SparseWindows, BlockKernelGivesThePlainLoopsBits) {
         for (std::size_t r = 0; r < rows; ++r) {
             unsigned end = static_cast<unsigned>(kPivots + rng() % 24);
             for (std::size_t g = 0; g < groups; ++g) {
-                end = std::max<unsigned>(end + static_cast<unsigned>(rng() % 7),
-                                         static_cast<unsigned>(kPivots * (g + 1)));
+                end = shared_runs && r > 0
+                          ? ends[g * rows]
+                          : std::max<unsigned>(end + static_cast<unsigned>(rng() % 7),
+                                               static_cast<unsigned>(kPivots * (g + 1)));
                 ends[g * rows + r] = end;
             }
             room[r] = end + rng() % 3;
@@ -385,6 +389,10 @@ TEST_P(SparseWindows, BlockKernelGivesThePlainLoopsBits) {
         task.end = ends.data();
         task.rows = rows;
         task.groups = groups;
+        if (shared_runs) {
+            // The rows go through the kernel's column form.
+            ASSERT_TRUE(SparseRowsShareRuns(task));
+        }
         ASSERT_EQ(GetParam().block(task), want_done);
         for (std::size_t r = 0; r < rows; ++r) {
             for (std::size_t k = 0; k < room[r]; ++k) {
