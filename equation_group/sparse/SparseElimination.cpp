@@ -85,6 +85,10 @@ unsigned int SparseElimination::Run() {
         for (std::size_t slot = 0; slot < kMaxBlockPivots; ++slot) {
             pivots_[slot].values = rows + slot * stride;
         }
+        block_rows_.assign(kMaxBlockPivots, nullptr);
+        block_values_.assign(kMaxBlockPivots, 0.0);
+        block_constants_.assign(kMaxBlockPivots, 0.0);
+        group_reach_.assign(kMaxBlockPivots, 0);
         unsigned int block = kMaxBlockPivots / 2;
         for (unsigned int first = 1; first <= n_ && failed == 0;) {
             const unsigned int last = first + std::min(n_ - first, block - 1);
@@ -170,9 +174,16 @@ void SparseElimination::Finish() {
 
 unsigned int SparseElimination::RunBlock(unsigned int first, unsigned int last) {
     block_first_ = first;
-    // Each pivot row is brought to the state of its own step and saved.
+    // Each pivot row is brought to the state of its own step and saved. Every eight pivot rows
+    // first take the block's pivots before them together, and the second four of them the first
+    // four's pivots again, which leaves each row at most three pivots to take alone.
+    std::size_t first_most = 2;
     for (unsigned int i = first; i <= last; ++i) {
         const std::size_t slot = SlotOf(i);
+        if (slot % kSparseTileRows == 0 && slot > 0) {
+            const unsigned int rows = slot % kRowsTogether == 0 ? kRowsTogether : kSparseTileRows;
+            BringForward(i, std::min(last, i + rows - 1), first_most);
+        }
         const unsigned int next = done_through_[i] + 1;
         ApplyPivots(i, next > first ? SlotOf(next) : 0, slot);
         if (!SavePivot(i, pivots_[slot])) {
@@ -180,9 +191,70 @@ unsigned int SparseElimination::RunBlock(unsigned int first, unsigned int last) 
             return i;
         }
         done_through_[i] = i;
+        NoteSavedPivot(slot);
     }
     Propagate(last - first + 1);
     return 0;
+}
+
+void SparseElimination::NoteSavedPivot(std::size_t slot) {
+    const Pivot& pivot = pivots_[slot];
+    block_rows_[slot] = pivot.values + block_first_;
+    block_values_[slot] = pivot.value;
+    block_constants_[slot] = pivot.constant;
+    if (slot + 1 >= kSparseKernelPivots) {
+        const std::size_t group = slot + 1 - kSparseKernelPivots;
+        unsigned int reach = 0;
+        for (std::size_t q = group; q <= slot; ++q) {
+            reach = std::max(reach, pivots_[q].end);
+        }
+        group_reach_[group] = reach;
+    }
+}
+
+std::size_t SparseElimination::ApplyMapSteps(unsigned int j, std::size_t slot, std::size_t to) {
+    const SparseRow& row = rows_[j];
+    for (; slot < to && !windows_[j].Active(); ++slot) {
+        // Most pivots pass a sparse row by: those without the call.
+        Pivot& pivot = pivots_[slot];
+        if (ValueOrZero(row, static_cast<int>(pivot.i)) == 0.0) {
+            done_through_[j] = pivot.i;
+            continue;
+        }
+        ApplyMapStep(j, pivot);
+    }
+    return slot;
+}
+
+void SparseElimination::BringForward(unsigned int first_row, unsigned int last_row,
+                                     std::size_t& first_most) {
+    const std::size_t to = SlotOf(first_row);
+    unsigned int batch[kRowsTogether];
+    std::size_t starts[kRowsTogether];
+    std::size_t size = 0;
+    std::size_t from = 0;
+    for (unsigned int j = first_row; j <= last_row; ++j) {
+        const unsigned int next = done_through_[j] + 1;
+        std::size_t slot = next > block_first_ ? SlotOf(next) : 0;
+        // A sparse row goes on alone until it opens a window.
+        slot = ApplyMapSteps(j, slot, to);
+        if (slot < to) {
+            starts[size] = slot;
+            batch[size++] = j;
+            from = std::max(from, slot);
+        }
+    }
+    if (size == 0) {
+        return;
+    }
+    std::size_t stops[kRowsTogether];
+    ApplyToBatch(batch, starts, size, from, to, first_most, stops);
+    for (std::size_t r = 0; r < size; ++r) {
+        if (stops[r] < to) {
+            CloseWindow(batch[r], pivots_[stops[r]].i);
+            ApplyPivots(batch[r], stops[r], to);
+        }
+    }
 }
 
 void SparseElimination::Propagate(std::size_t count) {
@@ -191,9 +263,12 @@ void SparseElimination::Propagate(std::size_t count) {
     }
     std::vector<std::pair<unsigned int, std::size_t>> stopped;
     UpdateAllWindowRows(count, stopped);
+    // Rows that open a window on their way through the block wait for others that do, and go
+    // on together.
+    Batch waiting;
     for (const auto& [j, slot] : stopped) {
         CloseWindow(j, pivots_[slot].i);
-        ApplyPivots(j, slot, count);
+        ApplyPivotsOrWait(j, slot, count, waiting);
     }
     // Sparse rows, found through the columns they hold.
     for (std::size_t slot = 0; slot < count; ++slot) {
@@ -204,9 +279,10 @@ void SparseElimination::Propagate(std::size_t count) {
             if (j == i || done_through_[j] >= i || windows_[j].Active()) {
                 continue;
             }
-            ApplyPivots(j, slot, count);
+            ApplyPivotsOrWait(j, slot, count, waiting);
         }
     }
+    FinishBatch(count, waiting);
     std::size_t kept = 0;
     for (const unsigned int j : window_rows_) {
         if (windows_[j].Active() && window_listed_[j] != block_first_) {
@@ -215,6 +291,44 @@ void SparseElimination::Propagate(std::size_t count) {
         }
     }
     window_rows_.resize(kept);
+}
+
+void SparseElimination::ApplyPivotsOrWait(unsigned int j, std::size_t slot, std::size_t to,
+                                          Batch& waiting) {
+    slot = ApplyMapSteps(j, slot, to);
+    if (slot >= to) {
+        return;
+    }
+    if (waiting.size > 0 && (slot < waiting.first || slot >= waiting.first + kCatchUpPivots)) {
+        FinishBatch(to, waiting);
+    }
+    if (waiting.size == 0) {
+        waiting.first = slot;
+        waiting.from = slot;
+    }
+    waiting.from = std::max(waiting.from, slot);
+    waiting.starts[waiting.size] = slot;
+    waiting.rows[waiting.size++] = j;
+    if (waiting.size == kRowsTogether) {
+        FinishBatch(to, waiting);
+    }
+}
+
+void SparseElimination::FinishBatch(std::size_t to, Batch& waiting) {
+    if (waiting.size == 0) {
+        return;
+    }
+    std::size_t stops[kRowsTogether];
+    ApplyToBatch(waiting.rows, waiting.starts, waiting.size, waiting.from, to, waiting.first_most,
+                 stops);
+    const std::size_t size = std::exchange(waiting.size, 0);
+    for (std::size_t r = 0; r < size; ++r) {
+        if (stops[r] < to) {
+            // Back to its map: it finishes the block alone.
+            CloseWindow(waiting.rows[r], pivots_[stops[r]].i);
+            ApplyPivots(waiting.rows[r], stops[r], to);
+        }
+    }
 }
 
 bool SparseElimination::SavePivot(unsigned int i, Pivot& pivot) {
@@ -237,12 +351,27 @@ bool SparseElimination::SavePivot(unsigned int i, Pivot& pivot) {
     // Only entries that compare unequal to 0.0 are kept: A[j][k] - z * f with a zero z gives,
     // for every A[j][k], a value equal to A[j][k] - 0.0 * f, and is removed where that is.
     if (window.Active()) {
-        for (unsigned int k = i; k < window.Hi(); ++k) {
-            const double value = window.At(k);
+        // The values first, then the entries from them, counted: a list that grows entry by
+        // entry costs more than the scan.
+        const unsigned int hi = window.Hi();
+        const double* const run = window.From(i);
+        double* const values = pivot.values;
+        std::size_t count = 0;
+        unsigned int end = i;
+        for (unsigned int k = i; k < hi; ++k) {
+            const double value = run[k - i];
             if (value != 0.0) {
-                pivot.values[k] = value;
-                pivot.entries.emplace_back(static_cast<int>(k), value);
-                pivot.end = k + 1;
+                values[k] = value;
+                ++count;
+                end = k + 1;
+            }
+        }
+        pivot.end = end;
+        pivot.entries.resize(count);
+        std::pair<int, double>* entry = pivot.entries.data();
+        for (unsigned int k = i; k < end; ++k) {
+            if (values[k] != 0.0) {
+                *entry++ = {static_cast<int>(k), values[k]};
             }
         }
     } else {
@@ -355,60 +484,25 @@ void SparseElimination::UpdateWindowRows(
     // Rows that start the block at nearly the same pivot go through it together, so that the
     // one's chain of divisions runs while the others' wait; those behind take the first few
     // pivots alone.
-    unsigned int batch[kRowsTogether];
-    std::size_t starts[kRowsTogether];
+    unsigned int batch[kRowsTogether] = {};
+    std::size_t starts[kRowsTogether] = {};
     std::size_t batch_size = 0;
     std::size_t batch_first = 0;
     std::size_t batch_from = 0;
     std::size_t first_most = 2;
     const auto flush = [&] {
         std::size_t stops[kRowsTogether];
-        constexpr std::size_t kTile = kSparseTileRows;
-        std::size_t kept = 0;
+        ApplyToBatch(batch, starts, batch_size, batch_from, count, first_most, stops);
+        // Rows that stopped before joining the others first, as they stopped.
         for (std::size_t r = 0; r < batch_size; ++r) {
-            if (batch_size > 1 && starts[r] < batch_from) {
-                const std::size_t stop = ApplyToWindow(batch[r], starts[r], batch_from);
-                if (stop < batch_from) {
-                    after(batch[r], stop);
-                    continue;
-                }
+            if (stops[r] < batch_from) {
+                after(batch[r], stops[r]);
             }
-            batch[kept++] = batch[r];
-        }
-        batch_size = kept;
-        if (batch_size == 1) {
-            stops[0] = ApplyToWindow(batch[0], batch_from, count);
-        } else if (batch_size == kSparseBlockRows) {
-            SparseWindow* window[kSparseBlockRows];
-            for (std::size_t r = 0; r < batch_size; ++r) {
-                window[r] = &windows_[batch[r]];
-            }
-            // Few groups first and more after each call that went through, as for four rows;
-            // after a batch that went through the whole block, the next one starts with all of it.
-            std::size_t from = batch_from;
-            bool through = false;
-            for (std::size_t most = first_most;; most *= 2) {
-                const std::size_t planned = std::min(most, (count - from) / kSparseKernelPivots);
-                const std::size_t done =
-                    planned > 0 ? ApplyGroupsToTile(batch, window, batch_size, from, count, most)
-                                : 0;
-                from += done;
-                through = done > 0 && done == planned * kSparseKernelPivots;
-                if (!through || count - from < kSparseKernelPivots) {
-                    break;
-                }
-            }
-            first_most = through ? kMaxBlockPivots / kSparseKernelPivots : 2;
-            ApplyToWindowRows(batch, kTile, from, count, stops);
-            ApplyToWindowRows(batch + kTile, kTile, from, count, stops + kTile);
-        } else if (batch_size > kTile) {
-            ApplyToWindowRows(batch, kTile, batch_from, count, stops);
-            ApplyToWindowRows(batch + kTile, batch_size - kTile, batch_from, count, stops + kTile);
-        } else if (batch_size > 1) {
-            ApplyToWindowRows(batch, batch_size, batch_from, count, stops);
         }
         for (std::size_t r = 0; r < batch_size; ++r) {
-            after(batch[r], stops[r]);
+            if (stops[r] >= batch_from) {
+                after(batch[r], stops[r]);
+            }
         }
         batch_size = 0;
     };
@@ -449,6 +543,59 @@ void SparseElimination::UpdateWindowRows(
         }
     }
     flush();
+}
+
+void SparseElimination::ApplyToBatch(const unsigned int* rows, const std::size_t* starts,
+                                     std::size_t size, std::size_t from, std::size_t to,
+                                     std::size_t& first_most, std::size_t* stops) {
+    unsigned int batch[kRowsTogether];
+    std::size_t place[kRowsTogether];
+    std::size_t batch_size = 0;
+    for (std::size_t r = 0; r < size; ++r) {
+        if (size > 1 && starts[r] < from) {
+            stops[r] = ApplyToWindow(rows[r], starts[r], from);
+            if (stops[r] < from) {
+                continue;
+            }
+        }
+        place[batch_size] = r;
+        batch[batch_size++] = rows[r];
+    }
+    constexpr std::size_t kTile = kSparseTileRows;
+    std::size_t batch_stops[kRowsTogether];
+    if (batch_size == 1) {
+        batch_stops[0] = ApplyToWindow(batch[0], from, to);
+    } else if (batch_size == kSparseBlockRows) {
+        SparseWindow* window[kSparseBlockRows];
+        for (std::size_t r = 0; r < batch_size; ++r) {
+            window[r] = &windows_[batch[r]];
+        }
+        // Few groups first and more after each call that went through, as for four rows;
+        // after a batch that went through the whole block, the next one starts with all of it.
+        std::size_t slot = from;
+        bool through = false;
+        for (std::size_t most = first_most;; most *= 2) {
+            const std::size_t planned = std::min(most, (to - slot) / kSparseKernelPivots);
+            const std::size_t done =
+                planned > 0 ? ApplyGroupsToTile(batch, window, batch_size, slot, to, most) : 0;
+            slot += done;
+            through = done > 0 && done == planned * kSparseKernelPivots;
+            if (!through || to - slot < kSparseKernelPivots) {
+                break;
+            }
+        }
+        first_most = through ? kMaxBlockPivots / kSparseKernelPivots : 2;
+        ApplyToWindowRows(batch, kTile, slot, to, batch_stops);
+        ApplyToWindowRows(batch + kTile, kTile, slot, to, batch_stops + kTile);
+    } else if (batch_size > kTile) {
+        ApplyToWindowRows(batch, kTile, from, to, batch_stops);
+        ApplyToWindowRows(batch + kTile, batch_size - kTile, from, to, batch_stops + kTile);
+    } else if (batch_size > 1) {
+        ApplyToWindowRows(batch, batch_size, from, to, batch_stops);
+    }
+    for (std::size_t r = 0; r < batch_size; ++r) {
+        stops[place[r]] = batch_stops[r];
+    }
 }
 
 void SparseElimination::ApplyToWindowRows(const unsigned int* row_of, std::size_t count_rows,
@@ -666,22 +813,25 @@ std::size_t SparseElimination::ApplyGroupsToTile(const unsigned int* row_of,
     unsigned ends[kMaxGroups * kSparseBlockRows];
     std::size_t groups = 0;
     for (; groups < planned && slot + (groups + 1) * kPivots <= to; ++groups) {
-        const Pivot* pivot = &pivots_[slot + groups * kPivots];
-        const unsigned int head = pivot[0].i;
-        unsigned int reach = 0;
-        for (unsigned q = 0; q < kPivots; ++q) {
-            reach = std::max(reach, pivot[q].end);
-        }
+        const std::size_t at = slot + groups * kPivots;
+        const unsigned int head = pivots_[at].i;
+        const unsigned int reach = group_reach_[at];
+        // A row that holds nothing from the head on is passed by: no reason to grow it. The
+        // conditions are taken for all rows at once; a run that grows far is looked at after.
         bool fits = true;
-        for (std::size_t r = 0; r < planned_rows && fits; ++r) {
-            if (reach > hi[r] && reach - hi[r] > kWindowSlack) {
+        bool far = false;
+        for (std::size_t r = 0; r < planned_rows; ++r) {
+            fits &=
+                (head < hi[r]) & (head + kPivots <= std::max(hi[r], reach)) & (reach <= limit[r]);
+            far |= reach > hi[r] + kWindowSlack;
+        }
+        for (std::size_t r = 0; r < planned_rows && fits && far; ++r) {
+            if (reach > hi[r] + kWindowSlack) {
                 for (unsigned q = 0; q < kPivots && fits; ++q) {
-                    fits = pivot[q].end <= hi[r] || WorthExtending(hi[r], pivot[q]);
+                    const Pivot& pivot = pivots_[at + q];
+                    fits = pivot.end <= hi[r] || WorthExtending(hi[r], pivot);
                 }
             }
-            // A row that holds nothing from the head on is passed by: no reason to grow it.
-            fits = fits && head < hi[r] && head + kPivots <= std::max(hi[r], reach) &&
-                   reach <= limit[r];
         }
         if (!fits) {
             break;
@@ -700,14 +850,15 @@ std::size_t SparseElimination::ApplyGroupsToTile(const unsigned int* row_of,
         hi[r] = hi[0];
     }
     const std::size_t count = groups * kPivots;
-    const double* pivot_rows[kMaxBlockPivots];
-    double pivot_values[kMaxBlockPivots];
-    double pivot_constants[kMaxBlockPivots];
-    for (std::size_t q = 0; q < count; ++q) {
-        const Pivot& pivot = pivots_[slot + q];
-        pivot_rows[q] = pivot.values + first;
-        pivot_values[q] = pivot.value;
-        pivot_constants[q] = pivot.constant;
+    // The saved rows from the first pivot's column on: as noted for the block where the call
+    // starts at its first pivot, as most do.
+    const double* const* pivot_rows = block_rows_.data();
+    const double* moved_rows[kMaxBlockPivots];
+    if (slot > 0) {
+        for (std::size_t q = 0; q < count; ++q) {
+            moved_rows[q] = block_rows_[slot + q] + slot;
+        }
+        pivot_rows = moved_rows;
     }
     double constants[kSparseBlockRows];
     SparseBlockTask task;
@@ -719,8 +870,8 @@ std::size_t SparseElimination::ApplyGroupsToTile(const unsigned int* row_of,
     }
     task.c = constants;
     task.p = pivot_rows;
-    task.d = pivot_values;
-    task.pc = pivot_constants;
+    task.d = block_values_.data() + slot;
+    task.pc = block_constants_.data() + slot;
     task.end = ends;
     task.rows = rows;
     task.groups = groups;

@@ -55,10 +55,33 @@ private:
 
     enum class Outcome { kDone, kToMap };
 
+    // Window rows gathered to go through the rest of the block's pivots together.
+    struct Batch {
+        unsigned int rows[kSparseBlockRows] = {};
+        std::size_t starts[kSparseBlockRows] = {}; // the slot each row is at
+        std::size_t size = 0;
+        std::size_t first = 0; // the first row's slot
+        std::size_t from = 0;  // the slot they go on from together
+        std::size_t first_most = 2;
+    };
+
     void IndexRows();
     void Finish();
     unsigned int RunBlock(unsigned int first, unsigned int last);
+    // Pivot rows first_row..last_row (at most kRowsTogether) through the block's pivots before
+    // first_row's.
+    void BringForward(unsigned int first_row, unsigned int last_row, std::size_t& first_most);
     void Propagate(std::size_t count);
+    // Notes what the block kernel reads of the pivot just saved in `slot`.
+    void NoteSavedPivot(std::size_t slot);
+    // Pivots from `slot` for sparse row j, up to `to` or to the pivot after the one at which it
+    // opens a window; returns that slot.
+    std::size_t ApplyMapSteps(unsigned int j, std::size_t slot, std::size_t to);
+    // Pivots [slot, to) for row j; a row that is, or turns into, a window joins `waiting` for
+    // them instead, which goes through them once it is full.
+    void ApplyPivotsOrWait(unsigned int j, std::size_t slot, std::size_t to, Batch& waiting);
+    // Brings the rows of `waiting` through pivots [waiting.from, to), and empties it.
+    void FinishBatch(std::size_t to, Batch& waiting);
     bool SavePivot(unsigned int i, Pivot& pivot);
     void ApplyPivots(unsigned int j, std::size_t from, std::size_t to);
     // The block's first `count` pivots for window rows window_rows_[first, last); a row that has
@@ -70,6 +93,12 @@ private:
     // are enough of them; `stopped` in the order of one pass.
     void UpdateAllWindowRows(std::size_t count,
                              std::vector<std::pair<unsigned int, std::size_t>>& stopped);
+    // Window rows rows[0, size), at slots starts[r] <= from, through pivots [from, to): rows
+    // behind take theirs alone first, then all go together; stops[r] receives where row r
+    // stopped. `first_most`: the groups the first kernel call plans, updated for the next batch.
+    void ApplyToBatch(const unsigned int* rows, const std::size_t* starts, std::size_t size,
+                      std::size_t from, std::size_t to, std::size_t& first_most,
+                      std::size_t* stops);
     bool WindowRowsListedOnce();
     bool Reaches(const SparseWindow& window, std::size_t slot, std::size_t group) const;
     std::size_t ApplyToWindow(unsigned int j, std::size_t from, std::size_t to);
@@ -134,6 +163,13 @@ private:
     unsigned int block_first_ = 0;
     std::vector<Pivot> pivots_;
     std::vector<double> pivot_storage_;
+    // What the block kernel reads of each saved pivot, by slot: its row from the block's first
+    // column on, its value and its constant term; and the farthest end of the four pivots from
+    // each slot on.
+    std::vector<const double*> block_rows_;
+    std::vector<double> block_values_;
+    std::vector<double> block_constants_;
+    std::vector<unsigned int> group_reach_;
 };
 
 } // namespace quenmar::equation_group

@@ -550,6 +550,26 @@ std::vector<unsigned int> EveryFewRows(unsigned int first, unsigned int last, un
     return rows;
 }
 
+// A band whose rows hold entries only at even distances from the diagonal, and now and then one
+// at an odd distance: a row's entry in every other pivot column stays 0.0, so that pivot passes
+// it by, and pivot rows brought to their steps together part at once.
+std::vector<Entry> EvenOffsetBand(std::mt19937_64& rng, unsigned int n, unsigned int width,
+                                  double quiet_rate) {
+    Coefficients values(rng, quiet_rate, 0.0);
+    std::vector<Entry> entries;
+    for (unsigned int i = 1; i <= n; ++i) {
+        entries.push_back({i, i, 8.0 * width + values.Ordinary()});
+        entries.push_back({i, 0, values.Ordinary()});
+        for (unsigned int k = i > width ? i - width : 1; k <= n && k <= i + width; ++k) {
+            const unsigned int distance = k > i ? k - i : i - k;
+            if (k != i && (distance % 2 == 0 ? values.Chance(0.8) : values.Chance(0.02))) {
+                entries.push_back({i, k, values.Next()});
+            }
+        }
+    }
+    return entries;
+}
+
 // Row b is a multiple of row a, so pivot b vanishes after the rows around it have filled in.
 std::vector<Entry> WithDependentRow(std::vector<Entry> entries, unsigned int a, unsigned int b) {
     std::vector<Entry> result;
@@ -616,6 +636,19 @@ const std::vector<WindowCase>& WindowCases() {
          }},
         {"band with an infinite factor", 300,
          [](std::mt19937_64& rng) { return WithInfiniteFactor(Band(rng, 300, 5, 0.0, 0.0), 250); }},
+        // A block's pivot rows go through the pivots before them eight or four at a time: the
+        // infinite factors of pivot 291 (in rows 292 and 294) and the vanishing pivot 299 fall
+        // inside such a batch.
+        {"band whose pivot rows skip every other pivot", 400,
+         [](std::mt19937_64& rng) { return EvenOffsetBand(rng, 400, 14, 0.02); }},
+        {"band whose pivot rows skip pivots, with an infinite factor", 400,
+         [](std::mt19937_64& rng) {
+             return WithInfiniteFactor(EvenOffsetBand(rng, 400, 14, 0.0), 291);
+         }},
+        {"band whose pivot rows skip pivots, and whose pivot 299 vanishes", 400,
+         [](std::mt19937_64& rng) {
+             return WithDependentRow(EvenOffsetBand(rng, 400, 14, 0.0), 287, 299);
+         }},
     };
     return cases;
 }
