@@ -5,7 +5,9 @@
 #
 #   bench/sparse/run.sh        # about ten minutes with the large grid
 #
-# QUENMAR_BENCH_CPU picks the core (default 2). QUENMAR_BENCH_SKIP_LARGE=1 leaves out the grid of
+# QUENMAR_BENCH_CPU picks the core (default 2), QUENMAR_BENCH_REPETITIONS how often each system is
+# solved in the table (default 5: on a shared machine the fastest of more comes closer to what the
+# solver takes alone, for both solvers alike). QUENMAR_BENCH_SKIP_LARGE=1 leaves out the grid of
 # 244 x 244. QUENMAR_BENCH_BEFORE=<bench_sparse of another build> adds that build's sparse times
 # as a "before" column, run in the same session; QUENMAR_BENCH_BEFORE_LIB names the folder of that
 # build's library, if it is no longer where the program was linked against it.
@@ -25,7 +27,7 @@ fi
 bin=build/bench/bench/sparse
 
 "${pin[@]}" "$bin/bench_sparse" --benchmark_filter='^(library|dense)/' \
-    --benchmark_repetitions=3 --benchmark_enable_random_interleaving=true \
+    --benchmark_repetitions="${QUENMAR_BENCH_REPETITIONS:-5}" --benchmark_enable_random_interleaving=true \
     --benchmark_out="$out/solve.json" --benchmark_out_format=json
 before=()
 if [[ -n "${QUENMAR_BENCH_BEFORE:-}" ]]; then

@@ -20,17 +20,19 @@ SCALE = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
 
 
 def fastest(path):
-    """Benchmark name -> seconds of its fastest repetition."""
+    """Benchmark name -> seconds of its fastest repetition, and the most repetitions run."""
     with open(path) as f:
         data = json.load(f)
     best = {}
+    runs = {}
     for run in data["benchmarks"]:
         if run.get("run_type") != "iteration" or run.get("error_occurred"):
             continue
         name = run["run_name"].removesuffix("/real_time")
         seconds = run["real_time"] * SCALE[run["time_unit"]]
         best[name] = min(seconds, best.get(name, seconds))
-    return best
+        runs[name] = runs.get(name, 0) + 1
+    return best, max(runs.values(), default=0)
 
 
 def show(seconds):
@@ -59,8 +61,8 @@ def main():
     parser.add_argument("--plot", required=True)
     args = parser.parse_args()
 
-    times = fastest(args.solve)
-    before = fastest(args.before) if args.before else {}
+    times, repetitions = fastest(args.solve)
+    before = fastest(args.before)[0] if args.before else {}
     cpu = "unknown processor"
     try:
         with open(args.cpu) as f:
@@ -83,7 +85,7 @@ def main():
         "",
         f"Release build (`bench` preset), one core of {cpu}, pinned, on a machine shared with",
         "other builds and benchmarks (times vary by up to a half from run to run); the fastest",
-        "of 3 repetitions run in random order. Written by `bench/sparse/run.sh`; the \"before\"",
+        f"of {repetitions} repetitions run in random order. Written by `bench/sparse/run.sh`; the \"before\"",
         "column, where present, is an earlier build's sparse solver run in the same session.",
         "",
         "## Sparse against dense",
