@@ -177,12 +177,12 @@ unsigned int SparseElimination::RunBlock(unsigned int first, unsigned int last) 
     // Each pivot row is brought to the state of its own step and saved. Every eight pivot rows
     // first take the block's pivots before them together, and the second four of them the first
     // four's pivots again, which leaves each row at most three pivots to take alone.
-    std::size_t first_most = 2;
+    Batch forward;
     for (unsigned int i = first; i <= last; ++i) {
         const std::size_t slot = SlotOf(i);
         if (slot % kSparseTileRows == 0 && slot > 0) {
             const unsigned int rows = slot % kRowsTogether == 0 ? kRowsTogether : kSparseTileRows;
-            BringForward(i, std::min(last, i + rows - 1), first_most);
+            BringForward(i, std::min(last, i + rows - 1), forward);
         }
         const unsigned int next = done_through_[i] + 1;
         ApplyPivots(i, next > first ? SlotOf(next) : 0, slot);
@@ -226,35 +226,21 @@ std::size_t SparseElimination::ApplyMapSteps(unsigned int j, std::size_t slot, s
     return slot;
 }
 
-void SparseElimination::BringForward(unsigned int first_row, unsigned int last_row,
-                                     std::size_t& first_most) {
+void SparseElimination::BringForward(unsigned int first_row, unsigned int last_row, Batch& batch) {
     const std::size_t to = SlotOf(first_row);
-    unsigned int batch[kRowsTogether];
-    std::size_t starts[kRowsTogether];
-    std::size_t size = 0;
-    std::size_t from = 0;
+    batch.from = 0;
     for (unsigned int j = first_row; j <= last_row; ++j) {
         const unsigned int next = done_through_[j] + 1;
         std::size_t slot = next > block_first_ ? SlotOf(next) : 0;
         // A sparse row goes on alone until it opens a window.
         slot = ApplyMapSteps(j, slot, to);
         if (slot < to) {
-            starts[size] = slot;
-            batch[size++] = j;
-            from = std::max(from, slot);
+            batch.starts[batch.size] = slot;
+            batch.rows[batch.size++] = j;
+            batch.from = std::max(batch.from, slot);
         }
     }
-    if (size == 0) {
-        return;
-    }
-    std::size_t stops[kRowsTogether];
-    ApplyToBatch(batch, starts, size, from, to, first_most, stops);
-    for (std::size_t r = 0; r < size; ++r) {
-        if (stops[r] < to) {
-            CloseWindow(batch[r], pivots_[stops[r]].i);
-            ApplyPivots(batch[r], stops[r], to);
-        }
-    }
+    FinishBatch(to, batch);
 }
 
 void SparseElimination::Propagate(std::size_t count) {
@@ -324,7 +310,7 @@ void SparseElimination::FinishBatch(std::size_t to, Batch& waiting) {
     const std::size_t size = std::exchange(waiting.size, 0);
     for (std::size_t r = 0; r < size; ++r) {
         if (stops[r] < to) {
-            // Back to its map: it finishes the block alone.
+            // Back to its map: it takes the rest of these pivots alone.
             CloseWindow(waiting.rows[r], pivots_[stops[r]].i);
             ApplyPivots(waiting.rows[r], stops[r], to);
         }

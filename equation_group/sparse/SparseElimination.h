@@ -69,8 +69,8 @@ private:
     void Finish();
     unsigned int RunBlock(unsigned int first, unsigned int last);
     // Pivot rows first_row..last_row (at most kRowsTogether) through the block's pivots before
-    // first_row's.
-    void BringForward(unsigned int first_row, unsigned int last_row, std::size_t& first_most);
+    // first_row's, as `batch` (empty; its first_most carries over from one call to the next).
+    void BringForward(unsigned int first_row, unsigned int last_row, Batch& batch);
     void Propagate(std::size_t count);
     // Notes what the block kernel reads of the pivot just saved in `slot`.
     void NoteSavedPivot(std::size_t slot);
