@@ -53,7 +53,9 @@ typedef enum qe_message_code {
     /** Threads: QUENMAR_NUM_THREADS is not a positive whole number. */
     QE_MESSAGE_THREAD_COUNT_ENVIRONMENT_IGNORED = 16,
     /** Threads: a negative thread count was given and ignored. */
-    QE_MESSAGE_THREAD_COUNT_NEGATIVE_IGNORED = 17
+    QE_MESSAGE_THREAD_COUNT_NEGATIVE_IGNORED = 17,
+    /** Kernels: QUENMAR_ISA is none of portable, avx2 and avx512. */
+    QE_MESSAGE_INSTRUCTION_SET_CAP_IGNORED = 18
 } qe_message_code;
 
 /** \brief What kind of report a message is. */

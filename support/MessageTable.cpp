@@ -122,6 +122,13 @@ const MessageEntry kEntries[] = {
      "SetSolverThreadCount: a negative thread count is ignored", "SetSolverThreadCount",
      "A negative count was given; the count in force stays.",
      "Pass a positive count, or 0 for the environment's count or the default."},
+    {QE_MESSAGE_INSTRUCTION_SET_CAP_IGNORED, "QE_MESSAGE_INSTRUCTION_SET_CAP_IGNORED",
+     QE_MESSAGE_KIND_WARNING, L"QUENMAR_ISA is not one of portable, avx2 and avx512 and is ignored",
+     "QUENMAR_ISA is not one of portable, avx2 and avx512 and is ignored",
+     "the first linear solve that chooses a kernel",
+     "The environment variable names no known instruction set; the kernels use the best the "
+     "processor has.",
+     "Set QUENMAR_ISA to portable, avx2 or avx512 (in any case of letters), or unset it."},
 };
 
 constexpr std::size_t kCount = sizeof(kEntries) / sizeof(kEntries[0]);

@@ -58,8 +58,8 @@ TEST(Explanations, ReadsTheIndexAndValueOfTheLibrarysEnglish) {
 }
 
 TEST(Explanations, EveryCodeIsExplainedFromTheLibrarysText) {
-    for (int code = QE_MESSAGE_BISECTION_NO_BRACKET;
-         code <= QE_MESSAGE_THREAD_COUNT_NEGATIVE_IGNORED; ++code) {
+    for (int code = QE_MESSAGE_BISECTION_NO_BRACKET; code <= QE_MESSAGE_INSTRUCTION_SET_CAP_IGNORED;
+         ++code) {
         const MessageInfo* info = DescribeMessage(static_cast<MessageCode>(code));
         ASSERT_NE(info, nullptr);
         SCOPED_TRACE(info->name);
