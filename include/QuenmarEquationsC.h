@@ -218,6 +218,29 @@ QE_API const qe_message_info* qe_describe_message(qe_message_code code);
 QE_API int qe_set_solver_thread_count(int count);
 
 /* ---------------------------------------------------------------------------------------------
+ * Instruction set of the linear solvers
+ * ------------------------------------------------------------------------------------------- */
+
+/**
+ * \brief Caps the instruction set of every linear solve that starts from now on (as
+ *        SetSolverInstructionSetCap()): 1 portable C++ only, 2 AVX2, 3 AVX-512.
+ *
+ * Overrides the environment variable QUENMAR_ISA; a cap above what the processor has means what
+ * it has. Every set gives the same bits. Safe from any thread.
+ * \param cap 1, 2 or 3; 0 restores QUENMAR_ISA's cap, or none; any other value is ignored with a
+ *        message, and nothing changes.
+ * \returns the cap set before by this function, 0 when none was.
+ */
+QE_API int qe_set_solver_instruction_set_cap(int cap);
+
+/**
+ * \brief The instruction set the linear solvers use now (as GetSolverInstructionSet()): the best
+ *        this processor has under the cap in force.
+ * \returns 1 (portable), 2 (AVX2) or 3 (AVX-512).
+ */
+QE_API int qe_solver_instruction_set(void);
+
+/* ---------------------------------------------------------------------------------------------
  * Tests on doubles (the statics of CalcEquation)
  * ------------------------------------------------------------------------------------------- */
 

@@ -55,7 +55,9 @@ typedef enum qe_message_code {
     /** Threads: a negative thread count was given and ignored. */
     QE_MESSAGE_THREAD_COUNT_NEGATIVE_IGNORED = 17,
     /** Kernels: QUENMAR_ISA is none of portable, avx2 and avx512. */
-    QE_MESSAGE_INSTRUCTION_SET_CAP_IGNORED = 18
+    QE_MESSAGE_INSTRUCTION_SET_CAP_IGNORED = 18,
+    /** Kernels: a cap other than 0 to 3 was given to SetSolverInstructionSetCap and ignored. */
+    QE_MESSAGE_INSTRUCTION_SET_CAP_VALUE_IGNORED = 19
 } qe_message_code;
 
 /** \brief What kind of report a message is. */

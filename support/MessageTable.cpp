@@ -129,6 +129,13 @@ const MessageEntry kEntries[] = {
      "The environment variable names no known instruction set; the kernels use the best the "
      "processor has.",
      "Set QUENMAR_ISA to portable, avx2 or avx512 (in any case of letters), or unset it."},
+    {QE_MESSAGE_INSTRUCTION_SET_CAP_VALUE_IGNORED, "QE_MESSAGE_INSTRUCTION_SET_CAP_VALUE_IGNORED",
+     QE_MESSAGE_KIND_WARNING,
+     L"SetSolverInstructionSetCap: a cap other than 0, 1, 2 and 3 is ignored",
+     "SetSolverInstructionSetCap: a cap other than 0, 1, 2 and 3 is ignored",
+     "SetSolverInstructionSetCap",
+     "The cap names no instruction set; the cap in force stays.",
+     "Pass 1 (portable), 2 (AVX2) or 3 (AVX-512), or 0 for QUENMAR_ISA's cap or none."},
 };
 
 constexpr std::size_t kCount = sizeof(kEntries) / sizeof(kEntries[0]);

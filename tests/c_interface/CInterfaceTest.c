@@ -127,6 +127,19 @@ static void TestThreadCount(MessageLog* log) {
     CHECK(qe_set_solver_thread_count(0) == 0);
 }
 
+static void TestInstructionSetCap(MessageLog* log) {
+    const int best = qe_solver_instruction_set();
+    CHECK(best >= 1 && best <= 3);
+    CHECK(qe_set_solver_instruction_set_cap(1) == 0);
+    CHECK(qe_solver_instruction_set() == 1);
+    CHECK(qe_set_solver_instruction_set_cap(4) == 1); /* ignored */
+    CHECK(OnlyMessage(log, L"SetSolverInstructionSetCap: a cap other than 0, 1, 2 and 3 is ignored"));
+    CHECK(qe_last_status() == QE_OK);
+    CHECK(qe_solver_instruction_set() == 1);
+    CHECK(qe_set_solver_instruction_set_cap(0) == 1);
+    CHECK(qe_solver_instruction_set() == best);
+}
+
 static void TestSinks(MessageLog* log) {
     qe_debug_output_sink_with_user previous = Capture;
     void* previous_user = log;
@@ -837,6 +850,7 @@ int main(void) {
     log.count = 0;
     qe_set_debug_output_sink_with_user(Capture, &log, NULL, NULL);
     TestThreadCount(&log);
+    TestInstructionSetCap(&log);
     TestBisection(&log);
     TestSecant(&log);
     TestOwnEquation();
