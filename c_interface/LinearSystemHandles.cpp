@@ -25,20 +25,31 @@ struct qe_dense_system {
     explicit qe_dense_system(unsigned int n) : solver(n) {}
 
     CCalcEquGroupYueDangXiaoQuFa2 solver;
-    // Set when the callback is the form with a user pointer; the solver then holds the
-    // trampoline below, which finds this object through the solve running on its thread.
+    // Whichever form the callback has, the solver holds the trampoline below, which finds this
+    // object through the solve running on its thread, so that the callback can end the solve.
+    qe_progress_callback plain = nullptr;
     qe_progress_callback_with_user with_user = nullptr;
     void* user = nullptr;
+    bool abort_requested = false;
 };
 
 namespace {
 
 thread_local qe_dense_system* t_solving = nullptr;
 
-void ProgressWithUser(int step, int n) {
+void Progress(int step, int n) {
     qe_dense_system* const system = t_solving;
-    if (system != nullptr && system->with_user != nullptr) {
+    if (system == nullptr) {
+        return;
+    }
+    if (system->with_user != nullptr) {
         system->with_user(step, n, system->user);
+    } else if (system->plain != nullptr) {
+        system->plain(step, n);
+    }
+    if (system->abort_requested) {
+        system->abort_requested = false;
+        throw quenmar::c_interface::AbortRequested{};
     }
 }
 
@@ -206,6 +217,7 @@ int qe_dense_calc_value(qe_dense_system* system) {
     if (system == nullptr) {
         return RefuseNull();
     }
+    system->abort_requested = false;
     return GuardResult([&] {
         const SolvingOnThisThread solving(system);
         return system->solver.CalcValue();
@@ -222,7 +234,8 @@ qe_status qe_dense_debug_out_info(qe_dense_system* system) {
 
 qe_status qe_dense_set_equ_group_call_fun(qe_dense_system* system, qe_progress_callback callback) {
     return Changed(system, [&] {
-        system->solver.SetEquGroupCallFun(callback);
+        system->solver.SetEquGroupCallFun(callback != nullptr ? &Progress : nullptr);
+        system->plain = callback;
         system->with_user = nullptr;
         system->user = nullptr;
     });
@@ -231,8 +244,13 @@ qe_status qe_dense_set_equ_group_call_fun(qe_dense_system* system, qe_progress_c
 qe_status qe_dense_set_progress_callback(qe_dense_system* system,
                                          qe_progress_callback_with_user callback, void* user) {
     return Changed(system, [&] {
-        system->solver.SetEquGroupCallFun(callback != nullptr ? &ProgressWithUser : nullptr);
+        system->solver.SetEquGroupCallFun(callback != nullptr ? &Progress : nullptr);
+        system->plain = nullptr;
         system->with_user = callback;
         system->user = callback != nullptr ? user : nullptr;
     });
+}
+
+qe_status qe_dense_abort(qe_dense_system* system) {
+    return Changed(system, [&] { system->abort_requested = true; });
 }

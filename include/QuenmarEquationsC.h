@@ -766,7 +766,8 @@ QE_API int qe_dense_get_solution(qe_dense_system* system, double* x);
  * \param system the solver.
  * \returns 1 once the diagonal pre-check has passed; 0 with QE_ERROR_FAILED and messages (the
  *          last one's code tells why: QE_MESSAGE_NOT_SOLVED_ZERO_DIAGONAL or
- *          QE_MESSAGE_NOT_SOLVED_EMPTY_SYSTEM), or with QE_ERROR_OUT_OF_MEMORY.
+ *          QE_MESSAGE_NOT_SOLVED_EMPTY_SYSTEM), with QE_ERROR_ABORTED when the progress callback
+ *          called qe_dense_abort(), or with QE_ERROR_OUT_OF_MEMORY.
  */
 QE_API int qe_dense_calc_value(qe_dense_system* system);
 
@@ -801,6 +802,18 @@ QE_API qe_status qe_dense_set_equ_group_call_fun(qe_dense_system* system,
 QE_API qe_status qe_dense_set_progress_callback(qe_dense_system* system,
                                                 qe_progress_callback_with_user callback,
                                                 void* user);
+
+/**
+ * \brief Ends the solve in progress as soon as the progress callback returns:
+ *        qe_dense_calc_value() then returns 0 with the last status QE_ERROR_ABORTED, writes no
+ *        further message, calls the callback no more and leaves every x_i as it was before the
+ *        solve; the matrix is left part eliminated.
+ *
+ * Called from the progress callback only (of either form); the request ends with that solve.
+ * \param system the system being solved.
+ * \returns QE_OK, or QE_ERROR_NULL_ARGUMENT.
+ */
+QE_API qe_status qe_dense_abort(qe_dense_system* system);
 
 #ifdef __cplusplus
 }

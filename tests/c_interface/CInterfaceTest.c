@@ -517,6 +517,34 @@ static void TestDense(MessageLog* log) {
     qe_dense_destroy(system);
 }
 
+static qe_dense_system* g_aborting = NULL;
+static int g_abort_calls = 0;
+static void AbortAtFirstStep(int step, int n) {
+    (void)step;
+    (void)n;
+    ++g_abort_calls;
+    CHECK(qe_dense_abort(g_aborting) == QE_OK);
+}
+
+/* The progress callback (here the legacy form) ends the solve: 0, aborted, x as before. */
+static void TestDenseAbort(MessageLog* log) {
+    qe_dense_system* system = qe_dense_create(2, NULL);
+    double value = -1.0;
+
+    EnterSystem(system);
+    CHECK(qe_dense_calc_value(system) == 1);
+    EnterSystem(system);
+    g_aborting = system;
+    qe_dense_set_equ_group_call_fun(system, AbortAtFirstStep);
+    CHECK(qe_dense_calc_value(system) == 0);
+    CHECK(qe_last_status() == QE_ERROR_ABORTED);
+    CHECK(g_abort_calls == 1);
+    CHECK(NoMessage(log));
+    CHECK(qe_dense_get_x(system, 2, &value) == 1 && value == 3.0);
+    CHECK(qe_dense_abort(NULL) == QE_ERROR_NULL_ARGUMENT);
+    qe_dense_destroy(system);
+}
+
 static void TestVersion(void) {
     CHECK(qe_version_number() == QUENMAR_VERSION);
     CHECK(strcmp(qe_version_string(), QUENMAR_VERSION_STRING) == 0);
@@ -856,6 +884,7 @@ int main(void) {
     TestOwnEquation();
     TestSparse(&log);
     TestDense(&log);
+    TestDenseAbort(&log);
     TestVersion();
     TestReasons(&log);
     TestNullHandles(&log);
