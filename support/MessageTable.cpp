@@ -133,8 +133,7 @@ const MessageEntry kEntries[] = {
      QE_MESSAGE_KIND_WARNING,
      L"SetSolverInstructionSetCap: a cap other than 0, 1, 2 and 3 is ignored",
      "SetSolverInstructionSetCap: a cap other than 0, 1, 2 and 3 is ignored",
-     "SetSolverInstructionSetCap",
-     "The cap names no instruction set; the cap in force stays.",
+     "SetSolverInstructionSetCap", "The cap names no instruction set; the cap in force stays.",
      "Pass 1 (portable), 2 (AVX2) or 3 (AVX-512), or 0 for QUENMAR_ISA's cap or none."},
 };
 

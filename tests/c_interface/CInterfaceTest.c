@@ -133,7 +133,8 @@ static void TestInstructionSetCap(MessageLog* log) {
     CHECK(qe_set_solver_instruction_set_cap(1) == 0);
     CHECK(qe_solver_instruction_set() == 1);
     CHECK(qe_set_solver_instruction_set_cap(4) == 1); /* ignored */
-    CHECK(OnlyMessage(log, L"SetSolverInstructionSetCap: a cap other than 0, 1, 2 and 3 is ignored"));
+    CHECK(
+        OnlyMessage(log, L"SetSolverInstructionSetCap: a cap other than 0, 1, 2 and 3 is ignored"));
     CHECK(qe_last_status() == QE_OK);
     CHECK(qe_solver_instruction_set() == 1);
     CHECK(qe_set_solver_instruction_set_cap(0) == 1);

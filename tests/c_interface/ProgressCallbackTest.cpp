@@ -129,7 +129,7 @@ TEST(ProgressCallback, AnAbortEndsTheSolveAtThatStepOnEveryKernel) {
         int abort_at;
         int threads;
     };
-    const Case cases[] = {{3, 1, 1},   {8, 8, 1},    {40, 17, 1},
+    const Case cases[] = {{3, 1, 1},    {8, 8, 1},   {40, 17, 1},
                           {300, 65, 1}, {700, 3, 4}, {700, 700, 4}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "n " << c.n << ", abort at " << c.abort_at);
