@@ -1,0 +1,354 @@
+"""Linear systems: quenmar.solve and the solver classes for repeated solves."""
+import ctypes
+
+import numpy as np
+
+from . import _errors
+from ._errors import QE_ERROR_ABORTED, QE_ERROR_INVALID_ARGUMENT, InvalidArgument
+from ._library import PROGRESS, lib
+
+_status = lib.qe_last_status
+_dense_create = lib.qe_dense_create
+_dense_destroy = lib.qe_dense_destroy
+_dense_set_system = lib.qe_dense_set_system
+_dense_calc_value = lib.qe_dense_calc_value
+_dense_get_solution = lib.qe_dense_get_solution
+
+
+def _fail(what):
+    return _errors.error(_status(), what)
+
+
+def _address(array):
+    return array.__array_interface__["data"][0]
+
+
+def _matrix(a, n=None):
+    """A as a C-contiguous float64 square matrix."""
+    a = np.ascontiguousarray(a, dtype=np.float64)
+    if a.ndim != 2 or a.shape[0] != a.shape[1] or (n is not None and a.shape[0] != n):
+        raise InvalidArgument(QE_ERROR_INVALID_ARGUMENT,
+                              f"the matrix must be {n or 'n'} x {n or 'n'}, not {a.shape}")
+    return a
+
+
+def _vector(b, n):
+    b = np.ascontiguousarray(b, dtype=np.float64)
+    if b.shape != (n,):
+        raise InvalidArgument(QE_ERROR_INVALID_ARGUMENT, f"b must hold {n} values, not {b.shape}")
+    return b
+
+
+class _Progress:
+    """The progress callback of one system: calls the user's callable, and ends the solve when it
+    raises, keeping the exception for the solve to raise."""
+
+    def __init__(self, callback, handle, abort):
+        self.callback = callback
+        self.error = None
+
+        def report(step, n, user):
+            try:
+                callback(step, n)
+            except BaseException as error:  # KeyboardInterrupt too: it ends the solve
+                self.error = error
+                abort(handle)
+
+        self.function = PROGRESS(report)
+
+
+class DenseSystem:
+    """A dense system of n linear equations, solved by Gauss-Jordan elimination without row
+    exchanges (the library's CCalcEquGroupYueDangXiaoQuFa2).
+
+    Entries use the library's numbering: equations i = 1..n, columns j = 1..n for the
+    coefficients and j = 0 for the constant term. ``solve()`` eliminates in place: enter the
+    system again (``set_system``) before solving it again.
+    """
+
+    def __init__(self, n, progress=None):
+        status = ctypes.c_int(0)
+        self._handle = _dense_create(n, ctypes.byref(status))
+        if not self._handle:
+            raise _errors.error(status.value, f"DenseSystem({n})")
+        self.n = n
+        self._progress = None
+        if progress is not None:
+            self.progress = progress
+
+    def close(self):
+        """Frees the library's storage now rather than when the object is collected."""
+        if self._handle:
+            _dense_destroy(self._handle)
+            self._handle = None
+
+    def __del__(self):
+        self.close()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exception):
+        self.close()
+
+    def _live(self):
+        if not self._handle:
+            raise ValueError("the system is closed")
+        return self._handle
+
+    @property
+    def progress(self):
+        """Called as progress(step, n) after each elimination step; an exception it raises ends
+        the solve and leaves ``solve()``. None turns the reports off."""
+        return self._progress.callback if self._progress else None
+
+    @progress.setter
+    def progress(self, callback):
+        handle = self._live()
+        if callback is None:
+            lib.qe_dense_set_progress_callback(handle, PROGRESS(), None)
+            self._progress = None
+            return
+        progress = _Progress(callback, handle, lib.qe_dense_abort)
+        lib.qe_dense_set_progress_callback(handle, progress.function, None)
+        self._progress = progress
+
+    def set_system(self, a, b):
+        """A[i][j] = a[i - 1, j - 1] and A[i][0] = b[i - 1] for i, j = 1..n."""
+        a = _matrix(a, self.n)
+        b = _vector(b, self.n)
+        if not _dense_set_system(self._live(), _address(a), self.n, _address(b)):
+            raise _fail("DenseSystem.set_system")
+
+    def set_param(self, i, j, value):
+        """A[i][j] = value."""
+        if not lib.qe_dense_set_param(self._live(), i, j, value):
+            raise _fail(f"DenseSystem.set_param({i}, {j})")
+
+    def get_param(self, i, j):
+        """A[i][j]."""
+        value = ctypes.c_double()
+        if not lib.qe_dense_get_param(self._live(), i, j, ctypes.byref(value)):
+            raise _fail(f"DenseSystem.get_param({i}, {j})")
+        return value.value
+
+    def get_x(self, i):
+        """x_i of the last solve (0.0 before any)."""
+        value = ctypes.c_double()
+        if not lib.qe_dense_get_x(self._live(), i, ctypes.byref(value)):
+            raise _fail(f"DenseSystem.get_x({i})")
+        return value.value
+
+    def reset(self):
+        """Sets every entry to 0.0."""
+        lib.qe_dense_reset_param(self._live())
+
+    @property
+    def solution(self):
+        """x_1..x_n of the last solve, as a new array."""
+        x = np.empty(self.n)
+        if not _dense_get_solution(self._live(), _address(x)):
+            raise _fail("DenseSystem.solution")
+        return x
+
+    def solve(self):
+        """Eliminates and returns x; raises SolveFailed (zero diagonal, no unknowns) or the
+        progress callback's exception."""
+        handle = self._live()
+        progress = self._progress
+        if progress is not None:
+            progress.error = None
+        _errors.discard_messages()
+        if not _dense_calc_value(handle):
+            status = _status()
+            if status == QE_ERROR_ABORTED and progress is not None and progress.error is not None:
+                error, progress.error = progress.error, None
+                _errors.discard_messages()
+                raise error
+            raise _errors.error(status, "DenseSystem.solve")
+        _errors.warn_messages()
+        return self.solution
+
+
+class SparseSystem:
+    """A sparse system of n linear equations, each a map of its entries, solved by Gauss-Jordan
+    elimination without row exchanges (the library's CCalcEquGroupYueDangXiaoQuFa). Only
+    entries that are set exist; a zero pivot fails the solve.
+
+    Entries use the library's numbering: equations i = 1..n, columns j = 1..n for the
+    coefficients and j = 0 for the constant term.
+    """
+
+    def __init__(self, n):
+        status = ctypes.c_int(0)
+        self._handle = lib.qe_sparse_create(n, ctypes.byref(status))
+        if not self._handle:
+            raise _errors.error(status.value, f"SparseSystem({n})")
+        self.n = n
+
+    def close(self):
+        """Frees the library's storage now rather than when the object is collected."""
+        if self._handle:
+            lib.qe_sparse_destroy(self._handle)
+            self._handle = None
+
+    def __del__(self):
+        self.close()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exception):
+        self.close()
+
+    def _live(self):
+        if not self._handle:
+            raise ValueError("the system is closed")
+        return self._handle
+
+    def set_entries(self, rows, columns, values):
+        """A[rows[k]][columns[k]] = values[k] in order; a later duplicate overwrites. Raises
+        InvalidArgument after storing the entries whose indexes are good."""
+        rows = np.ascontiguousarray(rows, dtype=np.uintc)
+        columns = np.ascontiguousarray(columns, dtype=np.uintc)
+        values = np.ascontiguousarray(values, dtype=np.float64)
+        count = len(values)
+        if rows.shape != (count,) or columns.shape != (count,):
+            raise InvalidArgument(QE_ERROR_INVALID_ARGUMENT,
+                                  "rows, columns and values must have one length")
+        if not lib.qe_sparse_set_entries(self._live(), _address(rows), _address(columns),
+                                         _address(values), count):
+            raise _errors.error(_status(), "SparseSystem.set_entries")
+
+    def set_matrix(self, a, b):
+        """The stored entries of a (a scipy sparse matrix or a dense array, whose nonzeros count
+        as stored) as A[i][j], i, j = 1..n, and every b[i - 1] as A[i][0]."""
+        rows, columns, values = _entries(a, self.n)
+        b = _vector(b, self.n)
+        every_row = np.arange(1, self.n + 1, dtype=np.uintc)
+        self.set_entries(np.concatenate([rows + 1, every_row]),
+                         np.concatenate([columns + 1, np.zeros(self.n, dtype=np.uintc)]),
+                         np.concatenate([values, b]))
+
+    def set_param(self, i, j, value):
+        """A[i][j] = value (also 0.0, which is then a stored entry)."""
+        if not lib.qe_sparse_set_param(self._live(), i, j, value):
+            raise _fail(f"SparseSystem.set_param({i}, {j})")
+
+    def get_param(self, i, j):
+        """A[i][j]; raises SolveFailed when it is not stored."""
+        value = ctypes.c_double()
+        if not lib.qe_sparse_get_param(self._live(), i, j, ctypes.byref(value)):
+            raise _fail(f"SparseSystem.get_param({i}, {j})")
+        return value.value
+
+    def get_x(self, i):
+        """x_i of the last solve; raises SolveFailed when none is stored."""
+        value = ctypes.c_double()
+        if not lib.qe_sparse_get_x(self._live(), i, ctypes.byref(value)):
+            raise _fail(f"SparseSystem.get_x({i})")
+        return value.value
+
+    def reset(self):
+        """Discards every entry, solutions included."""
+        lib.qe_sparse_reset_param(self._live())
+
+    @property
+    def solution(self):
+        """x_1..x_n of the last solve, as a new array."""
+        x = np.empty(self.n)
+        if not lib.qe_sparse_get_solution(self._live(), _address(x)):
+            raise _fail("SparseSystem.solution")
+        return x
+
+    def solve(self):
+        """Eliminates in place and returns x; raises SolveFailed (zero diagonal, zero pivot, no
+        unknowns)."""
+        _errors.discard_messages()
+        if not lib.qe_sparse_calc_value(self._live()):
+            raise _fail("SparseSystem.solve")
+        _errors.warn_messages()
+        return self.solution
+
+
+def _is_scipy_sparse(a):
+    try:
+        import scipy.sparse
+    except ImportError:
+        return False
+    return scipy.sparse.issparse(a)
+
+
+def _entries(a, n):
+    """The stored entries of a as 0-based (rows, columns, values), one per place."""
+    if _is_scipy_sparse(a):
+        if a.shape != (n, n):
+            raise InvalidArgument(QE_ERROR_INVALID_ARGUMENT,
+                                  f"the matrix must be {n} x {n}, not {a.shape}")
+        import scipy.sparse
+        csr = scipy.sparse.csr_matrix(a, dtype=np.float64, copy=True)
+        csr.sum_duplicates()
+        coo = csr.tocoo()
+        return coo.row.astype(np.uintc), coo.col.astype(np.uintc), coo.data
+    a = _matrix(a, n)
+    rows, columns = np.nonzero(a)
+    return rows.astype(np.uintc), columns.astype(np.uintc), a[rows, columns]
+
+
+def _solve_dense(a, b):
+    n = a.shape[0]
+    status = ctypes.c_int(0)
+    handle = _dense_create(n, ctypes.byref(status))
+    if not handle:
+        raise _errors.error(status.value, "solve")
+    try:
+        _dense_set_system(handle, _address(a), n, _address(b))
+        if not _dense_calc_value(handle):
+            raise _fail("solve")
+        x = np.empty(n)
+        _dense_get_solution(handle, _address(x))
+    finally:
+        _dense_destroy(handle)
+    return x
+
+
+def _solve_sparse(a, b, n):
+    with SparseSystem(n) as system:
+        system.set_matrix(a, b)
+        return system.solve()
+
+
+_METHODS = ("elimination", "sparse")
+
+
+def solve(a, b, method=None):
+    """Solves a x = b, as numpy.linalg.solve does, with the library's solvers.
+
+    a: an n x n array, or a scipy sparse matrix. b: n values, or an n x k array whose columns are
+    solved one after another. method: "elimination" (the dense solver; the default for arrays)
+    or "sparse" (the sparse solver; the default for scipy sparse matrices). Neither exchanges
+    rows: a zero diagonal raises SolveFailed, and a pivot that becomes zero raises SolveFailed
+    ("sparse") or is replaced by 1e-13 with a QuenmarWarning ("elimination").
+
+    The result is bit for bit what the library gives from C++ for the same system, whatever the
+    thread count and instruction set.
+    """
+    sparse_input = _is_scipy_sparse(a)
+    if method is None:
+        method = "sparse" if sparse_input else "elimination"
+    if method not in _METHODS:
+        raise ValueError(f"method must be one of {', '.join(_METHODS)}, not {method!r}")
+    if method == "elimination" and sparse_input:
+        a = a.toarray()
+    if method == "elimination":
+        a = _matrix(a)
+    n = a.shape[0]
+    b = np.asarray(b, dtype=np.float64)
+    if b.ndim == 2 and b.shape[0] == n:
+        columns = [solve(a, b[:, k], method) for k in range(b.shape[1])]
+        return np.stack(columns, axis=1) if columns else np.empty((n, 0))
+    b = _vector(b, n)
+    _errors.discard_messages()
+    x = _solve_dense(a, b) if method == "elimination" else _solve_sparse(a, b, n)
+    _errors.warn_messages()
+    return x
