@@ -8,16 +8,18 @@ CAPS = ["portable", "avx2", "avx512"]
 
 
 def test_the_cap_is_set_and_restored(solver_settings):
-    best = quenmar.instruction_set()
-    assert best in CAPS
+    # QUENMAR_ISA may cap the run; the setter overrides it, and None gives it back.
+    from_environment = quenmar.instruction_set()
+    assert from_environment in CAPS
     assert quenmar.set_instruction_set_cap("portable") is None
     assert quenmar.instruction_set() == "portable"
     assert quenmar.set_instruction_set_cap("AVX512") == "portable"
-    assert quenmar.instruction_set() == best
+    processor = quenmar.instruction_set()
+    assert CAPS.index(processor) >= CAPS.index(from_environment)
     assert quenmar.set_instruction_set_cap("avx2") == "avx512"
-    assert quenmar.instruction_set() == min(best, "avx2", key=CAPS.index)
+    assert quenmar.instruction_set() == min(processor, "avx2", key=CAPS.index)
     assert quenmar.set_instruction_set_cap(None) == "avx2"
-    assert quenmar.instruction_set() == best
+    assert quenmar.instruction_set() == from_environment
 
 
 @pytest.mark.parametrize("cap", ["sse2", "", 2, 3.0])
