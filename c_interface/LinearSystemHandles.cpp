@@ -27,45 +27,59 @@ struct qe_dense_system {
     CCalcEquGroupYueDangXiaoQuFa2 solver;
     // Whichever form the callback has, the solver holds the trampoline below, which finds this
     // object through the solve running on its thread, so that the callback can end the solve.
-    qe_progress_callback plain = nullptr;
+    // The plain form is called through CallPlain, with the callback in place of the user
+    // pointer: the handle stays as small as the matrix of one unknown.
     qe_progress_callback_with_user with_user = nullptr;
-    void* user = nullptr;
-    bool abort_requested = false;
+    union Target {
+        void* user;
+        qe_progress_callback plain;
+    } target{nullptr};
 };
 
 namespace {
 
 thread_local qe_dense_system* t_solving = nullptr;
+// The system whose solve the callback running on this thread asked to end.
+thread_local const qe_dense_system* t_abort_requested = nullptr;
+
+void CallPlain(int step, int n, void* user) {
+    (void)user; // the target holds the plain callback instead
+    t_solving->target.plain(step, n);
+}
 
 void Progress(int step, int n) {
     qe_dense_system* const system = t_solving;
-    if (system == nullptr) {
+    if (system == nullptr || system->with_user == nullptr) {
         return;
     }
-    if (system->with_user != nullptr) {
-        system->with_user(step, n, system->user);
-    } else if (system->plain != nullptr) {
-        system->plain(step, n);
-    }
-    if (system->abort_requested) {
-        system->abort_requested = false;
+    system->with_user(step, n, system->target.user);
+    if (t_abort_requested == system) {
+        t_abort_requested = nullptr;
         throw quenmar::c_interface::AbortRequested{};
     }
 }
 
 // Marks the solve of one system as the one running on this thread, for the trampoline; a
-// callback may solve another system meanwhile.
+// callback may solve another system meanwhile. A request to end a solve made outside one is
+// forgotten, and one that an outer solve's callback made before it solved this system waits for
+// that callback to return.
 class SolvingOnThisThread {
 public:
-    explicit SolvingOnThisThread(qe_dense_system* system) : previous_(t_solving) {
+    explicit SolvingOnThisThread(qe_dense_system* system)
+        : previous_(t_solving), previous_abort_(t_abort_requested) {
         t_solving = system;
+        t_abort_requested = nullptr;
     }
-    ~SolvingOnThisThread() { t_solving = previous_; }
+    ~SolvingOnThisThread() {
+        t_solving = previous_;
+        t_abort_requested = previous_abort_;
+    }
     SolvingOnThisThread(const SolvingOnThisThread&) = delete;
     SolvingOnThisThread& operator=(const SolvingOnThisThread&) = delete;
 
 private:
     qe_dense_system* previous_;
+    const qe_dense_system* previous_abort_;
 };
 
 // A change that cannot fail but for a missing handle.
@@ -217,7 +231,6 @@ int qe_dense_calc_value(qe_dense_system* system) {
     if (system == nullptr) {
         return RefuseNull();
     }
-    system->abort_requested = false;
     return GuardResult([&] {
         const SolvingOnThisThread solving(system);
         return system->solver.CalcValue();
@@ -235,9 +248,8 @@ qe_status qe_dense_debug_out_info(qe_dense_system* system) {
 qe_status qe_dense_set_equ_group_call_fun(qe_dense_system* system, qe_progress_callback callback) {
     return Changed(system, [&] {
         system->solver.SetEquGroupCallFun(callback != nullptr ? &Progress : nullptr);
-        system->plain = callback;
-        system->with_user = nullptr;
-        system->user = nullptr;
+        system->with_user = callback != nullptr ? &CallPlain : nullptr;
+        system->target.plain = callback;
     });
 }
 
@@ -245,12 +257,11 @@ qe_status qe_dense_set_progress_callback(qe_dense_system* system,
                                          qe_progress_callback_with_user callback, void* user) {
     return Changed(system, [&] {
         system->solver.SetEquGroupCallFun(callback != nullptr ? &Progress : nullptr);
-        system->plain = nullptr;
         system->with_user = callback;
-        system->user = callback != nullptr ? user : nullptr;
+        system->target.user = callback != nullptr ? user : nullptr;
     });
 }
 
 qe_status qe_dense_abort(qe_dense_system* system) {
-    return Changed(system, [&] { system->abort_requested = true; });
+    return Changed(system, [&] { t_abort_requested = system; });
 }

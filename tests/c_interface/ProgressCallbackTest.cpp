@@ -154,9 +154,11 @@ TEST(ProgressCallback, AnAbortEndsTheSolveAtThatStepOnEveryKernel) {
         ASSERT_EQ(qe_dense_get_solution(system.get(), after.data()), 1);
         EXPECT_EQ(after, solved) << "the solution of the solve before stays";
 
-        // The request ended with that solve: the next one runs to the end.
+        // The request ended with that solve, and one made outside a solve is forgotten: the
+        // next one runs to the end.
         reports.steps.clear();
         reports.aborting = nullptr;
+        EXPECT_EQ(qe_dense_abort(system.get()), QE_OK);
         Enter(system.get(), c.n);
         EXPECT_EQ(qe_dense_calc_value(system.get()), 1);
         EXPECT_EQ(reports.steps, Expected(static_cast<int>(c.n)));
