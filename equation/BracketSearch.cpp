@@ -2,9 +2,16 @@
 #include "equation/BracketSearch.h"
 #include "equation/CalcEquation.h"
 
+#include <cmath>
+
 namespace quenmar::equation {
 
 namespace {
+
+struct Point {
+    double x;
+    double f;
+};
 
 Bracket AroundGridRoot(double x, double fx, double step) {
     Bracket b;
@@ -16,13 +23,17 @@ Bracket AroundGridRoot(double x, double fx, double step) {
     return b;
 }
 
-Bracket SignChange(double first, double f_first, double second, double f_second) {
+Bracket SignChange(double first, double f_first, double second, double f_second,
+                   const Point& inner) {
     Bracket b;
     b.first_end = first;
     b.second_end = second;
     b.value_at_first = f_first;
     b.value_at_first_known = true;
     b.value_at_second = f_second;
+    b.inner_known = !std::isnan(inner.f);
+    b.inner = inner.x;
+    b.value_at_inner = inner.f;
     return b;
 }
 
@@ -43,6 +54,8 @@ int FindBracket(CalcEquation& equation, double start, double step, int count, Br
         out = AroundGridRoot(start, f_start, step);
         return 1;
     }
+    Point last_plus{start, f_start};
+    Point last_minus{start, f_start};
     // A 64-bit counter, so that a count of INT_MAX ends without overflow.
     for (long long k = 1; k <= count; ++k) {
         const double d = static_cast<double>(k) * step;
@@ -58,9 +71,10 @@ int FindBracket(CalcEquation& equation, double start, double step, int count, Br
             return 1;
         }
         if (f_plus * f_start < 0) {
-            out = SignChange(start, f_start, x_plus, f_plus);
+            out = SignChange(start, f_start, x_plus, f_plus, last_plus);
             return 1;
         }
+        last_plus = Point{x_plus, f_plus};
 
         const double x_minus = start - d;
         const double f_minus = equation.CalcFunValue(x_minus);
@@ -73,9 +87,10 @@ int FindBracket(CalcEquation& equation, double start, double step, int count, Br
             return 1;
         }
         if (f_minus * f_start < 0) {
-            out = SignChange(x_minus, f_minus, start, f_start);
+            out = SignChange(x_minus, f_minus, start, f_start, last_minus);
             return 1;
         }
+        last_minus = Point{x_minus, f_minus};
     }
     return 0;
 }

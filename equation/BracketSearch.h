@@ -17,6 +17,12 @@ struct Bracket {
     bool grid_root = false;
     double root = 0.0;
     double value_at_root = 0.0;
+    // A sign change: the grid point one step nearer to start on the same side (start itself
+    // after one step), where f had the sign of f(start); the interval from there to the far end
+    // holds the sign change too, and is one step wide. Not known when f was NaN there.
+    bool inner_known = false;
+    double inner = 0.0;
+    double value_at_inner = 0.0;
 };
 
 /// The search of CalcEquation::CalcYouGenQuJian(); \p out is written only on success.

@@ -275,6 +275,16 @@ int CalcEquationQuJianChaZhiFa::ClacValue(double& x) {
         }
         a = Point{found.first_end, found.value_at_first};
         b = Point{found.second_end, found.value_at_second};
+        // The search saw f keep its sign up to the grid point before the change: the interval
+        // from there is one step wide instead of k steps.
+        if (found.inner_known) {
+            (found.first_end == m_dStart ? a : b) = Point{found.inner, found.value_at_inner};
+        }
+        const Point& better = std::fabs(b.f) < std::fabs(a.f) ? b : a;
+        keep_best(better);
+        if (std::fabs(better.f) <= m_dEps) {
+            return solved_at(better);
+        }
     } else {
         if (!IsFinite(m_dA) || !IsFinite(m_dB)) {
             WriteDebugOutput(kNoInterval);

@@ -73,8 +73,9 @@ public:
     /// \returns the number of evaluations of f in the last solve, those of the search included;
     ///          0 before the first solve.
     long long GetFunCallNum() const;
-    /// \brief The interval the last solve ended with, a <= b: the interval that holds the root
-    /// (both ends the root where f is exactly 0 there), or, after a failure, the last interval
+    /// \brief The interval the last solve ended with, a <= b: the interval that holds the root,
+    /// both ends the root where the solve ended at a point (f exactly 0 there, |f| within the
+    /// tolerance at an end, or a grid root of the search), or, after a failure, the last interval
     /// known to hold a sign change.
     /// \param a, b receive the ends.
     /// \returns 1 when the last solve had an interval, 0 (a and b untouched) when it found none.
