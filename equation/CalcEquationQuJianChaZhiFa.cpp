@@ -100,14 +100,16 @@ State Enclosure::Converged() {
 // Evaluates f at c, kept well inside the interval, and keeps the half where the sign changes;
 // the other end becomes d.
 State Enclosure::Shrink(double c) {
-    // A point too close to an end would shrink the interval by next to nothing.
+    // A point at or beyond an end, or too close to one, would shrink the interval by next to
+    // nothing: it moves a margin inside. Near the root that margin is what makes the last step
+    // land on the far side of it, so that the interval closes from both ends.
     const double margin = 0.25 * Tolerance();
     const double mid = quenmar::equation::Midpoint(a_.x, b_.x);
-    if (!(c > a_.x && c < b_.x) || b_.x - a_.x <= 4.0 * margin) {
+    if (std::isnan(c) || b_.x - a_.x <= 4.0 * margin) {
         c = mid;
-    } else if (c < a_.x + margin) {
+    } else if (!(c >= a_.x + margin)) {
         c = a_.x + margin;
-    } else if (c > b_.x - margin) {
+    } else if (!(c <= b_.x - margin)) {
         c = b_.x - margin;
     }
     if (!(c > a_.x && c < b_.x)) {
