@@ -27,7 +27,9 @@ constexpr FixedText kFixedTexts[] = {
      "with --iter, or a larger --eps"},
     {"除数为零,失败退出!",
      "secant: f at the two latest points differs by at most 1e-13, so the secant through them "
-     "has no usable zero (a division by zero); choose start points where f differs more"},
+     "has no usable zero (a division by zero): f is flat there, or the method has reached the "
+     "root to rounding before x changed by at most --eps (the summary tells which); choose start "
+     "points where f differs more, or allow a looser --eps"},
     {"数学函数出现异常!",
      "secant: f could not be evaluated at a point the method reached (a domain error, a "
      "division by zero or a value that is not finite)"},
@@ -36,6 +38,21 @@ constexpr FixedText kFixedTexts[] = {
     {"EQS:数据有问题", "the data has a problem, so the solve did not start (the message before "
                        "says why)"},
     {"EQS:DebugOutInfo", "the dump of the coefficients follows"},
+};
+
+// The bisection solver's texts as the bracketed interpolation solver writes them.
+constexpr FixedText kBracketedTexts[] = {
+    {"方程没有找到有根区间",
+     "bracketed interpolation: no interval holding a root: f has the same sign at both ends of "
+     "--bracket, or the search found neither a zero nor a change of sign at start + k*step for k "
+     "= -count..count (or f could not be evaluated there); try other ends, another --start or "
+     "--step, or a larger --count"},
+    {"在求解时,数学函数发生异常",
+     "bracketed interpolation: f could not be evaluated at a point of the interval (a domain "
+     "error, a division by zero or a value that is not finite), so the solve stopped"},
+    {"完成指定的递归次数扔不能求解",
+     "bracketed interpolation: --iter evaluations of f were made and the interval is still wider "
+     "than --eps + 4 DBL_EPSILON |x|; allow more with --iter, or a larger --eps"},
 };
 
 constexpr std::string_view kIndexedPrefix = "EQS:A";
@@ -125,7 +142,14 @@ std::optional<std::uint32_t> DecodeRepeatedIndex(std::string_view digits) {
     return static_cast<std::uint32_t>(value);
 }
 
-std::string Explain(std::string_view message, MessageContext* context) {
+std::string Explain(std::string_view message, MessageContext* context, bool bracketed) {
+    if (bracketed) {
+        for (const FixedText& fixed : kBracketedTexts) {
+            if (message == fixed.message) {
+                return fixed.english;
+            }
+        }
+    }
     for (const FixedText& fixed : kFixedTexts) {
         if (message == fixed.message) {
             return fixed.english;

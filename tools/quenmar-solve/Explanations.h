@@ -25,8 +25,10 @@ public:
 /// \brief One English line for the library message \p message (UTF-8): what it says, the
 /// numbers it carries decoded, and a hint where one helps.
 /// \param context the solve under way, or null.
+/// \param bracketed the message comes from CalcEquationQuJianChaZhiFa, which writes three of the
+///        bisection solver's texts.
 /// \returns the explanation, or an empty string for a text that is not one of the library's.
-std::string Explain(std::string_view message, MessageContext* context);
+std::string Explain(std::string_view message, MessageContext* context, bool bracketed = false);
 
 /// \brief The equation number i of a message that prints it twice without a separator
 /// ("A148148" gives 148).

@@ -20,7 +20,9 @@ MessageLog::~MessageLog() {
 
 void MessageLog::Receive(const wchar_t* text) {
     std::string line = utf8::WideToUtf8(text);
-    std::string explanation = Explain(line, current_ != nullptr ? current_->context_ : nullptr);
+    std::string explanation = current_ != nullptr
+                                  ? Explain(line, current_->context_, current_->bracketed_)
+                                  : Explain(line, nullptr);
     standard_output::Flush();
     Progress::InterruptCurrent();
     std::fprintf(stderr, "%s\n", line.c_str());

@@ -24,6 +24,9 @@ public:
     /// \brief What the explanations may ask about the solve under way; null for none. The
     /// context must outlive its use, or be replaced first.
     void SetContext(MessageContext* context) { context_ = context; }
+    /// \brief Whether the messages come from the bracketed interpolation solver, which writes
+    /// texts of the bisection solver's.
+    void SetBracketed(bool bracketed) { bracketed_ = bracketed; }
 
     /// The messages received so far, in UTF-8, in the order they arrived.
     const std::vector<std::string>& Messages() const { return messages_; }
@@ -40,6 +43,7 @@ private:
     std::vector<std::string> messages_;
     std::vector<std::string> explanations_;
     MessageContext* context_ = nullptr;
+    bool bracketed_ = false;
     DebugOutputSink previous_sink_;
     MessageLog* previous_log_;
 
