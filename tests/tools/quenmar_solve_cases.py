@@ -1006,7 +1006,10 @@ def program_cases(version):
         {"name": "help-root", "args": ["root", "--help"], "status": 0, "stderr": "",
          "stdout_contains": ["Usage: quenmar-solve root [OPTIONS] [EXPR]", "--bisect",
                              "--secant", "--start", "--step", "--count", "--x0", "--x1", "--iter",
-                             "--eps", "--ftol", "--expr"]},
+                             "--eps", "--ftol", "--expr", "--bracket", "--bracketed",
+                             # The defaults are stated.
+                             "default 100", "(bracketed, default 0: to rounding)",
+                             "(bisection, default 1e-12)", "(secant, default 1e-12)"]},
         # The positional shows its name once.
         {"name": "help-linear", "args": ["linear", "--help"], "status": 0, "stderr": "",
          "stdout_contains": ["Usage: quenmar-solve linear [OPTIONS] FILE", "  FILE REQUIRED  ",

@@ -353,7 +353,7 @@ int Run(int argc, char** argv) {
         ->type_name("NUMBER");
     root_command->add_flag("--json", root.json,
                            "Print one JSON object: result, status, x, method, fx, evaluations, "
-                           "summary, messages, explanations");
+                           "best_x, best_fx, summary, messages, explanations");
 
     app.add_subcommand("demo", "Run one built-in example of each kind");
 
