@@ -54,7 +54,15 @@ int BisectionEvaluations(const std::function<double(double)>& f, double a, doubl
 }
 
 // The evaluations each classic problem takes to full precision (x_eps 0, f_eps 0): a change of
-// the method's arithmetic or of its choices shows here first.
+// the method's arithmetic or of its choices shows here first. They are glibc's: other C runtimes
+// round exp, pow and sin differently in the last bit, which can change f and so the path (aps10
+// n=5 takes one evaluation less with MinGW's).
+#if defined(__GLIBC__)
+constexpr int kOtherRuntimeSlack = 0;
+#else
+constexpr int kOtherRuntimeSlack = 2;
+#endif
+
 const std::map<std::string, int>& RecordedEvaluations() {
     // clang-format off
     static const std::map<std::string, int> recorded = {
@@ -117,7 +125,8 @@ TEST(BracketedInterpolation, ClassicProblemsToFullPrecision) {
         ASSERT_EQ(solver.ClacValue(x), 1);
         EXPECT_TRUE(capture.Messages().empty());
         EXPECT_EQ(solver.GetFunCallNum(), solver.Evaluations());
-        EXPECT_EQ(solver.GetFunCallNum(), RecordedEvaluations().at(p.name));
+        EXPECT_NEAR(static_cast<double>(solver.GetFunCallNum()),
+                    static_cast<double>(RecordedEvaluations().at(p.name)), kOtherRuntimeSlack);
 
         // The answer is an end of an interval of opposite signs no wider than the tolerance, or
         // a point where f is 0.
