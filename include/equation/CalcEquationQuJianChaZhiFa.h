@@ -90,24 +90,33 @@ public:
 protected:
     /// 1: search outward from m_dStart; 0: the interval between m_dA and m_dB.
     int m_nSearch;
-    /// The given interval's ends.
+    /// The given interval's first end.
     double m_dA;
+    /// The given interval's second end.
     double m_dB;
-    /// The search's start point, step and steps on each side.
+    /// The search's start point.
     double m_dStart;
+    /// The search's step.
     double m_dStep;
+    /// The search's steps on each side of the start point.
     int m_nStepNum;
     /// The largest number of evaluations of f within the interval.
     int m_nMaxEval;
     /// Tolerance on the width of the interval; m_dEps is the tolerance on |f|.
     double m_dXEps;
 
-    /// The last solve's report.
+    /// The last solve's evaluations of f.
     long long m_nFunCallNum;
+    /// 1 when the last solve had an interval: m_dLastA and m_dLastB.
     int m_nHasQuJian;
+    /// The last solve's interval, lower end.
     double m_dLastA;
+    /// The last solve's interval, upper end.
     double m_dLastB;
+    /// 1 when the last solve had a best point: m_dBestX and m_dBestF.
     int m_nHasBest;
+    /// The last solve's root or best estimate.
     double m_dBestX;
+    /// f at m_dBestX.
     double m_dBestF;
 };
