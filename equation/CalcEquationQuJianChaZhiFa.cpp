@@ -9,13 +9,9 @@
 #include <limits>
 
 using quenmar::equation::Point;
-using quenmar::platform::WriteDebugOutput;
+using quenmar::platform::WriteMessage;
 
 namespace {
-
-const wchar_t kNoInterval[] = L"方程没有找到有根区间";
-const wchar_t kFunctionFailed[] = L"在求解时,数学函数发生异常";
-const wchar_t kLimitReached[] = L"完成指定的递归次数扔不能求解";
 
 // The width that counts as converged grows with the root, so that a tolerance of 0 still ends.
 constexpr double kRelativeTolerance = 4.0 * DBL_EPSILON;
@@ -269,7 +265,7 @@ int CalcEquationQuJianChaZhiFa::ClacValue(double& x) {
         const int result = quenmar::equation::FindBracket(*this, m_dStart, m_dStep, m_nStepNum,
                                                           found, &m_nFunCallNum);
         if (!result) {
-            WriteDebugOutput(kNoInterval);
+            WriteMessage(QE_MESSAGE_BRACKETED_NO_BRACKET);
             return 0;
         }
         if (found.grid_root) {
@@ -289,7 +285,7 @@ int CalcEquationQuJianChaZhiFa::ClacValue(double& x) {
         }
     } else {
         if (!IsFinite(m_dA) || !IsFinite(m_dB)) {
-            WriteDebugOutput(kNoInterval);
+            WriteMessage(QE_MESSAGE_BRACKETED_NO_BRACKET);
             return 0;
         }
         // The ends one at a time: a root at the first needs no second evaluation.
@@ -300,7 +296,7 @@ int CalcEquationQuJianChaZhiFa::ClacValue(double& x) {
             ++m_nFunCallNum;
             ++evaluations;
             if (!NoError() || std::isnan(fx)) {
-                WriteDebugOutput(kFunctionFailed);
+                WriteMessage(QE_MESSAGE_BRACKETED_FUNCTION_FAILED);
                 return 0;
             }
             values[k] = Point{ends[k], fx};
@@ -320,7 +316,7 @@ int CalcEquationQuJianChaZhiFa::ClacValue(double& x) {
         b = t;
     }
     if (!OppositeSigns(a.f, b.f)) {
-        WriteDebugOutput(kNoInterval);
+        WriteMessage(QE_MESSAGE_BRACKETED_NO_BRACKET);
         return 0;
     }
 
@@ -336,13 +332,13 @@ int CalcEquationQuJianChaZhiFa::ClacValue(double& x) {
         x = m_dBestX;
         return 1;
     case State::FunctionFailed:
-        WriteDebugOutput(kFunctionFailed);
+        WriteMessage(QE_MESSAGE_BRACKETED_FUNCTION_FAILED);
         return 0;
     case State::LimitReached:
     case State::Running:
         break;
     }
-    WriteDebugOutput(kLimitReached);
+    WriteMessage(QE_MESSAGE_BRACKETED_EVALUATION_LIMIT);
     return 0;
 }
 

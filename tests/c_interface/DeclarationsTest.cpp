@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <type_traits>
 
 namespace {
@@ -48,6 +49,11 @@ using Dense = CCalcEquGroupYueDangXiaoQuFa2;
 [[maybe_unused]] Is<int (Sparse::*)(), &Sparse::CalcValue> sparse_solve;
 [[maybe_unused]] Is<void (Sparse::*)(), &Sparse::ReSetParam> sparse_reset;
 [[maybe_unused]] Is<void (Sparse::*)(), &Sparse::DebugOutInfo> sparse_dump;
+[[maybe_unused]] Is<int (Sparse::*)(const unsigned int*, const unsigned int*, const double*,
+                                    std::size_t),
+                    &Sparse::SetEntries>
+    sparse_entries;
+[[maybe_unused]] Is<int (Sparse::*)(double*), &Sparse::GetSolution> sparse_solution;
 
 [[maybe_unused]] Is<int (Dense::*)(unsigned int, unsigned int, double), &Dense::SetParam> dense_set;
 [[maybe_unused]] Is<int (Dense::*)(unsigned int, unsigned int, double&), &Dense::GetParam>
@@ -56,12 +62,18 @@ using Dense = CCalcEquGroupYueDangXiaoQuFa2;
 [[maybe_unused]] Is<int (Dense::*)(), &Dense::CalcValue> dense_solve;
 [[maybe_unused]] Is<void (Dense::*)(), &Dense::ReSetParam> dense_reset;
 [[maybe_unused]] Is<void (Dense::*)(), &Dense::DebugOutInfo> dense_dump;
+[[maybe_unused]] Is<int (Dense::*)(const double*, std::size_t, const double*), &Dense::SetSystem>
+    dense_system;
+[[maybe_unused]] Is<int (Dense::*)(double*), &Dense::GetSolution> dense_solution;
 [[maybe_unused]] Is<void (Dense::*)(void (*)(int, int)), &Dense::SetEquGroupCallFun> dense_callback;
 [[maybe_unused]] Is < Dense& (Dense::*)(const Dense&), &Dense::operator=> dense_assign;
 
 [[maybe_unused]] Is<DebugOutputSink (*)(DebugOutputSink), &SetDebugOutputSink> sink;
 [[maybe_unused]] Is<int (*)(int), &SetSolverThreadCount> thread_count;
 static_assert(std::is_same_v<DebugOutputSink, void (*)(const wchar_t*)>);
+[[maybe_unused]] Is<void (*)(MessageSink, void*, MessageSink*, void**), &SetMessageSink>
+    message_sink;
+[[maybe_unused]] Is<MessageCode (*)(), &LastMessageCode> last_code;
 
 // Abstractness, polymorphism, copies and construction.
 static_assert(std::is_abstract_v<CE> && std::is_abstract_v<B> && std::is_abstract_v<S>);
@@ -105,6 +117,12 @@ public:
         return m_dEps == 1e-9 && m_dX0 == 1.0 && m_dX1 == 2.0 && m_nMaxIter == 3 && m_dXEps == 4.0;
     }
 };
+
+// Both forms reach the version macros, and the library loaded is the one the headers describe.
+TEST(Declarations, VersionOfTheHeadersAndOfTheLibrary) {
+    EXPECT_EQ(qe_version_number(), QUENMAR_VERSION);
+    EXPECT_STREQ(qe_version_string(), QUENMAR_VERSION_STRING);
+}
 
 TEST(Declarations, ConstructorsStoreTheProtectedFields) {
     EXPECT_TRUE(Fields().Holds());

@@ -27,6 +27,14 @@ REORDER = ("the solvers never exchange rows: reorder the equations so that no di
 DEPENDENT_OR = "the equations may be dependent or contradict each other; " + REORDER
 
 
+# The library's English texts (its table of messages), which the explanations begin with.
+SECANT_F_FAILED_EN = ("secant: the function failed while the equation was solved: f could not be "
+                      "evaluated at a point the method reached (a domain error, a division by zero "
+                      "or a value that is not finite)")
+NOT_SOLVED_ZERO_DIAGONAL_EN = ("the system was not solved: a diagonal entry is zero (see the "
+                               "message before)")
+
+
 def means(text):
     return "  means: " + text + "\n"
 
@@ -44,8 +52,7 @@ SPARSE_PIVOT_22_EN = pivot_22_english("0", dense=False)
 # The library's message and its English line, as standard error shows them.
 DENSE_PIVOT_22_LINES = DENSE_PIVOT_22 + "\n" + means(DENSE_PIVOT_22_EN)
 SPARSE_PIVOT_22_LINES = SPARSE_PIVOT_22 + "\n" + means(SPARSE_PIVOT_22_EN)
-BAD_DATA_LINES = "EQS:数据有问题\n" + means("the data has a problem, so the solve did not start "
-                                           "(the message before says why)")
+BAD_DATA_LINES = "EQS:数据有问题\n" + means(NOT_SOLVED_ZERO_DIAGONAL_EN)
 
 
 def sparse_diagonal_lines(i):
@@ -104,24 +111,28 @@ BISECT_SQRT2 = ["x^2 - 2", "--bisect", "--start", "0", "--step", "1", "--count",
 SECANT_SQRT2 = ["x^2 - 2", "--secant", "--x0", "1", "--x1", "2", "--eps", "1e-9"]
 SECANT_LN = ["ln(x) + 1", "--secant", "--x0", "3", "--x1", "4", "--iter", "50", "--eps", "1e-12"]
 LN_FAILURE = ("数学函数出现异常!\n"
-              + means("secant: f could not be evaluated at a point the method reached (a domain "
-                      "error, a division by zero or a value that is not finite)")
+              + means(SECANT_F_FAILED_EN)
               + "quenmar-solve: f cannot be evaluated at x = -4.2949011760886293: domain error\n")
 LN_FAILED = LN_FAILURE + root_failed("secant", 6, ("3", "2.09861"))
+BRACKETED_LIMIT_EN = ("bracketed interpolation: the limit of evaluations was reached and the "
+                      "equation is still not solved: --iter evaluations of f were made and the "
+                      "interval is still wider than --eps + 4 DBL_EPSILON |x|; allow more with "
+                      "--iter, or a larger --eps")
 BRACKETED_LIMIT = ("完成指定的递归次数扔不能求解\n" + means(
-    "bracketed interpolation: --iter evaluations of f were made and the interval is still wider "
-    "than --eps + 4 DBL_EPSILON |x|; allow more with --iter, or a larger --eps"))
-SECANT_GUARD = ("secant: f at the two latest points differs by at most 1e-13, so the secant through "
-                "them has no usable zero (a division by zero): f is flat there, or the method has "
-                "reached the root to rounding before x changed by at most --eps (the summary tells "
-                "which); choose start points where f differs more, or allow a looser --eps")
+    BRACKETED_LIMIT_EN))
+SECANT_GUARD = ("secant: the divisor is zero: f differs by at most 1e-13 between two points, so the "
+                "secant through the two latest points has no usable zero: f is flat there, or the "
+                "method has reached the root to rounding before x changed by at most --eps (the "
+                "summary tells which); choose start points where f differs more, or allow a "
+                "looser --eps")
 BISECT_NO_INTERVAL = ("方程没有找到有根区间\n" + means(
     "bisection: no interval holding a root was found: f has neither a zero nor a change of sign "
     "at start + k*step for k = -count..count (or f could not be evaluated there); try another "
     "--start, --step or a larger --count"))
 BISECT_F_FAILED = ("在求解时,数学函数发生异常\n" + means(
-    "bisection: f could not be evaluated at a midpoint (a domain error, a division by zero or a "
-    "value that is not finite), so the halving stopped"))
+    "bisection: the function failed while the equation was solved: f could not be evaluated at a "
+    "midpoint (a domain error, a division by zero or a value that is not finite), so the halving "
+    "stopped"))
 
 # x1 + x2 = 2 twice, with a zero pivot in the second equation before the solve.
 ZERO_DIAGONAL = COORDINATE + "2 3 4\n1 1 1\n1 3 2\n2 1 1\n2 3 2\n"
@@ -370,7 +381,8 @@ def root_cases():
                root_solved("bisection", "3.15445e-11", "1.4142135623842478", 34)),
         not_solved("bisect-limit", ["root"] + BISECT_SQRT2 + ["--iter", "29"],
                    "完成指定的递归次数扔不能求解\n" + means(
-                       "bisection: --iter midpoints were tried and |f(mid)| is still above "
+                       "bisection: the iteration limit was reached and the equation is still not "
+                       "solved: --iter midpoints were tried and |f(mid)| is still above "
                        "--eps; allow more with --iter, or a larger --eps")
                    + root_failed("bisection", 33, ("1.4142135605216026", "-5.23681e-09"))),
         solved("bisect-grid-root", ["root", "x - 2"] + bisect_x2, "2\n",
@@ -426,9 +438,7 @@ def root_cases():
         not_solved("secant-domain", ["root"] + SECANT_LN, LN_FAILED),
         not_solved("secant-infinite", ["root", "exp(x) - 2", "--secant", "--x0", "800", "--x1",
                                        "801", "--iter", "50", "--eps", "1e-9"],
-                   "数学函数出现异常!\n" + means(
-                       "secant: f could not be evaluated at a point the method reached (a "
-                       "domain error, a division by zero or a value that is not finite)")
+                   "数学函数出现异常!\n" + means(SECANT_F_FAILED_EN)
                    + "quenmar-solve: f cannot be evaluated at x = 801: the value is infinite\n"
                    + root_failed("secant", 3)),
         solved("secant-cosine", ["root", "cos(x) - x", "--secant", "--x0", "0", "--x1", "1",
@@ -486,14 +496,15 @@ def root_cases():
         not_solved("bracketed-undefined-at-an-end", ["root", "sqrt(x) - 1", "--bracket", "-1",
                                                      "4"],
                    "在求解时,数学函数发生异常\n" + means(
-                       "bracketed interpolation: f could not be evaluated at a point of the "
-                       "interval (a domain error, a division by zero or a value that is not "
+                       "bracketed interpolation: the function failed while the equation was "
+                       "solved: f could not be evaluated at a point of the interval (a domain error, a division by zero or a value that is not "
                        "finite), so the solve stopped")
                    + "quenmar-solve: f cannot be evaluated at x = -1: domain error\n"
                    + root_failed("bracketed interpolation", 1)),
         not_solved("bracketed-no-sign-change", ["root", "x^2 + 1", "--bracket", "-1", "1"],
                    "方程没有找到有根区间\n" + means(
-                       "bracketed interpolation: no interval holding a root: f has the same sign "
+                       "bracketed interpolation: no interval holding a root was found: f has "
+                       "the same sign "
                        "at both ends of --bracket, or the search found neither a zero nor a "
                        "change of sign at start + k*step for k = -count..count (or f could not "
                        "be evaluated there); try other ends, another --start or --step, or a "
@@ -547,8 +558,7 @@ def json_cases():
                    "explanations": [
                        "the diagonal entry of equation 2 (row 2, column 2) is absent or exactly "
                        "0 before the solve (the message names no index); " + REORDER,
-                       "the data has a problem, so the solve did not start (the message before "
-                       "says why)"]},
+                       NOT_SOLVED_ZERO_DIAGONAL_EN]},
                   files={"a.mtx": ZERO_DIAGONAL}),
         # The library returned 1: x is there, although the program does not accept it.
         json_case("linear-not-accurate", ["linear", "a.mtx"], 1,
@@ -576,9 +586,7 @@ def json_cases():
                    "summary": "not solved: secant returned 0 after 6 evaluations of f; best "
                               "estimate x = 3, where f(x) = 2.09861",
                    "messages": ["数学函数出现异常!"],
-                   "explanations": ["secant: f could not be evaluated at a point the method "
-                                    "reached (a domain error, a division by zero or a value that "
-                                    "is not finite)"]}),
+                   "explanations": [SECANT_F_FAILED_EN]}),
         json_case("root-far-from-zero", ["root", "exp(40*x)-2", "--secant", "--x0", "1", "--x1",
                                          "2", "--iter", "50", "--eps", "1e-9"], 1,
                   {"result": 1, "status": 1, "x": 1, "method": "secant",
@@ -599,10 +607,7 @@ def json_cases():
                                  "f(x) = 0.00694444; the root lies between 1 and "
                                  "1.4166666666666667",
                       "messages": ["完成指定的递归次数扔不能求解"],
-                      "explanations": ["bracketed interpolation: --iter evaluations of f were "
-                                       "made and the interval is still wider than --eps + 4 "
-                                       "DBL_EPSILON |x|; allow more with --iter, or a larger "
-                                       "--eps"]}),
+                      "explanations": [BRACKETED_LIMIT_EN]}),
         # Bad input: the error as an object on standard output as well.
         {"name": "bad-file", "args": ["linear", "nope.mtx", "--json"], "status": 2,
          "json": {"error": "cannot open 'nope.mtx': No such file or directory"},

@@ -24,28 +24,22 @@ public:
     /// \brief What the explanations may ask about the solve under way; null for none. The
     /// context must outlive its use, or be replaced first.
     void SetContext(MessageContext* context) { context_ = context; }
-    /// \brief Whether the messages come from the bracketed interpolation solver, which writes
-    /// texts of the bisection solver's.
-    void SetBracketed(bool bracketed) { bracketed_ = bracketed; }
 
     /// The messages received so far, in UTF-8, in the order they arrived.
     const std::vector<std::string>& Messages() const { return messages_; }
-    /// One English line per message, in the same order; empty for a message the program does not
-    /// know.
+    /// One English line per message, in the same order.
     const std::vector<std::string>& Explanations() const { return explanations_; }
 
     /// How an explanation line begins on standard error.
     static constexpr const char* kExplanationPrefix = "  means: ";
 
 private:
-    static void Receive(const wchar_t* text);
+    // The library's UTF-8 message sink: the texts need no conversion here.
+    static void Receive(MessageCode code, const char* legacy, const char* english, void* user);
 
     std::vector<std::string> messages_;
     std::vector<std::string> explanations_;
     MessageContext* context_ = nullptr;
-    bool bracketed_ = false;
-    DebugOutputSink previous_sink_;
-    MessageLog* previous_log_;
-
-    static MessageLog* current_;
+    MessageSinkUtf8 previous_sink_ = nullptr;
+    void* previous_user_ = nullptr;
 };

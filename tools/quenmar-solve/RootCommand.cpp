@@ -167,9 +167,7 @@ int RunRoot(const RootOptions& options, MessageLog& log) {
             equation.emplace(expression, options.start, options.step, options.count, options.iter,
                              options.eps, 0.0);
         }
-        log.SetBracketed(true);
         outcome.result = equation->ClacValue(x);
-        log.SetBracketed(false);
         Record(*equation, solve);
         double best_x = 0.0;
         double best_fx = 0.0;
