@@ -2,7 +2,7 @@
 #pragma once
 
 /// \file
-/// \brief The whole public interface: the version, the five solver classes, the sink API, the
+/// \brief The whole public interface: the version, the six solver classes, the sink API, the
 ///        messages' codes and the thread count.
 
 #include "QuenmarVersion.h"
@@ -13,6 +13,7 @@
 
 #include "equation/CalcEquation.h"
 #include "equation/CalcEquationErFenFa.h"
+#include "equation/CalcEquationQuJianChaZhiFa.h"
 #include "equation/CalcEquationXuanQueFa.h"
 
 #include "equation_group/CCalcEquGroupYueDangXiaoQuFa.h"
