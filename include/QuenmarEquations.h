@@ -2,7 +2,7 @@
 #pragma once
 
 /// \file
-/// \brief The whole public interface: the version, the five solver classes, the sink API, the
+/// \brief The whole public interface: the version, the six solver classes, the sink API, the
 ///        messages' codes, the thread count and the instruction-set cap.
 
 #include "QuenmarVersion.h"
@@ -14,6 +14,7 @@
 
 #include "equation/CalcEquation.h"
 #include "equation/CalcEquationErFenFa.h"
+#include "equation/CalcEquationQuJianChaZhiFa.h"
 #include "equation/CalcEquationXuanQueFa.h"
 
 #include "equation_group/CCalcEquGroupYueDangXiaoQuFa.h"

@@ -56,8 +56,16 @@ typedef enum qe_message_code {
     QE_MESSAGE_THREAD_COUNT_NEGATIVE_IGNORED = 17,
     /** Kernels: QUENMAR_ISA is none of portable, avx2 and avx512. */
     QE_MESSAGE_INSTRUCTION_SET_CAP_IGNORED = 18,
+    /** Bracketed interpolation: no interval that holds a root (the search found none, or f has
+     *  the same sign at both given ends). */
+    QE_MESSAGE_BRACKETED_NO_BRACKET = 19,
+    /** Bracketed interpolation: f raised the error flag, or returned NaN, within the interval. */
+    QE_MESSAGE_BRACKETED_FUNCTION_FAILED = 20,
+    /** Bracketed interpolation: the limit of evaluations was reached with the interval still
+     *  wider than the tolerance. */
+    QE_MESSAGE_BRACKETED_EVALUATION_LIMIT = 21,
     /** Kernels: a cap other than 0 to 3 was given to SetSolverInstructionSetCap and ignored. */
-    QE_MESSAGE_INSTRUCTION_SET_CAP_VALUE_IGNORED = 19
+    QE_MESSAGE_INSTRUCTION_SET_CAP_VALUE_IGNORED = 22
 } qe_message_code;
 
 /** \brief What kind of report a message is. */

@@ -58,7 +58,7 @@ TEST(Explanations, ReadsTheIndexAndValueOfTheLibrarysEnglish) {
 }
 
 TEST(Explanations, EveryCodeIsExplainedFromTheLibrarysText) {
-    for (int code = QE_MESSAGE_BISECTION_NO_BRACKET; code <= QE_MESSAGE_INSTRUCTION_SET_CAP_IGNORED;
+    for (int code = QE_MESSAGE_BISECTION_NO_BRACKET; code <= QE_MESSAGE_BRACKETED_EVALUATION_LIMIT;
          ++code) {
         const MessageInfo* info = DescribeMessage(static_cast<MessageCode>(code));
         ASSERT_NE(info, nullptr);
