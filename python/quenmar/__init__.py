@@ -10,7 +10,7 @@ from ._errors import (InvalidArgument, Message, OutOfMemory, QuenmarError, Quenm
                       SolveFailed, TooManyUnknowns)
 from ._library import lib as _lib
 from ._linear import DenseSystem, SparseSystem, solve
-from ._roots import bisect, secant
+from ._roots import bisect, bracketed, bracketed_search, secant
 from ._settings import instruction_set, set_instruction_set_cap, set_thread_count
 
 __version__ = "1.1.0"
@@ -22,7 +22,8 @@ def library_version():
 
 
 __all__ = [
-    "solve", "DenseSystem", "SparseSystem", "bisect", "secant", "set_thread_count",
+    "solve", "DenseSystem", "SparseSystem", "bisect", "secant", "bracketed", "bracketed_search",
+    "set_thread_count",
     "set_instruction_set_cap", "instruction_set", "library_version", "QuenmarError",
     "SolveFailed", "InvalidArgument", "TooManyUnknowns", "OutOfMemory", "QuenmarWarning",
     "Message",

@@ -1,4 +1,5 @@
-"""One equation f(x) = 0: bisection and the secant method, f any Python callable."""
+"""One equation f(x) = 0: bisection, the secant method and bracketed interpolation, f any Python
+callable."""
 import ctypes
 
 from . import _errors
@@ -24,7 +25,9 @@ class _Function:
         self.function = FUNCTION(evaluate)
 
 
-def _run(create, solve, destroy, f, arguments, what):
+def _run(create, solve, destroy, f, arguments, what, report=None):
+    """Creates a solver for f, solves, frees it; `report(handle, error)` adds what the solver
+    tells about its last solve to a failure."""
     function = _Function(f)
     status = ctypes.c_int(0)
     handle = create(*arguments, function.function, None, ctypes.byref(status))
@@ -38,7 +41,10 @@ def _run(create, solve, destroy, f, arguments, what):
             if status == QE_ERROR_ABORTED and function.error is not None:
                 _errors.discard_messages()
                 raise function.error
-            raise _errors.error(status, what)
+            error = _errors.error(status, what)
+            if report is not None:
+                report(handle, error)
+            raise error
         _errors.warn_messages()
         return x.value
     finally:
@@ -66,3 +72,36 @@ def secant(f, x0, x1, maxiter=100, eps=1e-9):
     """
     return _run(lib.qe_secant_create, lib.qe_secant_clac_value, lib.qe_secant_destroy, f,
                 (x0, x1, maxiter, eps), "secant")
+
+
+def _bracketed_report(handle, error):
+    """What a failed bracketed solve came to: the evaluations of f, the last interval and the
+    best estimate with f there (None where the solve had none)."""
+    a, b = ctypes.c_double(), ctypes.c_double()
+    error.evaluations = lib.qe_bracketed_get_fun_call_num(handle)
+    found = lib.qe_bracketed_get_you_gen_qu_jian(handle, ctypes.byref(a), ctypes.byref(b))
+    error.interval = (a.value, b.value) if found else None
+    found = lib.qe_bracketed_get_best_value(handle, ctypes.byref(a), ctypes.byref(b))
+    error.best = (a.value, b.value) if found else None
+
+
+def bracketed(f, a, b, maxeval=100, xeps=0.0, eps=0.0):
+    """A root of f within [a, b] by bracketed interpolation (the library's
+    CalcEquationQuJianChaZhiFa: inverse cubic and Newton-quadratic steps, bisection where they
+    do not halve the interval), f of opposite signs at the ends.
+
+    Stops when the interval is narrower than xeps beyond 4 DBL_EPSILON |x| (0: full precision)
+    or |f| <= eps, after at most ``maxeval`` evaluations of f, the ends included. A failure
+    raises SolveFailed with ``evaluations``, ``interval`` and ``best`` (x and f(x)) of the solve;
+    an exception raised by f ends the solve and is raised unchanged.
+    """
+    return _run(lib.qe_bracketed_create, lib.qe_bracketed_clac_value, lib.qe_bracketed_destroy,
+                f, (a, b, maxeval, xeps, eps), "bracketed", _bracketed_report)
+
+
+def bracketed_search(f, start, step, count, maxeval=100, xeps=0.0, eps=0.0):
+    """As bracketed(), within the interval that the bisection's outward search from ``start``
+    finds (steps of ``step``, up to ``count`` on each side)."""
+    return _run(lib.qe_bracketed_create_search, lib.qe_bracketed_clac_value,
+                lib.qe_bracketed_destroy, f, (start, step, count, maxeval, xeps, eps),
+                "bracketed_search", _bracketed_report)

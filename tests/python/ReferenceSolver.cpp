@@ -6,6 +6,8 @@
 //   sparse n count     then count triples "i j value" (the library's numbering)
 //   bisect start step count max_iter eps k c0 .. c(k-1)    f(x) = (c0 x + c1) x + ...
 //   secant x0 x1 max_iter eps k c0 .. c(k-1)
+//   bracketed a b max_eval x_eps f_eps k c0 .. c(k-1)
+//   bracketed-search start step count max_eval x_eps f_eps k c0 .. c(k-1)
 //
 // Prints "ok" and the values (x_1..x_n or the root), or "fail" and the last message's code.
 #include <QuenmarEquations.h>
@@ -126,6 +128,22 @@ private:
     std::vector<double> coefficients_;
 };
 
+class Bracketed : public CalcEquationQuJianChaZhiFa {
+public:
+    Bracketed(double a, double b, int max_eval, double x_eps, double f_eps,
+              std::vector<double> coefficients)
+        : CalcEquationQuJianChaZhiFa(a, b, max_eval, x_eps, f_eps),
+          coefficients_(std::move(coefficients)) {}
+    Bracketed(double start, double step, int count, int max_eval, double x_eps, double f_eps,
+              std::vector<double> coefficients)
+        : CalcEquationQuJianChaZhiFa(start, step, count, max_eval, x_eps, f_eps),
+          coefficients_(std::move(coefficients)) {}
+    double CalcFunValue(double x) override { return Horner(coefficients_, x); }
+
+private:
+    std::vector<double> coefficients_;
+};
+
 template <class Solver> int SolveRoot(Solver&& solver) {
     double x = 0.0;
     if (!solver.ClacValue(x)) {
@@ -165,6 +183,26 @@ int main() {
         std::cin >> max_iter;
         const double eps = ReadDouble(std::cin);
         return SolveRoot(Secant(x0, x1, max_iter, eps, ReadPolynomial(std::cin)));
+    }
+    if (kind == "bracketed") {
+        const double a = ReadDouble(std::cin);
+        const double b = ReadDouble(std::cin);
+        int max_eval = 0;
+        std::cin >> max_eval;
+        const double x_eps = ReadDouble(std::cin);
+        const double f_eps = ReadDouble(std::cin);
+        return SolveRoot(Bracketed(a, b, max_eval, x_eps, f_eps, ReadPolynomial(std::cin)));
+    }
+    if (kind == "bracketed-search") {
+        const double start = ReadDouble(std::cin);
+        const double step = ReadDouble(std::cin);
+        int count = 0;
+        int max_eval = 0;
+        std::cin >> count >> max_eval;
+        const double x_eps = ReadDouble(std::cin);
+        const double f_eps = ReadDouble(std::cin);
+        return SolveRoot(
+            Bracketed(start, step, count, max_eval, x_eps, f_eps, ReadPolynomial(std::cin)));
     }
     std::fprintf(stderr, "unknown problem \"%s\"\n", kind.c_str());
     return 2;

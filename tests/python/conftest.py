@@ -35,6 +35,14 @@ class Reference:
         return self._run(f"bisect {float(start).hex()} {float(step).hex()} {count} {maxiter} "
                          f"{float(eps).hex()} {len(coefficients)} {poly}\n")
 
+    def bracketed(self, coefficients, *parameters):
+        """parameters: a, b, maxeval, xeps, eps; or start, step, count, maxeval, xeps, eps."""
+        kind = "bracketed" if len(parameters) == 5 else "bracketed-search"
+        integers = {2} if kind == "bracketed" else {2, 3}
+        words = [str(p) if k in integers else float(p).hex() for k, p in enumerate(parameters)]
+        poly = " ".join(float(c).hex() for c in coefficients)
+        return self._run(f"{kind} {' '.join(words)} {len(coefficients)} {poly}\n")
+
     def secant(self, coefficients, x0, x1, maxiter, eps):
         poly = " ".join(float(c).hex() for c in coefficients)
         return self._run(f"secant {float(x0).hex()} {float(x1).hex()} {maxiter} "

@@ -29,6 +29,8 @@ class Counting:
 SOLVES = [
     ("bisect", lambda f: quenmar.bisect(f, 1.0, 0.25, 8, 60, 1e-15)),
     ("secant", lambda f: quenmar.secant(f, 1.0, 2.0, 30, 1e-15)),
+    ("bracketed", lambda f: quenmar.bracketed(f, 0.0, 2.0)),
+    ("bracketed after a search", lambda f: quenmar.bracketed_search(f, 1.0, 0.25, 8)),
 ]
 
 

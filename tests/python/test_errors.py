@@ -22,6 +22,10 @@ FAILURES = [
      quenmar.SolveFailed, "QE_MESSAGE_SECANT_ZERO_DIVISOR", "除数为零,失败退出!"),
     ("secant's limit, no message", lambda: quenmar.secant(lambda x: x * x - 2.0, 10.0, 11.0, 1),
      quenmar.SolveFailed, "", ""),
+    ("bracketed, no bracket", lambda: quenmar.bracketed(lambda x: x * x - 2.0, 2.0, 3.0),
+     quenmar.SolveFailed, "QE_MESSAGE_BRACKETED_NO_BRACKET", "方程没有找到有根区间"),
+    ("bracketed, NaN from f", lambda: quenmar.bracketed(lambda x: float("nan"), 0.0, 1.0),
+     quenmar.SolveFailed, "QE_MESSAGE_BRACKETED_FUNCTION_FAILED", "在求解时,数学函数发生异常"),
     ("row index 0", lambda: quenmar.DenseSystem(2).set_param(0, 1, 1.0), quenmar.SolveFailed,
      "QE_MESSAGE_ROW_INDEX_ZERO", "EQS:i的值不能小于等于零"),
     ("column beyond n", lambda: quenmar.SparseSystem(2).set_param(1, 3, 1.0),
@@ -44,6 +48,22 @@ def test_a_failure_raises_with_its_code_and_texts(name, call, kind, message, leg
         assert error.messages[-1].meaning and error.messages[-1].action
     else:
         assert error.code == 0
+
+
+def test_a_failed_bracketed_solve_tells_how_far_it_came():
+    f = lambda x: x * x * x - 2.0 * x - 5.0  # noqa: E731
+    with pytest.raises(quenmar.SolveFailed) as raised:
+        quenmar.bracketed(f, 0.0, 3.0, maxeval=4)
+    error = raised.value
+    assert error.name == "QE_MESSAGE_BRACKETED_EVALUATION_LIMIT"
+    assert error.evaluations == 4
+    low, high = error.interval
+    assert 0.0 <= low < 2.0945514815423265 < high <= 3.0
+    x, fx = error.best
+    assert fx == f(x) and x in (low, high)
+    with pytest.raises(quenmar.SolveFailed) as raised:
+        quenmar.bracketed(f, 3.0, 4.0)
+    assert raised.value.interval is None
 
 
 def test_formatted_messages_carry_their_numbers():

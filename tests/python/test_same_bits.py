@@ -86,12 +86,18 @@ def test_sparse_solve_matches_cpp(reference, solver_settings, n):
 
 
 ROOTS = [
-    # name, coefficients, bisection (start, step, count, maxiter, eps), secant (x0, x1, ...)
-    ("cubic", [1.0, 0.0, -2.0, -5.0], (0.0, 0.5, 10, 100, 1e-12), (2.0, 3.0, 50, 1e-14)),
-    ("square root of 2", [1.0, 0.0, -2.0], (1.0, 0.25, 8, 60, 1e-15), (1.0, 2.0, 30, 1e-15)),
-    ("root on the grid", [1.0, -1.5], (0.0, 0.5, 5, 10, 1e-9), (0.0, 1.0, 10, 1e-12)),
-    ("no root", [1.0, 0.0, 1.0], (0.0, 1.0, 5, 10, 1e-9), (0.0, 1.0, 5, 1e-12)),
-    ("limit reached", [1.0, 0.0, 0.0, -3.0], (0.0, 0.7, 5, 3, 1e-15), (5.0, 6.0, 1, 1e-15)),
+    # name, coefficients, bisection (start, step, count, maxiter, eps), secant (x0, x1, ...),
+    # bracketed interpolation within (a, b, maxeval, xeps, eps) and after a search
+    ("cubic", [1.0, 0.0, -2.0, -5.0], (0.0, 0.5, 10, 100, 1e-12), (2.0, 3.0, 50, 1e-14),
+     (2.0, 3.0, 100, 0.0, 0.0), (0.0, 0.5, 10, 100, 0.0, 0.0)),
+    ("square root of 2", [1.0, 0.0, -2.0], (1.0, 0.25, 8, 60, 1e-15), (1.0, 2.0, 30, 1e-15),
+     (0.0, 2.0, 50, 1e-10, 0.0), (1.0, 0.25, 8, 50, 0.0, 1e-12)),
+    ("root on the grid", [1.0, -1.5], (0.0, 0.5, 5, 10, 1e-9), (0.0, 1.0, 10, 1e-12),
+     (1.5, 4.0, 10, 0.0, 0.0), (0.0, 0.5, 5, 10, 0.0, 0.0)),
+    ("no root", [1.0, 0.0, 1.0], (0.0, 1.0, 5, 10, 1e-9), (0.0, 1.0, 5, 1e-12),
+     (-1.0, 1.0, 10, 0.0, 0.0), (0.0, 1.0, 5, 10, 0.0, 0.0)),
+    ("limit reached", [1.0, 0.0, 0.0, -3.0], (0.0, 0.7, 5, 3, 1e-15), (5.0, 6.0, 1, 1e-15),
+     (0.0, 3.0, 4, 0.0, 0.0), (0.0, 0.7, 5, 3, 0.0, 0.0)),
 ]
 
 
@@ -102,14 +108,19 @@ def outcome(call):
         return ("fail", failure.code)
 
 
-@pytest.mark.parametrize("name,coefficients,bisection,secant", ROOTS, ids=[r[0] for r in ROOTS])
+@pytest.mark.parametrize("name,coefficients,bisection,secant,bracketed,search", ROOTS,
+                         ids=[r[0] for r in ROOTS])
 def test_roots_match_cpp_with_the_same_failures(reference, name, coefficients, bisection,
-                                                 secant):
+                                                 secant, bracketed, search):
     f = horner(coefficients)
     for ours, theirs in (
             (outcome(lambda: quenmar.bisect(f, *bisection)),
              reference.bisect(coefficients, *bisection)),
-            (outcome(lambda: quenmar.secant(f, *secant)), reference.secant(coefficients, *secant))):
+            (outcome(lambda: quenmar.secant(f, *secant)), reference.secant(coefficients, *secant)),
+            (outcome(lambda: quenmar.bracketed(f, *bracketed)),
+             reference.bracketed(coefficients, *bracketed)),
+            (outcome(lambda: quenmar.bracketed_search(f, *search)),
+             reference.bracketed(coefficients, *search))):
         if isinstance(theirs, tuple):
             assert ours == theirs
         else:
