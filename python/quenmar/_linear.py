@@ -13,6 +13,7 @@ _dense_destroy = lib.qe_dense_destroy
 _dense_set_system = lib.qe_dense_set_system
 _dense_calc_value = lib.qe_dense_calc_value
 _dense_get_solution = lib.qe_dense_get_solution
+_sparse_destroy = lib.qe_sparse_destroy
 
 
 def _fail(what):
@@ -83,7 +84,9 @@ class DenseSystem:
             self._handle = None
 
     def __del__(self):
-        self.close()
+        # A constructor that raised leaves no handle; at exit the module may be gone already.
+        if getattr(self, "_handle", None) and _dense_destroy is not None:
+            self.close()
 
     def __enter__(self):
         return self
@@ -189,11 +192,12 @@ class SparseSystem:
     def close(self):
         """Frees the library's storage now rather than when the object is collected."""
         if self._handle:
-            lib.qe_sparse_destroy(self._handle)
+            _sparse_destroy(self._handle)
             self._handle = None
 
     def __del__(self):
-        self.close()
+        if getattr(self, "_handle", None) and _sparse_destroy is not None:
+            self.close()
 
     def __enter__(self):
         return self
