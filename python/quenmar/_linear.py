@@ -8,12 +8,6 @@ from ._errors import QE_ERROR_ABORTED, QE_ERROR_INVALID_ARGUMENT, InvalidArgumen
 from ._library import PROGRESS, lib
 
 _status = lib.qe_last_status
-_dense_create = lib.qe_dense_create
-_dense_destroy = lib.qe_dense_destroy
-_dense_set_system = lib.qe_dense_set_system
-_dense_calc_value = lib.qe_dense_calc_value
-_dense_get_solution = lib.qe_dense_get_solution
-_sparse_destroy = lib.qe_sparse_destroy
 
 
 def _fail(what):
@@ -58,6 +52,20 @@ class _Progress:
         self.function = PROGRESS(report)
 
 
+class _Functions:
+    """The C functions of one dense-matrix solver, qe_<prefix>_*: the dense solver's and the
+    others' that share its calls."""
+
+    def __init__(self, prefix):
+        for name in ("create", "destroy", "set_param", "get_param", "get_x", "set_system",
+                     "get_solution", "calc_value", "reset_param", "set_progress_callback",
+                     "abort"):
+            setattr(self, name, getattr(lib, f"qe_{prefix}_{name}"))
+
+
+_DENSE = _Functions("dense")
+
+
 class DenseSystem:
     """A dense system of n linear equations, solved by Gauss-Jordan elimination without row
     exchanges (the library's CCalcEquGroupYueDangXiaoQuFa2).
@@ -67,11 +75,13 @@ class DenseSystem:
     system again (``set_system``) before solving it again.
     """
 
+    _c = _DENSE
+
     def __init__(self, n, progress=None):
         status = ctypes.c_int(0)
-        self._handle = _dense_create(n, ctypes.byref(status))
+        self._handle = self._c.create(n, ctypes.byref(status))
         if not self._handle:
-            raise _errors.error(status.value, f"DenseSystem({n})")
+            raise _errors.error(status.value, f"{type(self).__name__}({n})")
         self.n = n
         self._progress = None
         if progress is not None:
@@ -80,12 +90,12 @@ class DenseSystem:
     def close(self):
         """Frees the library's storage now rather than when the object is collected."""
         if self._handle:
-            _dense_destroy(self._handle)
+            self._c.destroy(self._handle)
             self._handle = None
 
     def __del__(self):
-        # A constructor that raised leaves no handle; at exit the module may be gone already.
-        if getattr(self, "_handle", None) and _dense_destroy is not None:
+        # A constructor that raised leaves no handle; at exit the library may be gone already.
+        if getattr(self, "_handle", None) and lib is not None:
             self.close()
 
     def __enter__(self):
@@ -99,6 +109,9 @@ class DenseSystem:
             raise ValueError("the system is closed")
         return self._handle
 
+    def _what(self, member):
+        return f"{type(self).__name__}.{member}"
+
     @property
     def progress(self):
         """Called as progress(step, n) after each elimination step; an exception it raises ends
@@ -109,49 +122,49 @@ class DenseSystem:
     def progress(self, callback):
         handle = self._live()
         if callback is None:
-            lib.qe_dense_set_progress_callback(handle, PROGRESS(), None)
+            self._c.set_progress_callback(handle, PROGRESS(), None)
             self._progress = None
             return
-        progress = _Progress(callback, handle, lib.qe_dense_abort)
-        lib.qe_dense_set_progress_callback(handle, progress.function, None)
+        progress = _Progress(callback, handle, self._c.abort)
+        self._c.set_progress_callback(handle, progress.function, None)
         self._progress = progress
 
     def set_system(self, a, b):
         """A[i][j] = a[i - 1, j - 1] and A[i][0] = b[i - 1] for i, j = 1..n."""
         a = _matrix(a, self.n)
         b = _vector(b, self.n)
-        if not _dense_set_system(self._live(), _address(a), self.n, _address(b)):
-            raise _fail("DenseSystem.set_system")
+        if not self._c.set_system(self._live(), _address(a), self.n, _address(b)):
+            raise _fail(self._what("set_system"))
 
     def set_param(self, i, j, value):
         """A[i][j] = value."""
-        if not lib.qe_dense_set_param(self._live(), i, j, value):
-            raise _fail(f"DenseSystem.set_param({i}, {j})")
+        if not self._c.set_param(self._live(), i, j, value):
+            raise _fail(self._what(f"set_param({i}, {j})"))
 
     def get_param(self, i, j):
         """A[i][j]."""
         value = ctypes.c_double()
-        if not lib.qe_dense_get_param(self._live(), i, j, ctypes.byref(value)):
-            raise _fail(f"DenseSystem.get_param({i}, {j})")
+        if not self._c.get_param(self._live(), i, j, ctypes.byref(value)):
+            raise _fail(self._what(f"get_param({i}, {j})"))
         return value.value
 
     def get_x(self, i):
         """x_i of the last solve (0.0 before any)."""
         value = ctypes.c_double()
-        if not lib.qe_dense_get_x(self._live(), i, ctypes.byref(value)):
-            raise _fail(f"DenseSystem.get_x({i})")
+        if not self._c.get_x(self._live(), i, ctypes.byref(value)):
+            raise _fail(self._what(f"get_x({i})"))
         return value.value
 
     def reset(self):
         """Sets every entry to 0.0."""
-        lib.qe_dense_reset_param(self._live())
+        self._c.reset_param(self._live())
 
     @property
     def solution(self):
         """x_1..x_n of the last solve, as a new array."""
         x = np.empty(self.n)
-        if not _dense_get_solution(self._live(), _address(x)):
-            raise _fail("DenseSystem.solution")
+        if not self._c.get_solution(self._live(), _address(x)):
+            raise _fail(self._what("solution"))
         return x
 
     def solve(self):
@@ -162,13 +175,13 @@ class DenseSystem:
         if progress is not None:
             progress.error = None
         _errors.discard_messages()
-        if not _dense_calc_value(handle):
+        if not self._c.calc_value(handle):
             status = _status()
             if status == QE_ERROR_ABORTED and progress is not None and progress.error is not None:
                 error, progress.error = progress.error, None
                 _errors.discard_messages()
                 raise error
-            raise _errors.error(status, "DenseSystem.solve")
+            raise _errors.error(status, self._what("solve"))
         _errors.warn_messages()
         return self.solution
 
@@ -192,11 +205,11 @@ class SparseSystem:
     def close(self):
         """Frees the library's storage now rather than when the object is collected."""
         if self._handle:
-            _sparse_destroy(self._handle)
+            lib.qe_sparse_destroy(self._handle)
             self._handle = None
 
     def __del__(self):
-        if getattr(self, "_handle", None) and _sparse_destroy is not None:
+        if getattr(self, "_handle", None) and lib is not None:
             self.close()
 
     def __enter__(self):
@@ -299,20 +312,21 @@ def _entries(a, n):
     return rows.astype(np.uintc), columns.astype(np.uintc), a[rows, columns]
 
 
-def _solve_dense(a, b):
+def _solve_dense(a, b, c=_DENSE):
+    """One solve from start to end with the solver whose C functions are `c`."""
     n = a.shape[0]
     status = ctypes.c_int(0)
-    handle = _dense_create(n, ctypes.byref(status))
+    handle = c.create(n, ctypes.byref(status))
     if not handle:
         raise _errors.error(status.value, "solve")
     try:
-        _dense_set_system(handle, _address(a), n, _address(b))
-        if not _dense_calc_value(handle):
+        c.set_system(handle, _address(a), n, _address(b))
+        if not c.calc_value(handle):
             raise _fail("solve")
         x = np.empty(n)
-        _dense_get_solution(handle, _address(x))
+        c.get_solution(handle, _address(x))
     finally:
-        _dense_destroy(handle)
+        c.destroy(handle)
     return x
 
 
