@@ -2,21 +2,17 @@
 // a unit built for AVX2, chosen at run time.
 #pragma once
 
+#include "equation_group/sparse/SparseConfig.h"
+
 #include <cstddef>
 
 namespace quenmar::equation_group {
-
-/// The most pivot rows one call of a window kernel subtracts.
-constexpr unsigned kSparseKernelPivots = 4;
 
 /// \brief Subtracts up to kSparseKernelPivots scaled pivot rows from one window, in order:
 ///        w[k] = (...((w[k] - p[0][k] * f[0]) - p[1][k] * f[1]) ...) - p[count - 1][k] * f[count -
 ///        1] for k in [0, length), each product and difference rounded on its own.
 using SparseWindowKernel = void (*)(double* w, const double* const* p, const double* f,
                                     unsigned count, std::size_t length);
-
-/// Rows that the head and tile kernels take side by side.
-constexpr unsigned kSparseTileRows = 4;
 
 /// \brief The first kSparseKernelPivots columns of kSparseTileRows rows under the pivots of those
 ///        columns, one pivot after the other. h[r] is row r at the first pivot's column, p[q] pivot
@@ -34,10 +30,6 @@ using SparseHeadKernel = bool (*)(double* const* h, const double* const* p, cons
 ///        ...) for k in [0, length).
 using SparseTileKernel = void (*)(double* const* w, const double* const* p, const double* f,
                                   std::size_t length);
-
-/// The most rows a block kernel call takes: two sets of kSparseTileRows, whose chains of divisions
-/// overlap.
-constexpr unsigned kSparseBlockRows = 2 * kSparseTileRows;
 
 /// \brief `rows` rows (kSparseTileRows or kSparseBlockRows) under `groups` groups of
 ///        kSparseKernelPivots pivots whose columns follow each other. Columns are counted from the
@@ -62,16 +54,6 @@ struct SparseBlockTask {
 ///          entry in a pivot's column is 0.0 when that pivot comes (the pivot passes the row by)
 ///          or a factor is not finite.
 using SparseBlockKernel = std::size_t (*)(const SparseBlockTask& task);
-
-/// The most groups a block kernel call in the column form takes (its factors stay on the stack).
-constexpr std::size_t kSparseColumnGroups = 64;
-
-/// \brief The most columns the column form's runs reach beyond the task's last pivot (a band of
-///        half-width 244 with its pivots' own slack). It reads four columns of every pivot row at a
-///        time, which pays while the pivot rows' parts it reads stay in cache: on runs that reach
-///        far (rows that fill out, as in random systems) the row form, which reads each pivot row
-///        from start to end, is faster (bench/sparse/how-it-works.md).
-constexpr std::size_t kSparseColumnReach = 256;
 
 /// \brief Whether every row of `task` ends its run at the same column in each group, the runs
 ///        never shrink from one group to the next and reach at most kSparseColumnReach columns
