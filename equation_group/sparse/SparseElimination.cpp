@@ -76,7 +76,7 @@ unsigned int SparseElimination::RunBlock(unsigned int first, unsigned int last) 
     // Each pivot row is brought to the state of its own step and saved. Every eight pivot rows
     // first take the block's pivots before them together, and the second four of them the first
     // four's pivots again, which leaves each row at most three pivots to take alone.
-    Batch forward;
+    SparseRowBatch forward;
     for (unsigned int i = first; i <= last; ++i) {
         const std::size_t slot = SlotOf(i);
         if (slot % kSparseTileRows == 0 && slot > 0) {
@@ -104,7 +104,7 @@ void SparseElimination::Propagate(std::size_t count) {
     UpdateAllWindowRows(count, stopped);
     // Rows that open a window on their way through the block wait for others that do, and go
     // on together.
-    Batch waiting;
+    SparseRowBatch waiting;
     for (const auto& [j, slot] : stopped) {
         CloseWindow(j, pivots_[slot].i);
         ApplyPivotsOrWait(j, slot, count, waiting);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "equation_group/sparse/PackedEntries.h"
+#include "equation_group/sparse/SparseRowBatch.h"
 #include "equation_group/sparse/SparseWindow.h"
 #include "equation_group/sparse/SparseWindowKernel.h"
 
@@ -55,22 +56,12 @@ private:
 
     enum class Outcome { kDone, kToMap };
 
-    // Window rows gathered to go through the rest of the block's pivots together.
-    struct Batch {
-        unsigned int rows[kSparseBlockRows] = {};
-        std::size_t starts[kSparseBlockRows] = {}; // the slot each row is at
-        std::size_t size = 0;
-        std::size_t first = 0; // the first row's slot
-        std::size_t from = 0;  // the slot they go on from together
-        std::size_t first_most = 2;
-    };
-
     void IndexRows();
     void Finish();
     unsigned int RunBlock(unsigned int first, unsigned int last);
     // Pivot rows first_row..last_row (at most kRowsTogether) through the block's pivots before
     // first_row's, as `batch` (empty; its first_most carries over from one call to the next).
-    void BringForward(unsigned int first_row, unsigned int last_row, Batch& batch);
+    void BringForward(unsigned int first_row, unsigned int last_row, SparseRowBatch& batch);
     void Propagate(std::size_t count);
     // Notes what the block kernel reads of the pivot just saved in `slot`.
     void NoteSavedPivot(std::size_t slot);
@@ -79,9 +70,10 @@ private:
     std::size_t ApplyMapSteps(unsigned int j, std::size_t slot, std::size_t to);
     // Pivots [slot, to) for row j; a row that is, or turns into, a window joins `waiting` for
     // them instead, which goes through them once it is full.
-    void ApplyPivotsOrWait(unsigned int j, std::size_t slot, std::size_t to, Batch& waiting);
+    void ApplyPivotsOrWait(unsigned int j, std::size_t slot, std::size_t to,
+                           SparseRowBatch& waiting);
     // Brings the rows of `waiting` through pivots [waiting.from, to), and empties it.
-    void FinishBatch(std::size_t to, Batch& waiting);
+    void FinishBatch(std::size_t to, SparseRowBatch& waiting);
     bool SavePivot(unsigned int i, Pivot& pivot);
     void ApplyPivots(unsigned int j, std::size_t from, std::size_t to);
     // The block's first `count` pivots for window rows window_rows_[first, last); a row that has
@@ -93,15 +85,18 @@ private:
     // are enough of them; `stopped` in the order of one pass.
     void UpdateAllWindowRows(std::size_t count,
                              std::vector<std::pair<unsigned int, std::size_t>>& stopped);
-    // Window rows rows[0, size), at slots starts[r] <= from, through pivots [from, to): rows
-    // behind take theirs alone first, then all go together; stops[r] receives where row r
-    // stopped. `first_most`: the groups the first kernel call plans, updated for the next batch.
-    void ApplyToBatch(const unsigned int* rows, const std::size_t* starts, std::size_t size,
-                      std::size_t from, std::size_t to, std::size_t& first_most,
-                      std::size_t* stops);
+    // The rows of `batch`, at slots starts[r] <= from, through pivots [from, to): rows behind
+    // take theirs alone first, then all go together; stops[r] receives where row r stopped. The
+    // batch's first_most is updated for the next one; its rows stay listed.
+    void ApplyToBatch(SparseRowBatch& batch, std::size_t to, std::size_t* stops);
     bool WindowRowsListedOnce();
     bool Reaches(const SparseWindow& window, std::size_t slot, std::size_t group) const;
     std::size_t ApplyToWindow(unsigned int j, std::size_t from, std::size_t to);
+    // The `group` pivots from `slot` for window row j, whose run holds them (it ends at or after
+    // head_end, the group's last column + 1, or at the run's end); up to the first whose factor
+    // is not finite. Returns the pivots done.
+    std::size_t ApplyGroupToWindow(unsigned int j, SparseWindow& window, std::size_t slot,
+                                   std::size_t group, unsigned int head_end);
     // ApplyToWindow() for `count_rows` rows at once (at most kSparseTileRows); stops[r] receives
     // where row r stopped.
     void ApplyToWindowRows(const unsigned int* row_of, std::size_t count_rows, std::size_t from,

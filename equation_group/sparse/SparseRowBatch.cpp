@@ -7,51 +7,42 @@
 
 namespace quenmar::equation_group {
 
-void SparseElimination::BringForward(unsigned int first_row, unsigned int last_row, Batch& batch) {
+void SparseElimination::BringForward(unsigned int first_row, unsigned int last_row,
+                                     SparseRowBatch& batch) {
     const std::size_t to = SlotOf(first_row);
-    batch.from = 0;
     for (unsigned int j = first_row; j <= last_row; ++j) {
         const unsigned int next = done_through_[j] + 1;
         std::size_t slot = next > block_first_ ? SlotOf(next) : 0;
         // A sparse row goes on alone until it opens a window.
         slot = ApplyMapSteps(j, slot, to);
         if (slot < to) {
-            batch.starts[batch.size] = slot;
-            batch.rows[batch.size++] = j;
-            batch.from = std::max(batch.from, slot);
+            batch.Add(j, slot);
         }
     }
     FinishBatch(to, batch);
 }
 
 void SparseElimination::ApplyPivotsOrWait(unsigned int j, std::size_t slot, std::size_t to,
-                                          Batch& waiting) {
+                                          SparseRowBatch& waiting) {
     slot = ApplyMapSteps(j, slot, to);
     if (slot >= to) {
         return;
     }
-    if (waiting.size > 0 && (slot < waiting.first || slot >= waiting.first + kCatchUpPivots)) {
+    if (!waiting.Admits(slot)) {
         FinishBatch(to, waiting);
     }
-    if (waiting.size == 0) {
-        waiting.first = slot;
-        waiting.from = slot;
-    }
-    waiting.from = std::max(waiting.from, slot);
-    waiting.starts[waiting.size] = slot;
-    waiting.rows[waiting.size++] = j;
-    if (waiting.size == kRowsTogether) {
+    waiting.Add(j, slot);
+    if (waiting.Full()) {
         FinishBatch(to, waiting);
     }
 }
 
-void SparseElimination::FinishBatch(std::size_t to, Batch& waiting) {
+void SparseElimination::FinishBatch(std::size_t to, SparseRowBatch& waiting) {
     if (waiting.size == 0) {
         return;
     }
     std::size_t stops[kRowsTogether];
-    ApplyToBatch(waiting.rows, waiting.starts, waiting.size, waiting.from, to, waiting.first_most,
-                 stops);
+    ApplyToBatch(waiting, to, stops);
     const std::size_t size = std::exchange(waiting.size, 0);
     for (std::size_t r = 0; r < size; ++r) {
         if (stops[r] < to) {
@@ -62,9 +53,12 @@ void SparseElimination::FinishBatch(std::size_t to, Batch& waiting) {
     }
 }
 
-void SparseElimination::ApplyToBatch(const unsigned int* rows, const std::size_t* starts,
-                                     std::size_t size, std::size_t from, std::size_t to,
-                                     std::size_t& first_most, std::size_t* stops) {
+void SparseElimination::ApplyToBatch(SparseRowBatch& waiting, std::size_t to, std::size_t* stops) {
+    const unsigned int* const rows = waiting.rows;
+    const std::size_t* const starts = waiting.starts;
+    const std::size_t size = waiting.size;
+    const std::size_t from = waiting.from;
+    std::size_t& first_most = waiting.first_most;
     unsigned int batch[kRowsTogether];
     std::size_t place[kRowsTogether];
     std::size_t batch_size = 0;

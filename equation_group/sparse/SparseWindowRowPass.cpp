@@ -92,27 +92,22 @@ void SparseElimination::UpdateWindowRows(
     // Rows that start the block at nearly the same pivot go through it together, so that the
     // one's chain of divisions runs while the others' wait; those behind take the first few
     // pivots alone.
-    unsigned int batch[kRowsTogether] = {};
-    std::size_t starts[kRowsTogether] = {};
-    std::size_t batch_size = 0;
-    std::size_t batch_first = 0;
-    std::size_t batch_from = 0;
-    std::size_t first_most = 2;
+    SparseRowBatch batch;
     const auto flush = [&] {
         std::size_t stops[kRowsTogether];
-        ApplyToBatch(batch, starts, batch_size, batch_from, count, first_most, stops);
+        ApplyToBatch(batch, count, stops);
         // Rows that stopped before joining the others first, as they stopped.
-        for (std::size_t r = 0; r < batch_size; ++r) {
-            if (stops[r] < batch_from) {
-                after(batch[r], stops[r]);
+        for (std::size_t r = 0; r < batch.size; ++r) {
+            if (stops[r] < batch.from) {
+                after(batch.rows[r], stops[r]);
             }
         }
-        for (std::size_t r = 0; r < batch_size; ++r) {
-            if (stops[r] >= batch_from) {
-                after(batch[r], stops[r]);
+        for (std::size_t r = 0; r < batch.size; ++r) {
+            if (stops[r] >= batch.from) {
+                after(batch.rows[r], stops[r]);
             }
         }
-        batch_size = 0;
+        batch.size = 0;
     };
     for (std::size_t index = first; index < last; ++index) {
         const unsigned int j = window_rows_[index];
@@ -129,24 +124,18 @@ void SparseElimination::UpdateWindowRows(
             after(j, count);
             continue;
         }
-        if (std::find(batch, batch + batch_size, j) != batch + batch_size) {
+        if (batch.Holds(j)) {
             // Listed twice (closed and opened again within the block): the batch takes it once.
             continue;
         }
-        if (batch_size > 0 && (from < batch_first || from >= batch_first + kCatchUpPivots)) {
+        if (!batch.Admits(from)) {
             flush();
         }
-        if (batch_size == 0) {
-            batch_first = from;
-            batch_from = from;
-        }
-        batch_from = std::max(batch_from, from);
         // The remainders the row's columns leave at the end of the block go to its packed list's
         // end, which has not been touched since the last block.
         passed_[j].PrefetchEnd();
-        starts[batch_size] = from;
-        batch[batch_size++] = j;
-        if (batch_size == kRowsTogether) {
+        batch.Add(j, from);
+        if (batch.Full()) {
             flush();
         }
     }

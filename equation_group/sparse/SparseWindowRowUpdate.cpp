@@ -22,6 +22,43 @@ bool SparseElimination::Reaches(const SparseWindow& window, std::size_t slot,
     return false;
 }
 
+std::size_t SparseElimination::ApplyGroupToWindow(unsigned int j, SparseWindow& window,
+                                                  std::size_t slot, std::size_t group,
+                                                  unsigned int head_end) {
+    // The group's own columns one pivot after the other, so that each factor is taken from its
+    // column as the earlier pivots left it; the rest of the run in one vector pass.
+    const double* rows[kSparseKernelPivots];
+    double factors[kSparseKernelPivots];
+    unsigned int active = 0;
+    std::size_t q = 0;
+    for (; q < group; ++q) {
+        const Pivot& pivot = pivots_[slot + q];
+        const unsigned int i = pivot.i;
+        if (i >= window.Hi()) {
+            continue;
+        }
+        const double entry = window.At(i);
+        if (entry == 0.0) {
+            continue;
+        }
+        const double f = entry / pivot.value;
+        if (!std::isfinite(f)) {
+            break;
+        }
+        for (unsigned int k = i; k < head_end; ++k) {
+            window.At(k) = window.At(k) - pivot.values[k] * f;
+        }
+        rows[active] = pivot.values + head_end;
+        factors[active] = f;
+        ++active;
+        UpdateConstant(j, pivot, f);
+    }
+    if (active > 0 && window.Hi() > head_end) {
+        kernel_(window.From(head_end), rows, factors, active, window.Hi() - head_end);
+    }
+    return q;
+}
+
 std::size_t SparseElimination::ApplyToWindow(unsigned int j, std::size_t from, std::size_t to) {
     SparseWindow& window = windows_[j];
     std::size_t slot = from;
@@ -56,38 +93,8 @@ std::size_t SparseElimination::ApplyToWindow(unsigned int j, std::size_t from, s
             continue;
         }
         window.ExtendTo(end);
-        // The group's own columns one pivot after the other, so that each factor is taken from
-        // its column as the earlier pivots left it; the rest of the run in one vector pass.
         const unsigned int head_end = std::min<unsigned int>(head + unsigned(group), window.Hi());
-        const double* rows[kSparseKernelPivots];
-        double factors[kSparseKernelPivots];
-        unsigned int active = 0;
-        std::size_t q = 0;
-        for (; q < group; ++q) {
-            const Pivot& pivot = pivots_[slot + q];
-            const unsigned int i = pivot.i;
-            if (i >= window.Hi()) {
-                continue;
-            }
-            const double entry = window.At(i);
-            if (entry == 0.0) {
-                continue;
-            }
-            const double f = entry / pivot.value;
-            if (!std::isfinite(f)) {
-                break;
-            }
-            for (unsigned int k = i; k < head_end; ++k) {
-                window.At(k) = window.At(k) - pivot.values[k] * f;
-            }
-            rows[active] = pivot.values + head_end;
-            factors[active] = f;
-            ++active;
-            UpdateConstant(j, pivot, f);
-        }
-        if (active > 0 && window.Hi() > head_end) {
-            kernel_(window.From(head_end), rows, factors, active, window.Hi() - head_end);
-        }
+        const std::size_t q = ApplyGroupToWindow(j, window, slot, group, head_end);
         if (q == 0) {
             // A factor that is not finite: that pivot alone, over every column.
             WindowStep(j, pivots_[slot]);
@@ -168,55 +175,22 @@ void SparseElimination::ApplyToWindowRows(const unsigned int* row_of, std::size_
         if (!together) {
             break;
         }
-        unsigned int head_end[kRowsTogether];
-        const double* rows[kRowsTogether][kSparseKernelPivots];
-        double factors[kRowsTogether][kSparseKernelPivots];
-        unsigned int active[kRowsTogether];
-        std::size_t stop[kRowsTogether];
         bool heads_fit = count_rows == kSparseTileRows && group == kSparseKernelPivots;
         for (std::size_t r = 0; r < count_rows; ++r) {
             window[r]->ExtendTo(end[r]);
-            head_end[r] = std::min<unsigned int>(head + unsigned(group), window[r]->Hi());
             heads_fit = heads_fit && head + group <= window[r]->Hi();
-            active[r] = 0;
-            stop[r] = group;
         }
         if (heads_fit && ApplyGroupToTile(row_of, window, slot)) {
             slot += group;
             continue;
         }
-        for (std::size_t q = 0; q < group; ++q) {
-            const Pivot& pivot = pivots_[slot + q];
-            const unsigned int i = pivot.i;
-            for (std::size_t r = 0; r < count_rows; ++r) {
-                SparseWindow& w = *window[r];
-                if (q >= stop[r] || i >= w.Hi()) {
-                    continue;
-                }
-                const double entry = w.At(i);
-                if (entry == 0.0) {
-                    continue;
-                }
-                const double f = entry / pivot.value;
-                if (!std::isfinite(f)) {
-                    stop[r] = q;
-                    continue;
-                }
-                for (unsigned int k = i; k < head_end[r]; ++k) {
-                    w.At(k) = w.At(k) - pivot.values[k] * f;
-                }
-                rows[r][active[r]] = pivot.values + head_end[r];
-                factors[r][active[r]] = f;
-                ++active[r];
-                UpdateConstant(row_of[r], pivot, f);
-            }
-        }
+        // The rows are apart: each takes the group on its own.
+        std::size_t stop[kRowsTogether];
         bool parted = false;
         for (std::size_t r = 0; r < count_rows; ++r) {
             SparseWindow& w = *window[r];
-            if (active[r] > 0 && w.Hi() > head_end[r]) {
-                kernel_(w.From(head_end[r]), rows[r], factors[r], active[r], w.Hi() - head_end[r]);
-            }
+            const unsigned int head_end = std::min<unsigned int>(head + unsigned(group), w.Hi());
+            stop[r] = ApplyGroupToWindow(row_of[r], w, slot, group, head_end);
             if (stop[r] > 0) {
                 done_through_[row_of[r]] = pivots_[slot + stop[r] - 1].i;
             }
