@@ -3,6 +3,7 @@
 #include "equation_group/sparse/SparseElimination.h"
 #include "equation_group/sparse/ColumnAlignment.h"
 #include "equation_group/sparse/SparseConfig.h"
+#include "equation_group/sparse/SparseDispatch.h"
 #include "equation_group/sparse/SparseRow.h"
 #include "support/SolverThreads.h"
 
@@ -13,9 +14,9 @@
 namespace quenmar::equation_group {
 
 SparseElimination::SparseElimination(SparseRow* rows, unsigned int n)
-    : rows_(rows), n_(n), kernel_(ActiveSparseWindowKernel()),
-      head_kernel_(ActiveSparseHeadKernel()), tile_kernel_(ActiveSparseTileKernel()),
-      block_kernel_(ActiveSparseBlockKernel()) {}
+    : rows_(rows), n_(n), kernel_(ActiveSparseKernels().window),
+      head_kernel_(ActiveSparseKernels().head), tile_kernel_(ActiveSparseKernels().tile),
+      block_kernel_(ActiveSparseKernels().block) {}
 
 unsigned int SparseElimination::Run() {
     unsigned int failed = 0;

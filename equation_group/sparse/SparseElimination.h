@@ -2,9 +2,9 @@
 #pragma once
 
 #include "equation_group/sparse/PackedEntries.h"
+#include "equation_group/sparse/SparseKernels.h"
 #include "equation_group/sparse/SparseRowBatch.h"
 #include "equation_group/sparse/SparseWindow.h"
-#include "equation_group/sparse/SparseWindowKernel.h"
 
 #include <cstddef>
 #include <utility>

@@ -1,5 +1,5 @@
-// Library-internal: the vector operation of the sparse solver's windows, in portable code and in
-// a unit built for AVX2, chosen at run time.
+// Library-internal: the contracts of the sparse solver's kernels, which every instruction set's
+// unit fulfils bit for bit (see docs/sparse-kernels.md); SparseDispatch.h chooses the unit.
 #pragma once
 
 #include "equation_group/sparse/SparseConfig.h"
@@ -62,71 +62,37 @@ using SparseBlockKernel = std::size_t (*)(const SparseBlockTask& task);
 bool SparseRowsShareRuns(const SparseBlockTask& task);
 
 /// \brief The block kernel's column form, for a task for which SparseRowsShareRuns() holds: the
-///        same results as SubtractScaledBlockPortable(), four columns of all rows at a time.
+///        same results as the portable block kernel, four columns of all rows at a time.
 /// \warning Only where SparseAvx2Available().
 std::size_t SubtractScaledColumnsAvx2(const SparseBlockTask& task);
 
-/// Which code runs the windows' vector operation.
-enum class SparseInstructionSet {
-    kPortable, ///< standard C++ only; runs anywhere
-    kAvx2,     ///< 256-bit vectors; only where SparseAvx2Available()
-};
-
-/// The kernel in standard C++.
-void SubtractScaledPortable(double* w, const double* const* p, const double* f, unsigned count,
-                            std::size_t length);
-
-/// The kernel with AVX2. \warning Only where SparseAvx2Available().
-void SubtractScaledAvx2(double* w, const double* const* p, const double* f, unsigned count,
-                        std::size_t length);
-
-/// The head kernel in standard C++.
-bool HeadFactorsPortable(double* const* h, const double* const* p, const double* d, double* c,
-                         const double* pc, double* f, unsigned* present);
-/// The head kernel with AVX2. \warning Only where SparseAvx2Available().
+/// The AVX2 head kernel, which the AVX-512 kernels share. \warning Only where
+/// SparseAvx2Available().
 bool HeadFactorsAvx2(double* const* h, const double* const* p, const double* d, double* c,
                      const double* pc, double* f, unsigned* present);
 
-/// The tile kernel in standard C++.
-void SubtractScaledTilePortable(double* const* w, const double* const* p, const double* f,
-                                std::size_t length);
-/// The tile kernel with AVX2. \warning Only where SparseAvx2Available().
-void SubtractScaledTileAvx2(double* const* w, const double* const* p, const double* f,
-                            std::size_t length);
-
-/// The block kernel in standard C++.
-std::size_t SubtractScaledBlockPortable(const SparseBlockTask& task);
-/// The block kernel with AVX2. \warning Only where SparseAvx2Available().
+/// The AVX2 block kernel, which the AVX-512 kernels share. \warning Only where
+/// SparseAvx2Available().
 std::size_t SubtractScaledBlockAvx2(const SparseBlockTask& task);
 
-/// \returns whether the library was built with the AVX2 kernel (an x86 target whose compiler
-///          takes the flag).
-bool SparseAvx2KernelBuilt();
+/// One instruction set's kernels.
+struct SparseKernels {
+    SparseWindowKernel window;
+    SparseHeadKernel head;
+    SparseTileKernel tile;
+    SparseBlockKernel block;
+};
 
-/// \returns true when the AVX2 kernel is built in, this processor runs it and QUENMAR_ISA
-///          allows it.
-bool SparseAvx2Available();
+/// The kernels in standard C++: the reference of every other set.
+const SparseKernels& SparsePortableKernels();
 
-/// \brief Makes the sparse solver use `set` from now on, or the best available where `set` is
-///        not (tests use it to run every path the processor has).
-void ForceSparseInstructionSet(SparseInstructionSet set);
+/// \returns the AVX2 kernels, or nullptr where the library was built without them (a target
+///          that is not x86, or a compiler that does not take the flag).
+/// \warning Run them only where SparseAvx2Available().
+const SparseKernels* SparseAvx2Kernels();
 
-/// Undoes ForceSparseInstructionSet(): the best set the processor runs.
-void UnforceSparseInstructionSet();
-
-/// \returns the instruction set the sparse solver uses now.
-SparseInstructionSet ActiveSparseInstructionSet();
-
-/// \returns the kernel of ActiveSparseInstructionSet().
-SparseWindowKernel ActiveSparseWindowKernel();
-
-/// \returns the head kernel of ActiveSparseInstructionSet().
-SparseHeadKernel ActiveSparseHeadKernel();
-
-/// \returns the tile kernel of ActiveSparseInstructionSet().
-SparseTileKernel ActiveSparseTileKernel();
-
-/// \returns the block kernel of ActiveSparseInstructionSet().
-SparseBlockKernel ActiveSparseBlockKernel();
+/// \returns the AVX-512 kernels, or nullptr where the library was built without them.
+/// \warning Run them only where SparseAvx512Available().
+const SparseKernels* SparseAvx512Kernels();
 
 } // namespace quenmar::equation_group
