@@ -66,6 +66,11 @@ bool SparseRowsShareRuns(const SparseBlockTask& task);
 /// \warning Only where SparseAvx2Available().
 std::size_t SubtractScaledColumnsAvx2(const SparseBlockTask& task);
 
+/// \brief The column form with the eight rows of a task of kSparseBlockRows rows in the lanes of
+///        one 512-bit vector: the same results as SubtractScaledColumnsAvx2().
+/// \warning Only where SparseAvx512Available().
+std::size_t SubtractScaledColumnsAvx512(const SparseBlockTask& task);
+
 /// The AVX2 head kernel, which the AVX-512 kernels share. \warning Only where
 /// SparseAvx2Available().
 bool HeadFactorsAvx2(double* const* h, const double* const* p, const double* d, double* c,

@@ -1,6 +1,6 @@
-// The sparse kernels with 512-bit AVX-512 vectors, where the run of a row is long enough for them:
-// the window and tile kernels; the head kernel (four columns of four rows) and the block kernel
-// (whose rows take their pivots' chains of divisions in 256-bit lanes) are the AVX2 unit's. This
+// The sparse kernels with 512-bit AVX-512 vectors where they pay: the window and tile kernels, and
+// the block kernel's column form for eight rows (SparseColumnKernelAvx512.cpp); the head kernel
+// (four columns of four rows) and the block kernel's row form are the AVX2 unit's. This
 // unit alone is compiled for AVX-512 and entered only where the processor has it. Products and
 // differences stay separate instructions (no fused multiply-add), each element receiving them in
 // the portable kernels' order, so the bits are theirs.
@@ -114,6 +114,15 @@ void SubtractScaledPair(double* w0, double* w1, const double* const* p, const do
     }
 }
 
+// Eight rows that share their runs take the column form in 512-bit lanes; the rest is the AVX2
+// kernel's.
+std::size_t SubtractScaledBlockAvx512(const SparseBlockTask& task) {
+    if (task.rows == kSparseBlockRows && task.groups > 0 && SparseRowsShareRuns(task)) {
+        return SubtractScaledColumnsAvx512(task);
+    }
+    return SubtractScaledBlockAvx2(task);
+}
+
 void SubtractScaledTileAvx512(double* const* w, const double* const* p, const double* f,
                               std::size_t length) {
     static_assert(kSparseKernelPivots == 4 && kSparseTileRows == 4, "two pairs of rows");
@@ -125,7 +134,8 @@ void SubtractScaledTileAvx512(double* const* w, const double* const* p, const do
 
 const SparseKernels* SparseAvx512Kernels() {
     static constexpr SparseKernels kKernels = {&SubtractScaledAvx512, &HeadFactorsAvx2,
-                                               &SubtractScaledTileAvx512, &SubtractScaledBlockAvx2};
+                                               &SubtractScaledTileAvx512,
+                                               &SubtractScaledBlockAvx512};
     return &kKernels;
 }
 
