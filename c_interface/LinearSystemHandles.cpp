@@ -6,10 +6,14 @@
 #include "equation_group/CCalcEquGroupYueDangXiaoQuFa2.h"
 
 #include <memory>
+#include <utility>
 
 using quenmar::c_interface::GuardCreate;
 using quenmar::c_interface::GuardResult;
 using quenmar::c_interface::GuardStatus;
+using quenmar::c_interface::Refuse;
+using quenmar::c_interface::RefuseNull;
+using quenmar::c_interface::SetLastStatus;
 
 struct qe_sparse_system {
     explicit qe_sparse_system(unsigned int n) : solver(n) {}
@@ -53,6 +57,14 @@ private:
     qe_dense_system* previous_;
 };
 
+// A change that cannot fail but for a missing handle.
+template <class Change> qe_status Changed(const void* handle, Change&& change) {
+    if (handle == nullptr) {
+        return SetLastStatus(QE_ERROR_NULL_ARGUMENT);
+    }
+    return GuardStatus(std::forward<Change>(change));
+}
+
 } // namespace
 
 // Sparse ----------------------------------------------------------------------------------------
@@ -63,30 +75,61 @@ qe_sparse_system* qe_sparse_create(unsigned int n, qe_status* status) {
 
 void qe_sparse_destroy(qe_sparse_system* system) {
     delete system;
+    SetLastStatus(QE_OK);
 }
 
 int qe_sparse_set_param(qe_sparse_system* system, unsigned int i, unsigned int j, double value) {
+    if (system == nullptr) {
+        return RefuseNull();
+    }
     return GuardResult([&] { return system->solver.SetParam(i, j, value); });
 }
 
 int qe_sparse_get_param(qe_sparse_system* system, unsigned int i, unsigned int j, double* value) {
+    if (system == nullptr || value == nullptr) {
+        return RefuseNull();
+    }
     return GuardResult([&] { return system->solver.GetParam(i, j, *value); });
 }
 
 int qe_sparse_get_x(qe_sparse_system* system, unsigned int i, double* x) {
+    if (system == nullptr || x == nullptr) {
+        return RefuseNull();
+    }
     return GuardResult([&] { return system->solver.GetX(i, *x); });
 }
 
+int qe_sparse_set_entries(qe_sparse_system* system, const unsigned int* rows,
+                          const unsigned int* columns, const double* values, size_t count) {
+    if (system == nullptr ||
+        (count != 0 && (rows == nullptr || columns == nullptr || values == nullptr))) {
+        return RefuseNull();
+    }
+    return GuardResult([&] { return system->solver.SetEntries(rows, columns, values, count); });
+}
+
+int qe_sparse_get_solution(qe_sparse_system* system, double* x) {
+    if (system == nullptr) {
+        return RefuseNull();
+    }
+    // The class refuses a null x only where it has unknowns to write.
+    const int result = GuardResult([&] { return system->solver.GetSolution(x); });
+    return result == 0 && x == nullptr ? RefuseNull() : result;
+}
+
 int qe_sparse_calc_value(qe_sparse_system* system) {
+    if (system == nullptr) {
+        return RefuseNull();
+    }
     return GuardResult([&] { return system->solver.CalcValue(); });
 }
 
 qe_status qe_sparse_reset_param(qe_sparse_system* system) {
-    return GuardStatus([&] { system->solver.ReSetParam(); });
+    return Changed(system, [&] { system->solver.ReSetParam(); });
 }
 
 qe_status qe_sparse_debug_out_info(qe_sparse_system* system) {
-    return GuardStatus([&] { system->solver.DebugOutInfo(); });
+    return Changed(system, [&] { system->solver.DebugOutInfo(); });
 }
 
 // Dense -----------------------------------------------------------------------------------------
@@ -96,53 +139,100 @@ qe_dense_system* qe_dense_create(unsigned int n, qe_status* status) {
 }
 
 qe_dense_system* qe_dense_copy(const qe_dense_system* source, qe_status* status) {
+    if (source == nullptr) {
+        return Refuse(status, QE_ERROR_NULL_ARGUMENT);
+    }
     return GuardCreate(status, [&] { return std::make_unique<qe_dense_system>(*source); });
 }
 
 qe_status qe_dense_assign(qe_dense_system* target, const qe_dense_system* source) {
-    return GuardStatus([&] { *target = *source; });
+    if (source == nullptr) {
+        return SetLastStatus(QE_ERROR_NULL_ARGUMENT);
+    }
+    return Changed(target, [&] { *target = *source; });
 }
 
 void qe_dense_destroy(qe_dense_system* system) {
     delete system;
+    SetLastStatus(QE_OK);
 }
 
 int qe_dense_set_param(qe_dense_system* system, unsigned int i, unsigned int j, double value) {
+    if (system == nullptr) {
+        return RefuseNull();
+    }
     return GuardResult([&] { return system->solver.SetParam(i, j, value); });
 }
 
 int qe_dense_get_param(qe_dense_system* system, unsigned int i, unsigned int j, double* value) {
+    if (system == nullptr || value == nullptr) {
+        return RefuseNull();
+    }
     return GuardResult([&] { return system->solver.GetParam(i, j, *value); });
 }
 
 int qe_dense_get_x(qe_dense_system* system, unsigned int i, double* x) {
+    if (system == nullptr || x == nullptr) {
+        return RefuseNull();
+    }
     return GuardResult([&] { return system->solver.GetX(i, *x); });
 }
 
+int qe_dense_set_system(qe_dense_system* system, const double* a, size_t lda, const double* b) {
+    if (system == nullptr) {
+        return RefuseNull();
+    }
+    // The class refuses only null arrays and a short leading dimension, and neither where it has
+    // no unknowns.
+    if (GuardResult([&] { return system->solver.SetSystem(a, lda, b); }) != 0) {
+        return 1;
+    }
+    if (a == nullptr || b == nullptr) {
+        return RefuseNull();
+    }
+    SetLastStatus(QE_ERROR_INVALID_ARGUMENT);
+    return 0;
+}
+
+int qe_dense_get_solution(qe_dense_system* system, double* x) {
+    if (system == nullptr) {
+        return RefuseNull();
+    }
+    // The class refuses only a null x, where it has unknowns to write.
+    return GuardResult([&] { return system->solver.GetSolution(x); }) != 0 ? 1 : RefuseNull();
+}
+
 int qe_dense_calc_value(qe_dense_system* system) {
+    if (system == nullptr) {
+        return RefuseNull();
+    }
     return GuardResult([&] {
         const SolvingOnThisThread solving(system);
         return system->solver.CalcValue();
     });
 }
 
-void qe_dense_reset_param(qe_dense_system* system) {
-    system->solver.ReSetParam();
+qe_status qe_dense_reset_param(qe_dense_system* system) {
+    return Changed(system, [&] { system->solver.ReSetParam(); });
 }
 
 qe_status qe_dense_debug_out_info(qe_dense_system* system) {
-    return GuardStatus([&] { system->solver.DebugOutInfo(); });
+    return Changed(system, [&] { system->solver.DebugOutInfo(); });
 }
 
-void qe_dense_set_equ_group_call_fun(qe_dense_system* system, qe_progress_callback callback) {
-    system->solver.SetEquGroupCallFun(callback);
-    system->with_user = nullptr;
-    system->user = nullptr;
+qe_status qe_dense_set_equ_group_call_fun(qe_dense_system* system, qe_progress_callback callback) {
+    return Changed(system, [&] {
+        system->solver.SetEquGroupCallFun(callback);
+        system->with_user = nullptr;
+        system->user = nullptr;
+    });
 }
 
-void qe_dense_set_progress_callback(qe_dense_system* system,
-                                    qe_progress_callback_with_user callback, void* user) {
-    system->solver.SetEquGroupCallFun(callback != nullptr ? &ProgressWithUser : nullptr);
-    system->with_user = callback;
-    system->user = callback != nullptr ? user : nullptr;
+qe_status qe_dense_set_progress_callback(qe_dense_system* system,
+                                         qe_progress_callback_with_user callback, void* user) {
+    return Changed(system, [&] {
+        system->solver.SetEquGroupCallFun(callback != nullptr ? &ProgressWithUser : nullptr);
+        system->with_user = callback;
+        system->user = callback != nullptr ? user : nullptr;
+    });
 }

@@ -2,16 +2,18 @@
 #pragma once
 
 /// \file
-/// \brief The whole public interface: the version, the five solver classes, the sink API and the
-///        thread count.
+/// \brief The whole public interface: the version, the six solver classes, the sink API, the
+///        messages' codes and the thread count.
 
 #include "QuenmarVersion.h"
 
 #include "support/DebugOutput.h"
+#include "support/Messages.h"
 #include "support/ThreadCount.h"
 
 #include "equation/CalcEquation.h"
 #include "equation/CalcEquationErFenFa.h"
+#include "equation/CalcEquationQuJianChaZhiFa.h"
 #include "equation/CalcEquationXuanQueFa.h"
 
 #include "equation_group/CCalcEquGroupYueDangXiaoQuFa.h"

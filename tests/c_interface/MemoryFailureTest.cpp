@@ -83,17 +83,24 @@ TEST_F(MemoryFailure, OperationsReportTheStatus) {
     ASSERT_NE(source, nullptr);
     ASSERT_NE(target, nullptr);
     ASSERT_EQ(qe_dense_set_param(target, 2, 2, 7.0), 1);
-    int set_param = 0;
+    int set_param = -1;
+    qe_status set_param_status = QE_OK;
     qe_status assign = QE_OK;
+    qe_status assign_status = QE_OK;
     qe_status dump = QE_OK;
     {
         Refusing refusing; // a failed expectation allocates its message: check afterwards
         set_param = qe_sparse_set_param(sparse, 2, 2, 1.0);
+        set_param_status = qe_last_status();
         assign = qe_dense_assign(target, source);
+        assign_status = qe_last_status();
         dump = qe_sparse_debug_out_info(sparse); // its messages are formatted into new strings
     }
-    EXPECT_EQ(set_param, -QE_ERROR_OUT_OF_MEMORY);
+    // A failure is 0, never a value that reads as true; the reason is the last status.
+    EXPECT_EQ(set_param, 0);
+    EXPECT_EQ(set_param_status, QE_ERROR_OUT_OF_MEMORY);
     EXPECT_EQ(assign, QE_ERROR_OUT_OF_MEMORY);
+    EXPECT_EQ(assign_status, QE_ERROR_OUT_OF_MEMORY);
     EXPECT_EQ(dump, QE_ERROR_OUT_OF_MEMORY);
     double value = 0.0;
     EXPECT_EQ(qe_sparse_get_param(sparse, 1, 1, &value), 1);
