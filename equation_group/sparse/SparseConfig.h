@@ -26,7 +26,7 @@ constexpr std::size_t kSparseColumnGroups = 64;
 ///        half-width 244 with its pivots' own slack). It reads four columns of every pivot row at a
 ///        time, which pays while the pivot rows' parts it reads stay in cache: on runs that reach
 ///        far (rows that fill out, as in random systems) the row form, which reads each pivot row
-///        from start to end, is faster (bench/sparse/how-it-works.md).
+///        from start to end, is faster (docs/sparse-kernels.md).
 constexpr std::size_t kSparseColumnReach = 256;
 
 // The elimination's blocks and batches.

@@ -121,7 +121,12 @@ private:
                                                                  Pivot& pivot);
     void UpdateFollowingPattern(unsigned int j, Pivot& pivot, double f);
     void UpdateColumnByColumn(unsigned int j, const Pivot& pivot, double f);
-    void UpdateConstant(unsigned int j, const Pivot& pivot, double f);
+    // Inline: map and window rows alike take it at every step.
+    void UpdateConstant(unsigned int j, const Pivot& pivot, double f) {
+        const double constant = has_constant_[j] != 0 ? constants_[j] : 0.0;
+        constants_[j] = constant - pivot.constant * f;
+        has_constant_[j] = 1;
+    }
     void NoteNewEntry(unsigned int j, int k);
     std::size_t SlotOf(unsigned int i) const { return i - block_first_; }
 

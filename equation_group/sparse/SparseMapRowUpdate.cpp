@@ -104,12 +104,6 @@ void SparseElimination::CloseWindow(unsigned int j, unsigned int i) {
     window.Close(rows_[j]);
 }
 
-void SparseElimination::UpdateConstant(unsigned int j, const Pivot& pivot, double f) {
-    const double constant = has_constant_[j] != 0 ? constants_[j] : 0.0;
-    constants_[j] = constant - pivot.constant * f;
-    has_constant_[j] = 1;
-}
-
 void SparseElimination::UpdateFollowingPattern(unsigned int j, Pivot& pivot, double f) {
     SparseRow& row = rows_[j];
     const int pivot_key = static_cast<int>(pivot.i);

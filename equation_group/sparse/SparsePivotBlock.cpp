@@ -1,5 +1,5 @@
-// The pivot block: each pivot row saved as it stood at its own step, what the kernels read of it,
-// and how far it reaches.
+// The pivot block: each pivot row saved as it stood at its own step, and what the kernels read
+// of it.
 #include "equation/CalcEquation.h"
 #include "equation_group/sparse/SparseConfig.h"
 #include "equation_group/sparse/SparseElimination.h"
@@ -101,17 +101,6 @@ const std::vector<std::pair<int, double>>& SparseElimination::EntriesFor(const S
         pivot.spread_ready = true;
     }
     return pivot.entries_by_spread;
-}
-
-bool SparseElimination::WorthExtending(unsigned int hi, const Pivot& pivot) {
-    if (pivot.end - hi <= kWindowSlack) {
-        return true;
-    }
-    const auto beyond = std::lower_bound(
-        pivot.entries.begin(), pivot.entries.end(), static_cast<int>(hi),
-        [](const std::pair<int, double>& entry, int key) { return entry.first < key; });
-    const std::size_t count = static_cast<std::size_t>(pivot.entries.end() - beyond);
-    return pivot.end - hi <= 2 * count + kWindowSlack;
 }
 
 } // namespace quenmar::equation_group

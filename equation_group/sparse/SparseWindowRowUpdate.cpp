@@ -10,6 +10,17 @@
 
 namespace quenmar::equation_group {
 
+bool SparseElimination::WorthExtending(unsigned int hi, const Pivot& pivot) {
+    if (pivot.end - hi <= kWindowSlack) {
+        return true;
+    }
+    const auto beyond = std::lower_bound(
+        pivot.entries.begin(), pivot.entries.end(), static_cast<int>(hi),
+        [](const std::pair<int, double>& entry, int key) { return entry.first < key; });
+    const std::size_t count = static_cast<std::size_t>(pivot.entries.end() - beyond);
+    return pivot.end - hi <= 2 * count + kWindowSlack;
+}
+
 bool SparseElimination::Reaches(const SparseWindow& window, std::size_t slot,
                                 std::size_t group) const {
     // Only a pivot whose column holds an entry, or is filled by an earlier one, changes the row.
