@@ -6,6 +6,7 @@
 #include "equation_group/sparse/SparseRowBatch.h"
 #include "equation_group/sparse/SparseWindow.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <utility>
 #include <vector>
@@ -127,7 +128,11 @@ private:
         constants_[j] = constant - pivot.constant * f;
         has_constant_[j] = 1;
     }
-    void NoteNewEntry(unsigned int j, int k);
+    // Inline, as it is taken for every entry an update adds.
+    void NoteNewEntry(unsigned int j, int k) {
+        column_rows_[static_cast<unsigned int>(k)].push_back(j);
+        key_end_[j] = std::max(key_end_[j], static_cast<unsigned int>(k) + 1);
+    }
     std::size_t SlotOf(unsigned int i) const { return i - block_first_; }
 
     SparseRow* rows_;

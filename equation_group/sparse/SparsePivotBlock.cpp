@@ -86,21 +86,4 @@ void SparseElimination::NoteSavedPivot(std::size_t slot) {
     }
 }
 
-const std::vector<std::pair<int, double>>& SparseElimination::EntriesFor(const SparseRow& row,
-                                                                         Pivot& pivot) {
-    if (row.KeysAreSlots()) {
-        return pivot.entries;
-    }
-    if (!pivot.spread_ready) {
-        // In this order the lookups in an updated row run through its table in one direction.
-        pivot.entries_by_spread = pivot.entries;
-        std::sort(pivot.entries_by_spread.begin(), pivot.entries_by_spread.end(),
-                  [](const auto& a, const auto& b) {
-                      return SparseRow::Spread(a.first) < SparseRow::Spread(b.first);
-                  });
-        pivot.spread_ready = true;
-    }
-    return pivot.entries_by_spread;
-}
-
 } // namespace quenmar::equation_group

@@ -56,9 +56,4 @@ void SparseElimination::IndexRows() {
     }
 }
 
-void SparseElimination::NoteNewEntry(unsigned int j, int k) {
-    column_rows_[static_cast<unsigned int>(k)].push_back(j);
-    key_end_[j] = std::max(key_end_[j], static_cast<unsigned int>(k) + 1);
-}
-
 } // namespace quenmar::equation_group
