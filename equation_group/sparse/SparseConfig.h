@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 namespace quenmar::equation_group {
 
@@ -73,5 +74,15 @@ constexpr std::size_t kWindowGrowthRoom = 16;
 // Columns behind the pivots a window usually carries before it gives them up; room for them is
 // kept when the run shrinks.
 constexpr std::size_t kWindowPassedRoom = 128;
+
+// The rows' storage.
+
+// The fewest slots a row's hash table has once it holds an entry.
+constexpr std::uint32_t kRowMinCapacity = 4;
+
+// The least a packed list's bytes grow by, and the index points it first has room for, so that
+// short lists are not copied every few entries.
+constexpr std::size_t kPackedLeastGrowth = 256;
+constexpr std::size_t kPackedFirstIndexPoints = 8;
 
 } // namespace quenmar::equation_group
