@@ -1,6 +1,7 @@
 // Library-internal: the tunables of the sparse solver, all in one place: the kernels' shapes, the
-// elimination's blocks, batches and thread split, and the windows' growth. Nothing else in the
-// sparse room holds such a number (measured with bench/sparse; see docs/sparse-kernels.md).
+// elimination's blocks, batches and thread split, the windows' growth and the rows' storage.
+// Nothing else in the sparse room holds such a number; the packed lists' format constants stay
+// with the format (measured with bench/sparse; see docs/sparse-kernels.md).
 #pragma once
 
 #include <cstddef>
