@@ -2,7 +2,7 @@
 #pragma once
 
 /// \file
-/// \brief The whole public interface: the version, the five solver classes, the sink API and the
+/// \brief The whole public interface: the version, the six solver classes, the sink API and the
 ///        thread count.
 
 #include "QuenmarVersion.h"
@@ -14,5 +14,6 @@
 #include "equation/CalcEquationErFenFa.h"
 #include "equation/CalcEquationXuanQueFa.h"
 
+#include "equation_group/CCalcEquGroupLieZhuYuanFa.h"
 #include "equation_group/CCalcEquGroupYueDangXiaoQuFa.h"
 #include "equation_group/CCalcEquGroupYueDangXiaoQuFa2.h"

@@ -1,0 +1,298 @@
+// Dense solver with partial pivoting: the entered system, its factors, and what they serve for.
+#include "equation_group/CCalcEquGroupLieZhuYuanFa.h"
+#include "equation_group/pivoting/PivotingLu.h"
+#include "equation_group/pivoting/PivotingLuSolve.h"
+#include "support/DebugChannel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <stdexcept>
+#include <vector>
+
+using quenmar::platform::WriteDebugOutput;
+using quenmar::platform::WriteDebugOutputFormat;
+namespace eg = quenmar::equation_group;
+
+namespace {
+
+// The largest n for which (n + 1) * (n + 2) fits a signed 32-bit integer.
+constexpr unsigned int kMaxEquations = 46339;
+
+std::size_t ElementCount(unsigned int n) {
+    return (std::size_t(n) + 1) * (std::size_t(n) + 2);
+}
+
+double* AllocateMatrix(unsigned int n) {
+    if (n == 0) {
+        return nullptr;
+    }
+    if (n > kMaxEquations) {
+        throw std::length_error("CCalcEquGroupLieZhuYuanFa: more than 46339 unknowns");
+    }
+    return new double[ElementCount(n)]();
+}
+
+double* CopyMatrix(const double* source, unsigned int n) {
+    if (source == nullptr) {
+        return nullptr;
+    }
+    double* copy = new double[ElementCount(n)];
+    std::copy(source, source + ElementCount(n), copy);
+    return copy;
+}
+
+const wchar_t kNoFactors[] = L"EQS:no factorisation: call CalcValue first";
+
+} // namespace
+
+// The factors of the last CalcValue(), apart from the entered system.
+struct CCalcEquGroupLieZhuYuanFa::CFactors {
+    enum class State { kNone, kSingular, kFactorised };
+
+    State state = State::kNone;
+    std::size_t stride = 0;
+    std::vector<double> lu;
+    std::vector<std::size_t> pivots;
+    double one_norm = 0.0; // of the entered coefficients
+    double largest = 0.0;  // magnitude among them
+
+    eg::PivotingLuMatrix Matrix(unsigned int n) { return {lu.data(), n, stride, pivots.data()}; }
+};
+
+CCalcEquGroupLieZhuYuanFa::CCalcEquGroupLieZhuYuanFa(unsigned int n)
+    : m_nEquNum(n), m_pParam(AllocateMatrix(n)), m_pCallFun(nullptr), m_pFactors(nullptr) {}
+
+CCalcEquGroupLieZhuYuanFa::CCalcEquGroupLieZhuYuanFa(const CCalcEquGroupLieZhuYuanFa& other)
+    : m_nEquNum(other.m_nEquNum), m_pParam(CopyMatrix(other.m_pParam, other.m_nEquNum)),
+      m_pCallFun(other.m_pCallFun), m_pFactors(nullptr) {
+    if (other.m_pFactors != nullptr) {
+        try {
+            m_pFactors = new CFactors(*other.m_pFactors);
+        } catch (...) {
+            delete[] m_pParam;
+            throw;
+        }
+    }
+}
+
+CCalcEquGroupLieZhuYuanFa&
+CCalcEquGroupLieZhuYuanFa::operator=(const CCalcEquGroupLieZhuYuanFa& other) {
+    if (this != &other) {
+        // Allocate first: a failed copy leaves the target as it was.
+        CCalcEquGroupLieZhuYuanFa copy(other);
+        std::swap(m_nEquNum, copy.m_nEquNum);
+        std::swap(m_pParam, copy.m_pParam);
+        std::swap(m_pCallFun, copy.m_pCallFun);
+        std::swap(m_pFactors, copy.m_pFactors);
+    }
+    return *this;
+}
+
+CCalcEquGroupLieZhuYuanFa::~CCalcEquGroupLieZhuYuanFa() {
+    delete m_pFactors;
+    delete[] m_pParam;
+}
+
+int CCalcEquGroupLieZhuYuanFa::SetParam(unsigned int i, unsigned int j, double value) {
+    if (!ChackIJ(i, j)) {
+        return 0;
+    }
+    if (j != 0 && m_pFactors != nullptr) {
+        m_pFactors->state = CFactors::State::kNone;
+    }
+    return SP(i, j, value);
+}
+
+int CCalcEquGroupLieZhuYuanFa::GetParam(unsigned int i, unsigned int j, double& value) {
+    if (!ChackIJ(i, j)) {
+        return 0;
+    }
+    value = GP(i, j);
+    return 1;
+}
+
+int CCalcEquGroupLieZhuYuanFa::GetX(unsigned int i, double& x) {
+    if (i == 0) {
+        WriteDebugOutput(L"EQS:i的值不能小于等于零");
+        return 0;
+    }
+    if (i > m_nEquNum) {
+        WriteDebugOutput(L"EQS:i,j的值不合理");
+        return 0;
+    }
+    x = GP(i, m_nEquNum + 1);
+    return 1;
+}
+
+int CCalcEquGroupLieZhuYuanFa::CalcValue() {
+    const unsigned int n = m_nEquNum;
+    if (n == 0) {
+        WriteDebugOutput(L"EQS:数据有问题");
+        return 0;
+    }
+    if (m_pFactors == nullptr) {
+        CFactors factors;
+        factors.stride = eg::PivotingLuStride(n);
+        factors.lu.resize(eg::PivotingLuRows(n) * factors.stride);
+        factors.pivots.resize(n);
+        m_pFactors = new CFactors(std::move(factors));
+    }
+    std::vector<double> column_sums(n, 0.0);
+    CFactors& factors = *m_pFactors;
+    factors.state = CFactors::State::kNone;
+    std::fill(factors.lu.begin(), factors.lu.end(), 0.0);
+    double largest = 0.0;
+    for (unsigned int i = 1; i <= n; ++i) {
+        double* const row = factors.lu.data() + std::size_t(i - 1) * factors.stride;
+        for (unsigned int j = 1; j <= n; ++j) {
+            const double value = GP(i, j);
+            row[j - 1] = value;
+            const double magnitude = std::fabs(value);
+            column_sums[j - 1] += magnitude;
+            largest = magnitude > largest || std::isnan(magnitude) ? magnitude : largest;
+        }
+    }
+    double one_norm = 0.0;
+    for (const double sum : column_sums) {
+        one_norm = sum > one_norm || std::isnan(sum) ? sum : one_norm;
+    }
+    factors.one_norm = one_norm;
+    factors.largest = largest;
+    // The kernel reads the callback at each report: it may be changed during the solve.
+    const std::size_t end = eg::FactorPivotingLu(factors.Matrix(n), eg::DenseProgress(&m_pCallFun));
+    if (end < n) {
+        factors.state = CFactors::State::kSingular;
+        ClearSolution();
+        WriteDebugOutputFormat(L"EQS:column %d has no nonzero pivot: the matrix is singular",
+                               static_cast<int>(end + 1));
+        return 0;
+    }
+    factors.state = CFactors::State::kFactorised;
+    StoreSolution();
+    return 1;
+}
+
+int CCalcEquGroupLieZhuYuanFa::ReCalcValue() {
+    if (!HasFactors()) {
+        return 0;
+    }
+    StoreSolution();
+    return 1;
+}
+
+void CCalcEquGroupLieZhuYuanFa::ReSetParam() {
+    if (m_pParam != nullptr) {
+        std::fill(m_pParam, m_pParam + ElementCount(m_nEquNum), 0.0);
+    }
+    if (m_pFactors != nullptr) {
+        m_pFactors->state = CFactors::State::kNone;
+    }
+}
+
+void CCalcEquGroupLieZhuYuanFa::DebugOutInfo() {
+    WriteDebugOutput(L"EQS:DebugOutInfo");
+    const unsigned int n = m_nEquNum;
+    for (unsigned int i = 1; i <= n; ++i) {
+        for (unsigned int j = 1; j <= n; ++j) {
+            WriteDebugOutputFormat(L"EQS:A%d%d = %lf", static_cast<int>(i), static_cast<int>(j),
+                                   GP(i, j));
+        }
+    }
+}
+
+void CCalcEquGroupLieZhuYuanFa::SetEquGroupCallFun(void (*callback)(int, int)) {
+    m_pCallFun = callback;
+}
+
+int CCalcEquGroupLieZhuYuanFa::GetRowOrder(unsigned int i, unsigned int& equation) {
+    if (i == 0) {
+        WriteDebugOutput(L"EQS:i的值不能小于等于零");
+        return 0;
+    }
+    if (i > m_nEquNum) {
+        WriteDebugOutput(L"EQS:i,j的值不合理");
+        return 0;
+    }
+    if (!HasFactors()) {
+        return 0;
+    }
+    std::vector<unsigned int> order(m_nEquNum);
+    for (unsigned int k = 0; k < m_nEquNum; ++k) {
+        order[k] = k + 1;
+    }
+    for (unsigned int k = 0; k < m_nEquNum; ++k) {
+        std::swap(order[k], order[m_pFactors->pivots[k]]);
+    }
+    equation = order[i - 1];
+    return 1;
+}
+
+int CCalcEquGroupLieZhuYuanFa::GetRCond(double& rcond) {
+    if (m_pFactors != nullptr && m_pFactors->state == CFactors::State::kSingular) {
+        rcond = 0.0;
+        return 1;
+    }
+    if (!HasFactors()) {
+        return 0;
+    }
+    std::vector<double> work(3 * std::size_t(m_nEquNum));
+    rcond = eg::EstimateReciprocalCondition(m_pFactors->Matrix(m_nEquNum), m_pFactors->one_norm,
+                                            work.data());
+    return 1;
+}
+
+int CCalcEquGroupLieZhuYuanFa::GetPivotGrowth(double& growth) {
+    if (!HasFactors()) {
+        return 0;
+    }
+    growth = eg::PivotGrowth(m_pFactors->Matrix(m_nEquNum), m_pFactors->largest);
+    return 1;
+}
+
+int CCalcEquGroupLieZhuYuanFa::ChackIJ(unsigned int i, unsigned int j) {
+    if (i == 0) {
+        WriteDebugOutput(L"EQS:i的值不能小于等于零");
+        return 0;
+    }
+    if (i > m_nEquNum || j > m_nEquNum) {
+        WriteDebugOutput(L"EQS:i,j的值不合理");
+        return 0;
+    }
+    return 1;
+}
+
+int CCalcEquGroupLieZhuYuanFa::SP(unsigned int i, unsigned int j, double value) {
+    m_pParam[std::size_t(i) * (std::size_t(m_nEquNum) + 2) + j] = value;
+    return 1;
+}
+
+double CCalcEquGroupLieZhuYuanFa::GP(unsigned int i, unsigned int j) {
+    return m_pParam[std::size_t(i) * (std::size_t(m_nEquNum) + 2) + j];
+}
+
+int CCalcEquGroupLieZhuYuanFa::HasFactors() {
+    if (m_pFactors == nullptr || m_pFactors->state != CFactors::State::kFactorised) {
+        WriteDebugOutput(kNoFactors);
+        return 0;
+    }
+    return 1;
+}
+
+void CCalcEquGroupLieZhuYuanFa::ClearSolution() {
+    for (unsigned int i = 1; i <= m_nEquNum; ++i) {
+        SP(i, m_nEquNum + 1, 0.0);
+    }
+}
+
+void CCalcEquGroupLieZhuYuanFa::StoreSolution() {
+    const unsigned int n = m_nEquNum;
+    std::vector<double> x(n);
+    for (unsigned int i = 1; i <= n; ++i) {
+        x[i - 1] = GP(i, 0);
+    }
+    eg::SolvePivotingLu(m_pFactors->Matrix(n), x.data());
+    for (unsigned int i = 1; i <= n; ++i) {
+        SP(i, n + 1, x[i - 1]);
+    }
+}
