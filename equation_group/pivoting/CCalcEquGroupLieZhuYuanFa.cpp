@@ -54,8 +54,6 @@ struct CCalcEquGroupLieZhuYuanFa::CFactors {
     std::size_t stride = 0;
     std::vector<double> lu;
     std::vector<std::size_t> pivots;
-    double one_norm = 0.0; // of the entered coefficients
-    double largest = 0.0;  // magnitude among them
 
     eg::PivotingLuMatrix Matrix(unsigned int n) { return {lu.data(), n, stride, pivots.data()}; }
 };
@@ -138,27 +136,18 @@ int CCalcEquGroupLieZhuYuanFa::CalcValue() {
         factors.pivots.resize(n);
         m_pFactors = new CFactors(std::move(factors));
     }
-    std::vector<double> column_sums(n, 0.0);
     CFactors& factors = *m_pFactors;
     factors.state = CFactors::State::kNone;
-    std::fill(factors.lu.begin(), factors.lu.end(), 0.0);
-    double largest = 0.0;
+    // The rows are copied whole; the padding of each row and the rows below stay zero.
+    const std::size_t stride = factors.stride;
     for (unsigned int i = 1; i <= n; ++i) {
-        double* const row = factors.lu.data() + std::size_t(i - 1) * factors.stride;
-        for (unsigned int j = 1; j <= n; ++j) {
-            const double value = GP(i, j);
-            row[j - 1] = value;
-            const double magnitude = std::fabs(value);
-            column_sums[j - 1] += magnitude;
-            largest = magnitude > largest || std::isnan(magnitude) ? magnitude : largest;
-        }
+        const double* const source = m_pParam + std::size_t(i) * (std::size_t(n) + 2) + 1;
+        double* const row = factors.lu.data() + std::size_t(i - 1) * stride;
+        std::copy(source, source + n, row);
+        std::fill(row + n, row + stride, 0.0);
     }
-    double one_norm = 0.0;
-    for (const double sum : column_sums) {
-        one_norm = sum > one_norm || std::isnan(sum) ? sum : one_norm;
-    }
-    factors.one_norm = one_norm;
-    factors.largest = largest;
+    std::fill(factors.lu.begin() + std::ptrdiff_t(n) * std::ptrdiff_t(stride), factors.lu.end(),
+              0.0);
     // The kernel reads the callback at each report: it may be changed during the solve.
     const std::size_t end = eg::FactorPivotingLu(factors.Matrix(n), eg::DenseProgress(&m_pCallFun));
     if (end < n) {
@@ -237,8 +226,7 @@ int CCalcEquGroupLieZhuYuanFa::GetRCond(double& rcond) {
         return 0;
     }
     std::vector<double> work(3 * std::size_t(m_nEquNum));
-    rcond = eg::EstimateReciprocalCondition(m_pFactors->Matrix(m_nEquNum), m_pFactors->one_norm,
-                                            work.data());
+    rcond = eg::EstimateReciprocalCondition(m_pFactors->Matrix(m_nEquNum), OneNorm(), work.data());
     return 1;
 }
 
@@ -246,8 +234,36 @@ int CCalcEquGroupLieZhuYuanFa::GetPivotGrowth(double& growth) {
     if (!HasFactors()) {
         return 0;
     }
-    growth = eg::PivotGrowth(m_pFactors->Matrix(m_nEquNum), m_pFactors->largest);
+    growth = eg::PivotGrowth(m_pFactors->Matrix(m_nEquNum), LargestMagnitude());
     return 1;
+}
+
+// Of the entered coefficients, which the factors belong to while they are kept: the largest
+// column sum of magnitudes; NaN where one is NaN.
+double CCalcEquGroupLieZhuYuanFa::OneNorm() {
+    const unsigned int n = m_nEquNum;
+    std::vector<double> sums(n, 0.0);
+    for (unsigned int i = 1; i <= n; ++i) {
+        for (unsigned int j = 1; j <= n; ++j) {
+            sums[j - 1] += std::fabs(GP(i, j));
+        }
+    }
+    double norm = 0.0;
+    for (const double sum : sums) {
+        norm = sum > norm || std::isnan(sum) ? sum : norm;
+    }
+    return norm;
+}
+
+double CCalcEquGroupLieZhuYuanFa::LargestMagnitude() {
+    double largest = 0.0;
+    for (unsigned int i = 1; i <= m_nEquNum; ++i) {
+        for (unsigned int j = 1; j <= m_nEquNum; ++j) {
+            const double magnitude = std::fabs(GP(i, j));
+            largest = magnitude > largest || std::isnan(magnitude) ? magnitude : largest;
+        }
+    }
+    return largest;
 }
 
 int CCalcEquGroupLieZhuYuanFa::ChackIJ(unsigned int i, unsigned int j) {

@@ -4,6 +4,7 @@
 #include "equation_group/pivoting/PivotingLuUnits.h"
 #include "support/SolverThreads.h"
 
+#include <cstdlib>
 #include <memory>
 #include <new>
 
@@ -27,6 +28,9 @@ DenseInstructionSet Runnable(DenseInstructionSet set) {
 }
 
 std::size_t BlockFor(std::size_t n) {
+    if (const char* forced = std::getenv("QUENMAR_LU_BLOCK_EXPERIMENT")) {
+        return std::strtoul(forced, nullptr, 10);
+    }
     return n < 400 ? 32 : n < 1500 ? 64 : 128;
 }
 

@@ -8,16 +8,18 @@
 //
 // A block of steps k0..k1-1 is factorised right-looking, each element receiving the steps in
 // increasing k, as in the plain form (PivotingLu.h):
-// 1. The panel: the plain form on columns k0..k1-1 of rows k0..n-1, rows exchanged whole, the
-//    pivot search of each next column made while its elements receive their last update.
+// 1. The panel, columns k0..k1-1 of rows k0..n-1, recursively: its left half, then the left
+//    half's steps on the right half's columns as in 2 and 3, then its right half; panels of 8
+//    columns or fewer by the plain form, rows exchanged whole, the pivot search of each next
+//    column made while its elements receive their last update.
 // 2. The block's rows right of the block: row k0 + r receives steps k0..k0+r-1, a running chain
 //    per element, chunk by chunk of columns; each row is packed, as it then stands, for 3.
 // 3. The rows below the block, right of it: the block's steps, one after another, multiply then
 //    subtract, in the register tiles of the operations' configuration (4 rows x 12 columns, or
 //    8 x 24). The storage has room for tiles that run past the last row and column.
 // Phase 2 of a chunk touches that chunk alone, phase 3 of a row that row alone, so each runs in
-// ranges that the threads take in any order; the panel and the reports run on the calling
-// thread.
+// ranges that the threads take in any order; the plain form on the narrowest panels and the
+// reports run on the calling thread.
 #pragma once
 
 #include "equation_group/dense/DenseRanges.h"
@@ -137,11 +139,11 @@ public:
         const std::size_t n = m_.n;
         for (std::size_t k0 = 0; k0 < n; k0 += Block) {
             const std::size_t k1 = n - k0 > Block ? k0 + Block : n;
-            const std::size_t end = PivotingLuPanel<Ops>::Run(m_, k0, k1, m_.stride);
+            const std::size_t end = Factor(k0, k1);
             // After a zero pivot, the steps before it still reach the columns right of the
             // block: the matrix is then what the plain form leaves.
             if (end > k0 && k1 < n) {
-                UpdateRight(k0, end, k1);
+                Update(k0, end, k1, n);
             }
             ReportPivotingLuSteps(progress_, k0, end, n);
             if (end < k1) {
@@ -157,23 +159,16 @@ private:
     static constexpr std::size_t kTile = Ops::kConfig.tile_columns;
     static constexpr std::size_t kTileRows = Ops::kConfig.tile_rows;
     static constexpr std::size_t kPanel = Ops::kConfig.panel;
+    // Columns of the narrow chunks that finish a range of columns that must not be overrun.
+    static constexpr std::size_t kNarrow = 8;
     // Rows below a block go in groups of this many, whatever the tile.
     static constexpr std::size_t kRowGroup = kPivotingLuPaddingRows;
     static constexpr std::size_t kRangeRows = 32;
+    // Panels this narrow are factorised by the plain form.
+    static constexpr std::size_t kLeaf = 8;
     static_assert(kTile % kLanes == 0 && kPanel % kTile == 0, "panels of whole tiles");
     static_assert(kRowGroup % kTileRows == 0, "groups of whole tiles");
-    static_assert(Block % kRowGroup == 0, "blocks of whole groups");
-
-    // One block's updates right of it, cut into ranges for the threads: the pivot rows k0..
-    // k0+steps-1 in ranges of columns, the rows from `first` on in ranges of rows, range r
-    // holding rows first + start[r] .. first + start[r + 1] - 1.
-    struct Job {
-        PivotingLuBlocked* kernel;
-        std::size_t k0, steps, k1, width;
-        std::size_t column_span, column_ranges;
-        std::size_t first, row_ranges;
-        std::size_t start[kDenseMaxRowRanges + 1];
-    };
+    static_assert(Block % kNarrow == 0 && kLeaf % kNarrow == 0, "halves of whole chunks");
 
     static std::size_t RoundUp(std::size_t value, std::size_t multiple) {
         return (value + multiple - 1) / multiple * multiple;
@@ -181,54 +176,103 @@ private:
 
     double* Row(std::size_t i) const { return m_.a + i * m_.stride; }
 
-    void UpdateRight(std::size_t k0, std::size_t end, std::size_t k1) {
+    // Steps k0..k1-1 on columns k0..k1-1, recursively: the left half, its steps on the right
+    // half's columns (as the block's on the columns right of the block), then the right half.
+    // Every range of columns that ends before column n is a multiple of kNarrow wide.
+    std::size_t Factor(std::size_t k0, std::size_t k1) {
+        if (k1 - k0 <= kLeaf) {
+            return PivotingLuPanel<Ops>::Run(m_, k0, k1, m_.stride);
+        }
+        const std::size_t mid = k0 + RoundUp((k1 - k0) / 2, kNarrow);
+        const std::size_t end = Factor(k0, mid);
+        if (end > k0) {
+            Update(k0, end, mid, k1);
+        }
+        if (end < mid) {
+            return end;
+        }
+        return Factor(mid, k1);
+    }
+
+    // Steps s0..s1-1 on columns c0..c1-1 of rows s0..n-1, cut into ranges for the threads: the
+    // pivot rows s0..s1-1 in ranges of columns, the rows from s1 on in ranges of rows, range r
+    // holding rows s1 + start[r] .. s1 + start[r + 1] - 1. The columns go in chunks of kTile,
+    // past c1 where c1 is n (into the storage's room), else ending in chunks of kNarrow.
+    struct Job {
+        PivotingLuBlocked* kernel;
+        std::size_t s0, steps, c0;
+        std::size_t full_end, width; // chunks of kTile before full_end, of kNarrow to width
+        std::size_t column_span, column_ranges;
+        std::size_t row_ranges;
+        std::size_t start[kDenseMaxRowRanges + 1];
+    };
+
+    void Update(std::size_t s0, std::size_t s1, std::size_t c0, std::size_t c1) {
         const unsigned threads = scratch_.threads;
         Job job;
         job.kernel = this;
-        job.k0 = k0;
-        job.steps = end - k0;
-        job.k1 = k1;
-        job.width = RoundUp(m_.n - k1, kTile);
+        job.s0 = s0;
+        job.steps = s1 - s0;
+        job.c0 = c0;
+        if (c1 == m_.n) {
+            job.width = RoundUp(c1 - c0, kTile);
+            job.full_end = job.width;
+        } else {
+            job.width = c1 - c0;
+            job.full_end = job.width / kTile * kTile;
+            while ((job.width - job.full_end) % kNarrow != 0) {
+                job.full_end -= kTile;
+            }
+        }
         job.column_span = DenseColumnSpan(job.width, threads, kTile, 2);
         job.column_ranges = (job.width + job.column_span - 1) / job.column_span;
-        job.first = end;
-        job.row_ranges = CutDenseRowRanges(RoundUp(m_.n - end, kRowGroup), threads, kRangeRows,
+        job.row_ranges = CutDenseRowRanges(RoundUp(m_.n - s1, kRowGroup), threads, kRangeRows,
                                            kRowGroup, job.start);
         platform::RunInParallel(job.column_ranges, threads, &SolveColumns, &job);
         platform::RunInParallel(job.row_ranges, threads, &UpdateRows, &job);
+    }
+
+    static std::size_t ChunkWidth(const Job& job, std::size_t cs) {
+        return cs < job.full_end ? kTile : kNarrow;
     }
 
     static void SolveColumns(void* context, std::size_t piece) {
         const Job& job = *static_cast<const Job*>(context);
         const std::size_t c0 = piece * job.column_span;
         const std::size_t c1 = c0 + job.column_span < job.width ? c0 + job.column_span : job.width;
-        for (std::size_t cs = c0; cs < c1; cs += kTile) {
-            job.kernel->SolveChunk(job, cs);
+        for (std::size_t cs = c0; cs < c1;) {
+            if (ChunkWidth(job, cs) == kTile) {
+                job.kernel->template SolveChunk<kTile / kLanes>(job, cs);
+                cs += kTile;
+            } else {
+                job.kernel->template SolveChunk<kNarrow / kLanes>(job, cs);
+                cs += kNarrow;
+            }
         }
     }
 
-    // Phase 2 on the kTile columns from k1 + cs; packed at packed_rows + cs * steps, kTile
-    // values a step.
-    void SolveChunk(const Job& job, std::size_t cs) const {
-        constexpr std::size_t V = kTile / kLanes;
+    // The pivot rows on the 4 V columns from c0 + cs: row s0 + r receives steps s0..s0+r-1, a
+    // running chain per element, and is packed at packed_rows + cs * steps, 4 V values a step.
+    template <std::size_t V> void SolveChunk(const Job& job, std::size_t cs) const {
+        constexpr std::size_t W = V * kLanes;
         double* const packed = scratch_.packed_rows + cs * job.steps;
         for (std::size_t r = 0; r < job.steps; ++r) {
-            double* const row = Row(job.k0 + r);
-            double* const x = row + job.k1 + cs;
+            double* const row = Row(job.s0 + r);
+            double* const x = row + job.c0 + cs;
             Vec acc[V];
             for (std::size_t v = 0; v < V; ++v) {
                 acc[v] = Ops::Load(x + v * kLanes);
             }
             for (std::size_t t = 0; t < r; ++t) {
-                const Vec f = Ops::Broadcast(row + job.k0 + t);
-                const double* const u = packed + t * kTile;
+                const Vec f = Ops::Broadcast(row + job.s0 + t);
+                const double* const u = packed + t * W;
                 for (std::size_t v = 0; v < V; ++v) {
                     acc[v] = Ops::Sub(acc[v], Ops::Mul(f, Ops::Load(u + v * kLanes)));
                 }
             }
             for (std::size_t v = 0; v < V; ++v) {
                 Ops::Store(x + v * kLanes, acc[v]);
-                Ops::Store(packed + r * kTile + v * kLanes, acc[v]);
+                Ops::Store(packed + r * W + v * kLanes, acc[v]);
             }
         }
     }
@@ -238,13 +282,14 @@ private:
         job.kernel->UpdateRowRange(job, job.start[range], job.start[range + 1]);
     }
 
-    // Phase 3 on rows first + r0 .. first + r1 - 1: their factors packed in groups of four
-    // rows, step after step, then panel by panel of the packed pivot rows, group by group.
+    // The rows s1 + r0 .. s1 + r1 - 1: their factors packed in groups of four rows, step after
+    // step, then panel by panel of the packed pivot rows, group by group of kTileRows rows.
     void UpdateRowRange(const Job& job, std::size_t r0, std::size_t r1) const {
         const std::size_t steps = job.steps;
+        const std::size_t first = job.s0 + steps;
         double* const factors = scratch_.packed_factors;
         for (std::size_t r = r0; r < r1; ++r) {
-            const double* const row = Row(job.first + r) + job.k0;
+            const double* const row = Row(first + r) + job.s0;
             double* const target = factors + r / kLanes * (kLanes * steps) + r % kLanes;
             for (std::size_t t = 0; t < steps; ++t) {
                 target[t * kLanes] = row[t];
@@ -256,14 +301,50 @@ private:
             for (std::size_t g = r0; g < r1; g += kTileRows) {
                 double* destination[kTileRows];
                 for (std::size_t r = 0; r < kTileRows; ++r) {
-                    destination[r] = Row(job.first + g + r) + job.k1;
+                    destination[r] = Row(first + g + r) + job.c0;
                 }
                 const double* const low = factors + g * steps;
                 const double* const high = low + kLanes * steps;
-                for (std::size_t cs = p0; cs < p1; cs += kTile) {
+                std::size_t cs = p0;
+                for (; cs < p1 && cs < job.full_end; cs += kTile) {
                     Ops::template FullTile<R>(destination, cs, scratch_.packed_rows + cs * steps,
                                               low, high, steps);
                 }
+                for (; cs < p1; cs += kNarrow) {
+                    NarrowTile<R>(destination, cs, scratch_.packed_rows + cs * steps, low, high,
+                                  steps);
+                }
+            }
+        }
+    }
+
+    // R rows x kNarrow columns, as FullTile does it: x - factor * pivot, step after step.
+    template <int R>
+    static void NarrowTile(double* const* destination, std::size_t cs, const double* packed,
+                           const double* low, const double* high, std::size_t steps) {
+        constexpr std::size_t V = kNarrow / kLanes;
+        Vec acc[R][V];
+        for (int r = 0; r < R; ++r) {
+            for (std::size_t v = 0; v < V; ++v) {
+                acc[r][v] = Ops::Load(destination[r] + cs + v * kLanes);
+            }
+        }
+        for (std::size_t t = 0; t < steps; ++t) {
+            Vec pivot[V];
+            for (std::size_t v = 0; v < V; ++v) {
+                pivot[v] = Ops::Load(packed + t * kNarrow + v * kLanes);
+            }
+            for (int r = 0; r < R; ++r) {
+                const double* const f = r < 4 ? low + t * kLanes + r : high + t * kLanes + (r - 4);
+                const Vec g = Ops::Broadcast(f);
+                for (std::size_t v = 0; v < V; ++v) {
+                    acc[r][v] = Ops::Sub(acc[r][v], Ops::Mul(g, pivot[v]));
+                }
+            }
+        }
+        for (int r = 0; r < R; ++r) {
+            for (std::size_t v = 0; v < V; ++v) {
+                Ops::Store(destination[r] + cs + v * kLanes, acc[r][v]);
             }
         }
     }

@@ -121,6 +121,8 @@ private:
     int SP(unsigned int i, unsigned int j, double value);
     double GP(unsigned int i, unsigned int j);
     int HasFactors();
+    double OneNorm();
+    double LargestMagnitude();
     void ClearSolution();
     void StoreSolution();
 
