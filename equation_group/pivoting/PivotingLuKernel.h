@@ -208,7 +208,10 @@ private:
     };
 
     void Update(std::size_t s0, std::size_t s1, std::size_t c0, std::size_t c1) {
-        const unsigned threads = scratch_.threads;
+        // Waking the threads costs about as much as this many updates.
+        constexpr double kThreadedUpdates = 2e6;
+        const double updates = double(m_.n - s0) * double(c1 - c0) * double(s1 - s0);
+        const unsigned threads = updates >= kThreadedUpdates ? scratch_.threads : 1u;
         Job job;
         job.kernel = this;
         job.s0 = s0;

@@ -13,10 +13,37 @@ double At(const PivotingLuMatrix& lu, std::size_t i, std::size_t j) {
     return lu.a[i * lu.stride + j];
 }
 
-// L U x = b in place, no exchanges (what dgecon applies).
+// Rows whose chains run side by side: independent, so that the processor overlaps them.
+constexpr std::size_t kChains = 4;
+
+// L U x = b in place, no exchanges (what dgecon applies). Each x(i) is one running chain in
+// increasing column order; kChains rows advance together over the columns all of them need,
+// then finish one after another.
 void SolveFactors(const PivotingLuMatrix& lu, double* x) {
     const std::size_t n = lu.n;
-    for (std::size_t i = 0; i < n; ++i) {
+    std::size_t i0 = 0;
+    for (; i0 + kChains <= n; i0 += kChains) {
+        double sum[kChains];
+        const double* row[kChains];
+        for (std::size_t r = 0; r < kChains; ++r) {
+            sum[r] = x[i0 + r];
+            row[r] = lu.a + (i0 + r) * lu.stride;
+        }
+        for (std::size_t k = 0; k < i0; ++k) {
+            for (std::size_t r = 0; r < kChains; ++r) {
+                const double product = row[r][k] * x[k];
+                sum[r] = sum[r] - product;
+            }
+        }
+        for (std::size_t r = 0; r < kChains; ++r) {
+            for (std::size_t k = i0; k < i0 + r; ++k) {
+                const double product = row[r][k] * x[k];
+                sum[r] = sum[r] - product;
+            }
+            x[i0 + r] = sum[r];
+        }
+    }
+    for (std::size_t i = i0; i < n; ++i) {
         double sum = x[i];
         for (std::size_t k = 0; k < i; ++k) {
             const double product = At(lu, i, k) * x[k];
@@ -24,9 +51,35 @@ void SolveFactors(const PivotingLuMatrix& lu, double* x) {
         }
         x[i] = sum;
     }
-    for (std::size_t i = n; i-- > 0;) {
+    // U from the bottom, each x(i) one running chain in decreasing column order: kChains rows
+    // advance together over the columns below their group, then finish bottom up.
+    std::size_t i1 = n;
+    for (; i1 >= kChains; i1 -= kChains) {
+        const std::size_t first = i1 - kChains;
+        double sum[kChains];
+        const double* row[kChains];
+        for (std::size_t r = 0; r < kChains; ++r) {
+            sum[r] = x[first + r];
+            row[r] = lu.a + (first + r) * lu.stride;
+        }
+        for (std::size_t k = n; k-- > i1;) {
+            for (std::size_t r = 0; r < kChains; ++r) {
+                const double product = row[r][k] * x[k];
+                sum[r] = sum[r] - product;
+            }
+        }
+        for (std::size_t r = kChains; r-- > 0;) {
+            const std::size_t i = first + r;
+            for (std::size_t k = i1; k-- > i + 1;) {
+                const double product = row[r][k] * x[k];
+                sum[r] = sum[r] - product;
+            }
+            x[i] = sum[r] / row[r][i];
+        }
+    }
+    for (std::size_t i = i1; i-- > 0;) {
         double sum = x[i];
-        for (std::size_t k = i + 1; k < n; ++k) {
+        for (std::size_t k = n; k-- > i + 1;) {
             const double product = At(lu, i, k) * x[k];
             sum = sum - product;
         }

@@ -10,9 +10,10 @@ namespace quenmar::equation_group {
 
 /// \brief Solves A x = b with the factors of P A = L U; x holds b on entry.
 ///
-/// The exchanges in step order, then L y = P b and U x = y, each x(i) a running chain
-/// (y(i) - u(i, i + 1) x(i + 1) - ... - u(i, n - 1) x(n - 1)) / u(i, i), the products rounded
-/// before each difference, in increasing column order.
+/// The exchanges in step order, then L y = P b, each y(i) a running chain
+/// b(i) - l(i, 0) y(0) - ... - l(i, i - 1) y(i - 1) in increasing column order, and U x = y,
+/// each x(i) the chain (y(i) - u(i, n - 1) x(n - 1) - ... - u(i, i + 1) x(i + 1)) / u(i, i) in
+/// decreasing column order; every product rounded before its difference.
 void SolvePivotingLu(const PivotingLuMatrix& lu, double* x);
 
 /// \brief Hager's estimate of ||inv(A)||_1 as refined by Higham (the method of LAPACK's dlacn2),

@@ -22,7 +22,7 @@
 /// pivot row are exchanged whole; then each row i below gets l = A[i][k] / A[k][k] (a true
 /// division) and A[i][j] = A[i][j] - l * A[k][j] for each j > k, the product rounded to a double
 /// before the difference. Every element thus sees the steps in increasing k. The solve applies
-/// the exchanges, then L and U in the same way (see ReCalcValue()).
+/// the exchanges, then L and U, one running chain per unknown (see ReCalcValue()).
 ///
 /// Whichever kernel the processor runs (portable, AVX2, AVX-512), whatever the block size and
 /// the number of threads (SetSolverThreadCount()), the factors and the solution are the same bit
@@ -81,8 +81,10 @@ public:
     ///          entered system stays as it was, the factors are discarded.
     int CalcValue();
     /// \brief Solves again for the constant terms as they stand now, with the factors of the
-    ///        last CalcValue(): P b, then L y = P b, then U x = y, each element a running chain
-    ///        in increasing column order, the products rounded before each difference.
+    ///        last CalcValue(), as CalcValue() solves: the exchanges applied to b, then L y = P b
+    ///        with each y_i a running chain in increasing column order, then U x = y with each
+    ///        x_i a running chain from the last column back, divided by the pivot at the end;
+    ///        every product is rounded before its difference.
     /// \returns 1, or 0 with a message where there are no such factors.
     int ReCalcValue();
     /// Sets every element to 0.0, solutions included, and discards the factors; n and the

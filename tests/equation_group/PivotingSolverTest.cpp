@@ -57,7 +57,8 @@ std::vector<double> Solution(Solver& solver, std::size_t n) {
     return x;
 }
 
-// The exchanges in step order, then L and U, each element a running chain in increasing column.
+// The exchanges in step order, then L, each element a running chain in increasing column, and U,
+// each a chain from the last column back.
 std::vector<double> SolveLiterally(const LiteralLu& lu, std::size_t n, std::vector<double> x) {
     for (std::size_t k = 0; k < n; ++k) {
         std::swap(x[k], x[lu.pivots[k]]);
@@ -70,7 +71,7 @@ std::vector<double> SolveLiterally(const LiteralLu& lu, std::size_t n, std::vect
     }
     for (std::size_t i = n; i-- > 0;) {
         double sum = x[i];
-        for (std::size_t k = i + 1; k < n; ++k) {
+        for (std::size_t k = n - 1; k > i; --k) {
             const double product = lu.a[i * n + k] * x[k];
             sum = sum - product;
         }
