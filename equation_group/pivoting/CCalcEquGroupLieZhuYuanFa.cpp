@@ -54,6 +54,7 @@ struct CCalcEquGroupLieZhuYuanFa::CFactors {
     std::size_t stride = 0;
     std::vector<double> lu;
     std::vector<std::size_t> pivots;
+    std::vector<double> solution; // n: the solve's working vector
 
     eg::PivotingLuMatrix Matrix(unsigned int n) { return {lu.data(), n, stride, pivots.data()}; }
 };
@@ -134,6 +135,7 @@ int CCalcEquGroupLieZhuYuanFa::CalcValue() {
         factors.stride = eg::PivotingLuStride(n);
         factors.lu.resize(eg::PivotingLuRows(n) * factors.stride);
         factors.pivots.resize(n);
+        factors.solution.resize(n);
         m_pFactors = new CFactors(std::move(factors));
     }
     CFactors& factors = *m_pFactors;
@@ -303,7 +305,7 @@ void CCalcEquGroupLieZhuYuanFa::ClearSolution() {
 
 void CCalcEquGroupLieZhuYuanFa::StoreSolution() {
     const unsigned int n = m_nEquNum;
-    std::vector<double> x(n);
+    std::vector<double>& x = m_pFactors->solution;
     for (unsigned int i = 1; i <= n; ++i) {
         x[i - 1] = GP(i, 0);
     }

@@ -21,19 +21,27 @@ namespace quenmar::equation_group {
 /// Rows of zeros below a factorised matrix, which the register tiles may run over.
 constexpr std::size_t kPivotingLuPaddingRows = 8;
 
-/// \returns the doubles per row of the storage FactorPivotingLu() takes for n unknowns: room for
-///          the register tiles to run past column n - 1, and no multiple of 4 KB, whose rows
-///          would fall into the same cache sets.
-std::size_t PivotingLuStride(std::size_t n);
+/// \returns the doubles per row of the storage a blocked path takes for n unknowns: room for the
+///          register tiles to run past column n - 1, and no multiple of 4 KB, whose rows would
+///          fall into the same cache sets.
+std::size_t PivotingLuPaddedStride(std::size_t n);
 
 /// \returns the rows of that storage: n and kPivotingLuPaddingRows of padding.
+std::size_t PivotingLuPaddedRows(std::size_t n);
+
+/// \returns the doubles per row of the storage FactorPivotingLu() takes for n unknowns: n where
+///          it runs without blocks, PivotingLuPaddedStride(n) where it runs blocked.
+std::size_t PivotingLuStride(std::size_t n);
+
+/// \returns the rows of that storage: n, or PivotingLuPaddedRows(n).
 std::size_t PivotingLuRows(std::size_t n);
 
 /// \brief An n x n matrix factorised in place, row i at a + i * stride.
 ///
-/// For FactorPivotingLu() and FactorPivotingLuWith() the storage is PivotingLuRows(n) rows of
-/// PivotingLuStride(n) doubles, everything outside the matrix 0.0 at the start; what the
-/// factorisation leaves there is of no meaning. The plain form takes any stride >= n.
+/// FactorPivotingLu() takes PivotingLuRows(n) rows of PivotingLuStride(n) doubles, a blocked path
+/// of FactorPivotingLuWith() PivotingLuPaddedRows(n) rows of PivotingLuPaddedStride(n), and a
+/// path without blocks any stride >= n; everything outside the matrix 0.0 at the start, and of
+/// no meaning after.
 struct PivotingLuMatrix {
     double* a;
     std::size_t n;

@@ -4,7 +4,6 @@
 #include "equation_group/pivoting/PivotingLuUnits.h"
 #include "support/SolverThreads.h"
 
-#include <cstdlib>
 #include <memory>
 #include <new>
 
@@ -13,9 +12,11 @@ namespace quenmar::equation_group {
 namespace {
 
 // Below this many unknowns one pass over the whole matrix beats blocks (bench/dense).
-constexpr std::size_t kBlockedFrom = 96;
+constexpr std::size_t kBlockedFrom = 48;
 // From this many unknowns the updates of each block are split over the solver's threads.
 constexpr std::size_t kThreadsFrom = 400;
+// Blocks of 16 steps serve best below this many unknowns, of 64 from there on.
+constexpr std::size_t kLargeBlocksFrom = 400;
 
 DenseInstructionSet Runnable(DenseInstructionSet set) {
     if (set == DenseInstructionSet::kAvx512 && !DenseAvx512Available()) {
@@ -28,10 +29,7 @@ DenseInstructionSet Runnable(DenseInstructionSet set) {
 }
 
 std::size_t BlockFor(std::size_t n) {
-    if (const char* forced = std::getenv("QUENMAR_LU_BLOCK_EXPERIMENT")) {
-        return std::strtoul(forced, nullptr, 10);
-    }
-    return n < 400 ? 32 : n < 1500 ? 64 : 128;
+    return n < kLargeBlocksFrom ? 16 : 64;
 }
 
 std::size_t Allowed(std::size_t block) {
@@ -58,6 +56,14 @@ std::size_t Run(DenseInstructionSet set, const PivotingLuMatrix& m, DenseProgres
 } // namespace
 
 std::size_t PivotingLuStride(std::size_t n) {
+    return n < kBlockedFrom ? n : PivotingLuPaddedStride(n);
+}
+
+std::size_t PivotingLuRows(std::size_t n) {
+    return n < kBlockedFrom ? n : PivotingLuPaddedRows(n);
+}
+
+std::size_t PivotingLuPaddedStride(std::size_t n) {
     // Room for a 24-column tile that starts at column n - 1.
     std::size_t stride = (n + 24 + 7) / 8 * 8;
     if (stride % 512 == 0) {
@@ -66,7 +72,7 @@ std::size_t PivotingLuStride(std::size_t n) {
     return stride;
 }
 
-std::size_t PivotingLuRows(std::size_t n) {
+std::size_t PivotingLuPaddedRows(std::size_t n) {
     return n + kPivotingLuPaddingRows;
 }
 

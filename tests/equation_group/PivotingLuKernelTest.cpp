@@ -151,8 +151,11 @@ struct Factorised {
 };
 
 Factorised RunPath(const PathCase& path, const std::vector<double>& a, std::size_t n) {
-    const std::size_t stride = eg::PivotingLuStride(n);
-    std::vector<double> storage(eg::PivotingLuRows(n) * stride, 0.0);
+    // The dispatched path takes its own storage, the others the padded one.
+    const std::size_t stride =
+        path.dispatched ? eg::PivotingLuStride(n) : eg::PivotingLuPaddedStride(n);
+    std::vector<double> storage(
+        (path.dispatched ? eg::PivotingLuRows(n) : eg::PivotingLuPaddedRows(n)) * stride, 0.0);
     for (std::size_t i = 0; i < n; ++i) {
         for (std::size_t j = 0; j < n; ++j) {
             storage[i * stride + j] = a[i * n + j];
