@@ -1,10 +1,10 @@
 // The solvers' thread count: the caller's setting, else the environment's, else one thread.
 #include "support/SolverThreads.h"
 #include "support/DebugChannel.h"
+#include "support/Environment.h"
 #include "support/ThreadCount.h"
 
 #include <atomic>
-#include <cstdlib>
 #include <limits>
 #include <string>
 
@@ -14,25 +14,6 @@ namespace {
 
 // 0 while no count is set.
 std::atomic<int> g_set_count{0};
-
-std::optional<std::string> EnvironmentValue(const char* name) {
-#ifdef _MSC_VER
-    char* value = nullptr;
-    std::size_t length = 0;
-    if (_dupenv_s(&value, &length, name) != 0 || value == nullptr) {
-        return std::nullopt;
-    }
-    std::string copy(value);
-    std::free(value);
-    return copy;
-#else
-    const char* const value = std::getenv(name);
-    if (value == nullptr) {
-        return std::nullopt;
-    }
-    return std::string(value);
-#endif
-}
 
 int EnvironmentCount() {
     // A function-local static: read once, by whichever thread solves first, the others waiting.

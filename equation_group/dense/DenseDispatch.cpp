@@ -4,7 +4,7 @@
 #include "equation_group/dense/DenseDispatch.h"
 #include "equation_group/dense/DenseBlockedWorkspace.h"
 #include "equation_group/dense/DenseEliminationBlocked.h"
-#include "support/CpuFeatures.h"
+#include "support/InstructionSetCap.h"
 #include "support/SolverThreads.h"
 
 #include <atomic>
@@ -53,11 +53,13 @@ const DenseKernelConfig& DenseConfigOf(DenseInstructionSet set) {
 }
 
 bool DenseAvx2Available() {
-    return DenseAvx2KernelBuilt() && platform::CpuSupportsAvx2();
+    return DenseAvx2KernelBuilt() &&
+           platform::UsableInstructionSet() >= platform::InstructionSet::kAvx2;
 }
 
 bool DenseAvx512Available() {
-    return DenseAvx512KernelBuilt() && DenseAvx2Available() && platform::CpuSupportsAvx512();
+    return DenseAvx512KernelBuilt() && DenseAvx2Available() &&
+           platform::UsableInstructionSet() >= platform::InstructionSet::kAvx512;
 }
 
 DenseInstructionSet DenseBestInstructionSet() {

@@ -20,14 +20,15 @@ enum class DenseInstructionSet {
 /// \returns the configuration of `set`'s kernels.
 const DenseKernelConfig& DenseConfigOf(DenseInstructionSet set);
 
-/// \returns true when the AVX2 kernels are built into the library and this processor runs them.
+/// \returns true when the AVX2 kernels are built into the library, this processor runs them and
+///          QUENMAR_ISA allows them.
 bool DenseAvx2Available();
 
-/// \returns true when the AVX-512 kernel is built into the library and this processor runs it
-///          (and AVX2).
+/// \returns true when the AVX-512 kernel is built into the library, this processor runs it (and
+///          AVX2) and QUENMAR_ISA allows it.
 bool DenseAvx512Available();
 
-/// \returns the fastest instruction set this processor runs.
+/// \returns the fastest instruction set this processor runs and QUENMAR_ISA allows.
 DenseInstructionSet DenseBestInstructionSet();
 
 /// \returns the pivots per block that serve n unknowns best with `set` (see bench/dense).

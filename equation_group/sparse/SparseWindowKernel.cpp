@@ -1,6 +1,6 @@
 // The portable window kernel and the choice between it and the AVX2 one.
 #include "equation_group/sparse/SparseWindowKernel.h"
-#include "support/CpuFeatures.h"
+#include "support/InstructionSetCap.h"
 
 #include <atomic>
 #include <cmath>
@@ -144,7 +144,8 @@ bool SparseRowsShareRuns(const SparseBlockTask& task) {
 }
 
 bool SparseAvx2Available() {
-    return SparseAvx2KernelBuilt() && platform::CpuSupportsAvx2();
+    return SparseAvx2KernelBuilt() &&
+           platform::UsableInstructionSet() >= platform::InstructionSet::kAvx2;
 }
 
 void ForceSparseInstructionSet(SparseInstructionSet set) {

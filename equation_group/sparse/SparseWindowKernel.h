@@ -121,7 +121,8 @@ std::size_t SubtractScaledBlockAvx2(const SparseBlockTask& task);
 ///          takes the flag).
 bool SparseAvx2KernelBuilt();
 
-/// \returns true when the AVX2 kernel is built in and this processor runs it.
+/// \returns true when the AVX2 kernel is built in, this processor runs it and QUENMAR_ISA
+///          allows it.
 bool SparseAvx2Available();
 
 /// \brief Makes the sparse solver use `set` from now on, or the best available where `set` is

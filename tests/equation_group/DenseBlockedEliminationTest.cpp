@@ -100,10 +100,10 @@ class DenseBlockedElimination : public ::testing::TestWithParam<PathCase> {
 protected:
     void SetUp() override {
         if (GetParam().needs == Needs::kAvx2 && !DenseAvx2Available()) {
-            GTEST_SKIP() << "this processor does not run AVX2";
+            GTEST_SKIP() << "this processor, or QUENMAR_ISA, does not allow AVX2";
         }
         if (GetParam().needs == Needs::kAvx512 && !DenseAvx512Available()) {
-            GTEST_SKIP() << "this processor does not run AVX-512";
+            GTEST_SKIP() << "this processor, or QUENMAR_ISA, does not allow AVX-512";
         }
     }
 };

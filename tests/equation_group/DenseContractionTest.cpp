@@ -28,7 +28,7 @@ const ContractionCase kCases[] = {
 
 TEST(DenseAvx2Arithmetic, MultipliesThenSubtractsWithTwoRoundings) {
     if (!quenmar::equation_group::DenseAvx2Available()) {
-        GTEST_SKIP() << "this processor does not run AVX2";
+        GTEST_SKIP() << "this processor, or QUENMAR_ISA, does not allow AVX2";
     }
     for (const ContractionCase& row : kCases) {
         SCOPED_TRACE(row.name);
@@ -48,7 +48,7 @@ TEST(DenseAvx2Arithmetic, MultipliesThenSubtractsWithTwoRoundings) {
 // The AVX-512 unit is built with -mavx512f, which brings FMA instructions with it.
 TEST(DenseAvx512Arithmetic, MultipliesThenSubtractsWithTwoRoundings) {
     if (!quenmar::equation_group::DenseAvx512Available()) {
-        GTEST_SKIP() << "this processor does not run AVX-512";
+        GTEST_SKIP() << "this processor, or QUENMAR_ISA, does not allow AVX-512";
     }
     for (const ContractionCase& row : kCases) {
         SCOPED_TRACE(row.name);

@@ -76,7 +76,8 @@ class SparseWindows : public ::testing::TestWithParam<InstructionSet> {
 protected:
     void SetUp() override {
         if (!GetParam().available()) {
-            GTEST_SKIP() << GetParam().name << " does not run on this processor";
+            GTEST_SKIP() << GetParam().name
+                         << " does not run on this processor, or QUENMAR_ISA does not allow it";
         }
         ForceSparseInstructionSet(GetParam().set);
         ASSERT_EQ(ActiveSparseInstructionSet(), GetParam().set);

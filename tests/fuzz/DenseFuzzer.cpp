@@ -225,16 +225,17 @@ void CheckKernel(const Slot& slot, FuzzInput& in) {
     }
     const unsigned n = system.n;
     std::vector<const densepaths::KernelPath*> paths;
-    for (const densepaths::KernelPath& path : densepaths::AvailablePaths()) {
+    for (const densepaths::KernelPath& path : densepaths::AllPaths()) {
         if (n <= path.largest) {
             paths.push_back(&path);
         }
     }
-    const densepaths::KernelPath& path = *paths[in.Byte() % paths.size()];
+    const densepaths::KernelPath& picked = *paths[in.Byte() % paths.size()];
+    const densepaths::KernelPath& path = densepaths::Runnable(picked);
     const std::vector<std::size_t> blocks = densepaths::BlockSizes(path.set);
     const std::size_t block = blocks[in.Byte() % blocks.size()];
     const bool with_callback = in.Byte() % 2 == 0;
-    FUZZ_TRACE("  %s, block %zu, n = %u, %s callback\n", path.name, block, n,
+    FUZZ_TRACE("  %s (for %s), block %zu, n = %u, %s callback\n", path.name, picked.name, block, n,
                with_callback ? "with" : "without");
     if (n == 0) {
         return; // the kernels take n >= 1

@@ -24,29 +24,39 @@ struct KernelPath {
     unsigned largest;        ///< the largest n the path takes
 };
 
-/// The paths this processor runs; a kernel it lacks (AVX-512 here and there, AVX2 on older
-/// processors and outside x86) is left out rather than run where it would fault.
-inline const std::vector<KernelPath>& AvailablePaths() {
+/// Every path the library has, in one fixed order, whatever this processor runs: an input picks
+/// a path by its place in this list, so that it means the same path on every machine that runs
+/// it (an input grown on a machine with every instruction set keeps its meaning there).
+inline const std::vector<KernelPath>& AllPaths() {
     static const std::vector<KernelPath> paths = [] {
-        namespace eg = quenmar::equation_group;
         constexpr unsigned kAny = ~0u;
-        std::vector<KernelPath> found = {
+        return std::vector<KernelPath>{
             {"plain", Kernel::kPlain, DenseInstructionSet::kPortable, kAny},
             {"dispatched", Kernel::kDispatched, DenseInstructionSet::kPortable, kAny},
             {"blocked portable", Kernel::kBlocked, DenseInstructionSet::kPortable, kAny},
+            {"lanes AVX2", Kernel::kLanes, DenseInstructionSet::kAvx2,
+             quenmar::equation_group::kDenseLanesMaximum},
+            {"blocked AVX2", Kernel::kBlocked, DenseInstructionSet::kAvx2, kAny},
+            {"blocked AVX-512", Kernel::kBlocked, DenseInstructionSet::kAvx512, kAny},
         };
-        if (eg::DenseAvx2Available()) {
-            found.push_back(
-                {"lanes AVX2", Kernel::kLanes, DenseInstructionSet::kAvx2, eg::kDenseLanesMaximum});
-            found.push_back({"blocked AVX2", Kernel::kBlocked, DenseInstructionSet::kAvx2, kAny});
-        }
-        if (eg::DenseAvx512Available()) {
-            found.push_back(
-                {"blocked AVX-512", Kernel::kBlocked, DenseInstructionSet::kAvx512, kAny});
-        }
-        return found;
     }();
     return paths;
+}
+
+/// \returns `path` where this processor (and QUENMAR_ISA) allows it, else the nearest path that
+///          it allows, as the dispatcher falls back: blocked AVX-512 to blocked AVX2 to blocked
+///          portable, the lanes kernel to the plain loop. A kernel the processor lacks is never
+///          called, where it would fault.
+inline const KernelPath& Runnable(const KernelPath& path) {
+    namespace eg = quenmar::equation_group;
+    const std::vector<KernelPath>& all = AllPaths();
+    if (path.set == DenseInstructionSet::kAvx512 && !eg::DenseAvx512Available()) {
+        return Runnable(all[4]);
+    }
+    if (path.set == DenseInstructionSet::kAvx2 && !eg::DenseAvx2Available()) {
+        return path.kernel == Kernel::kLanes ? all[0] : all[2];
+    }
+    return path;
 }
 
 /// The block sizes a blocked path of \p set takes: those of its configuration; 0 leaves the

@@ -76,10 +76,7 @@ inline std::wstring WithoutNaNSigns(const std::wstring& text) {
     for (std::size_t p = 0; p < text.size();) {
         bool matched = false;
         for (const std::wstring& nan : NaNTexts()) {
-            // std::equal, not wstring::compare: glibc's vector wmemcmp reads past the end of the
-            // text within its page, which valgrind reports.
-            if (text.size() - p >= nan.size() &&
-                std::equal(nan.begin(), nan.end(), text.begin() + static_cast<std::ptrdiff_t>(p))) {
+            if (text.compare(p, nan.size(), nan) == 0) {
                 out += L'\xfffe';
                 p += nan.size();
                 matched = true;

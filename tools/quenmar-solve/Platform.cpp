@@ -11,6 +11,13 @@
 #else
 #include <unistd.h>
 #endif
+#ifdef __linux__
+#include <sched.h>
+#endif
+
+#include <cerrno>
+#include <cstddef>
+#include <thread>
 
 namespace platform {
 
@@ -36,6 +43,54 @@ std::uint64_t PhysicalMemoryBytes() {
     return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(page_size);
 #else
     return 0;
+#endif
+}
+
+namespace {
+
+unsigned EveryProcessor() {
+    const unsigned count = std::thread::hardware_concurrency();
+    return count > 0 ? count : 1;
+}
+
+} // namespace
+
+unsigned UsableProcessors() {
+#if defined(_WIN32)
+    DWORD_PTR process_mask = 0;
+    DWORD_PTR system_mask = 0;
+    if (GetProcessAffinityMask(GetCurrentProcess(), &process_mask, &system_mask) &&
+        process_mask != 0 && process_mask != system_mask) {
+        // A mask narrower than the system's was set for this process; a process that may run
+        // anywhere is told of one processor group only, so it counts every processor instead.
+        unsigned count = 0;
+        for (; process_mask != 0; process_mask &= process_mask - 1) {
+            ++count;
+        }
+        return count;
+    }
+    return EveryProcessor();
+#elif defined(__linux__)
+    // The mask grows until it holds every processor the kernel knows of.
+    for (int size = 1024; size <= (1 << 20); size *= 2) {
+        cpu_set_t* const set = CPU_ALLOC(size);
+        if (set == nullptr) {
+            break;
+        }
+        const std::size_t bytes = CPU_ALLOC_SIZE(size);
+        const int got = sched_getaffinity(0, bytes, set);
+        const int count = got == 0 ? CPU_COUNT_S(bytes, set) : 0;
+        CPU_FREE(set);
+        if (got == 0) {
+            return count > 0 ? static_cast<unsigned>(count) : 1u;
+        }
+        if (errno != EINVAL) {
+            break;
+        }
+    }
+    return EveryProcessor();
+#else
+    return EveryProcessor();
 #endif
 }
 

@@ -12,6 +12,10 @@ bool IsTerminal(std::FILE* stream);
 /// \returns the machine's physical memory in bytes, or 0 when it cannot be told.
 std::uint64_t PhysicalMemoryBytes();
 
+/// \returns the processors this process may run on, at least 1: those of its affinity mask (as
+/// `taskset` or `start /affinity` set it), else every processor the system has.
+unsigned UsableProcessors();
+
 /// \returns true when the open \p file is a directory.
 bool IsDirectory(std::FILE* file);
 

@@ -6,6 +6,7 @@
 #include "MessageLog.h"
 #include "NumberParser.h"
 #include "Outcome.h"
+#include "Platform.h"
 #include "RootCommand.h"
 #include "StandardOutput.h"
 
@@ -21,7 +22,6 @@
 #include <limits>
 #include <new>
 #include <string>
-#include <thread>
 
 #ifndef QUENMAR_SOLVE_VERSION
 #error "QUENMAR_SOLVE_VERSION must be defined by the build"
@@ -222,12 +222,13 @@ int Run(int argc, char** argv) {
         linear_command
             ->add_option("--rhs", rhs_path, "Matrix Market file with the right-hand side, n x 1")
             ->type_name("FILE");
-    // A person at a terminal wants the answer soon: every core, unless told otherwise.
-    int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    // A person at a terminal wants the answer soon: every core this process may use, unless
+    // told otherwise.
+    int threads = static_cast<int>(platform::UsableProcessors());
     linear_command
         ->add_option("--threads", threads,
                      "Threads the solvers may use: the dense one from 600 unknowns, the sparse "
-                     "one where rows fill in (default: the cores available, " +
+                     "one where rows fill in (default: the processors this process may run on, " +
                          std::to_string(threads) + " here; 1 runs on one)")
         ->type_name("N")
         ->check(CLI::Range(1, std::numeric_limits<int>::max()));

@@ -1,0 +1,75 @@
+// QUENMAR_ISA: a cap on the instruction set every kernel family may use, so that a user can
+// reproduce a report from a smaller processor, or compare the paths on one machine.
+#include "support/InstructionSetCap.h"
+#include "support/CpuFeatures.h"
+#include "support/DebugChannel.h"
+#include "support/Environment.h"
+
+#include <cstddef>
+#include <string>
+
+namespace quenmar::platform {
+
+namespace {
+
+bool SameLetters(std::string_view text, std::string_view lower) {
+    if (text.size() != lower.size()) {
+        return false;
+    }
+    for (std::size_t k = 0; k < text.size(); ++k) {
+        const char c =
+            text[k] >= 'A' && text[k] <= 'Z' ? static_cast<char>(text[k] - 'A' + 'a') : text[k];
+        if (c != lower[k]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+InstructionSet DetectedInstructionSet() {
+    if (CpuSupportsAvx512()) {
+        return InstructionSet::kAvx512;
+    }
+    return CpuSupportsAvx2() ? InstructionSet::kAvx2 : InstructionSet::kPortable;
+}
+
+} // namespace
+
+std::optional<InstructionSet> ParseInstructionSet(std::string_view text) {
+    if (SameLetters(text, "portable")) {
+        return InstructionSet::kPortable;
+    }
+    if (SameLetters(text, "avx2")) {
+        return InstructionSet::kAvx2;
+    }
+    if (SameLetters(text, "avx512")) {
+        return InstructionSet::kAvx512;
+    }
+    return std::nullopt;
+}
+
+InstructionSet InstructionSetCap() {
+    // A function-local static: read once, by whichever thread dispatches first, the others
+    // waiting.
+    static const InstructionSet cap = [] {
+        const std::optional<std::string> value = EnvironmentValue("QUENMAR_ISA");
+        if (!value) {
+            return InstructionSet::kAvx512;
+        }
+        const std::optional<InstructionSet> parsed = ParseInstructionSet(*value);
+        if (!parsed) {
+            WriteDebugOutput(L"QUENMAR_ISA is not one of portable, avx2 and avx512 and is ignored");
+            return InstructionSet::kAvx512;
+        }
+        return *parsed;
+    }();
+    return cap;
+}
+
+InstructionSet UsableInstructionSet() {
+    static const InstructionSet detected = DetectedInstructionSet();
+    const InstructionSet cap = InstructionSetCap();
+    return static_cast<int>(cap) < static_cast<int>(detected) ? cap : detected;
+}
+
+} // namespace quenmar::platform
