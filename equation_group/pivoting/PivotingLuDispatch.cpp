@@ -13,8 +13,9 @@ namespace {
 
 // Below this many unknowns one pass over the whole matrix beats blocks (bench/dense).
 constexpr std::size_t kBlockedFrom = 48;
-// From this many unknowns the updates of each block are split over the solver's threads.
-constexpr std::size_t kThreadsFrom = 400;
+// From this many unknowns the updates of each block are split over the solver's threads: below
+// it the serial panel and the waking of the workers leave them nothing to gain (bench/dense).
+constexpr std::size_t kThreadsFrom = 1500;
 // Blocks of 16 steps serve best below this many unknowns, of 64 from there on.
 constexpr std::size_t kLargeBlocksFrom = 400;
 

@@ -208,7 +208,7 @@ class PivotingLuPathTest : public testing::TestWithParam<PathCase> {
 protected:
     void SetUp() override {
         if (!GetParam().dispatched && !Runs(GetParam().choice.set)) {
-            GTEST_SKIP() << "this processor lacks the instruction set";
+            GTEST_SKIP() << "this processor, or QUENMAR_ISA, does not allow the instruction set";
         }
     }
 };

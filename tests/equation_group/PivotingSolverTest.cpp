@@ -339,7 +339,7 @@ TEST(PivotingSolver, NaNAndInfinitiesRunThrough) {
 }
 
 TEST(PivotingSolver, SameBitsOnAnyNumberOfThreads) {
-    const std::size_t n = 900;
+    const std::size_t n = 1600; // where the solver splits its work
     const System s = RandomSystem(n, 17);
     std::vector<double> first;
     for (const int threads : {1, 2, 3, 8}) {
