@@ -24,6 +24,7 @@
 
 #include "equation_group/dense/DenseRanges.h"
 #include "equation_group/pivoting/PivotingLuUnits.h"
+#include "support/NoInline.h"
 #include "support/WorkerPool.h"
 
 #include <cstddef>
@@ -37,16 +38,16 @@ public:
     using Vec = typename Ops::Vec;
     static constexpr std::size_t kLanes = 4;
 
-    /// \brief Steps k0..k1-1 on columns k0..k1-1 of rows k0..n-1, each exchange moving the
-    ///        `width` doubles of both rows.
+    /// \brief Steps k0..k1-1 on columns k0..k1-1 of rows k0..n-1, each exchange moving columns
+    ///        c0..c1-1 of both rows (the caller exchanges the others).
     /// \returns k1, or the step whose pivot is zero (nothing done at it but its search).
     static std::size_t Run(const PivotingLuMatrix& m, std::size_t k0, std::size_t k1,
-                           std::size_t width) {
+                           std::size_t c0, std::size_t c1) {
         std::size_t p = Search(m, k0);
         for (std::size_t k = k0; k < k1; ++k) {
             double* const pivot_row = m.a + k * m.stride;
             if (p != k) {
-                Exchange(pivot_row, m.a + p * m.stride, width);
+                Exchange(pivot_row + c0, m.a + p * m.stride + c0, c1 - c0);
             }
             m.pivots[k] = p;
             const double pivot = pivot_row[k];
@@ -75,6 +76,16 @@ public:
         return k1;
     }
 
+    /// Exchanges columns c0..c1-1 of rows k and pivots[k], for k = s0..s1-1 in turn.
+    static void ExchangeColumns(const PivotingLuMatrix& m, std::size_t s0, std::size_t s1,
+                                std::size_t c0, std::size_t c1) {
+        for (std::size_t k = s0; k < s1; ++k) {
+            if (m.pivots[k] != k) {
+                Exchange(m.a + k * m.stride + c0, m.a + m.pivots[k] * m.stride + c0, c1 - c0);
+            }
+        }
+    }
+
 private:
     // NaN stays NaN, and compares greater than nothing.
     static double Magnitude(double x) { return x < 0.0 ? -x : x; }
@@ -92,7 +103,8 @@ private:
         return best;
     }
 
-    static void Exchange(double* x, double* y, std::size_t count) {
+    // Kept apart: inlined with a constant count, GCC 12 warns of an iteration that never runs.
+    QUENMAR_NOINLINE static void Exchange(double* x, double* y, std::size_t count) {
         std::size_t c = 0;
         for (; c + kLanes <= count; c += kLanes) {
             const Vec u = Ops::Load(x + c);
@@ -135,21 +147,29 @@ public:
                       const PivotingLuScratch& scratch)
         : m_(m), progress_(progress), scratch_(scratch) {}
 
+    // The exchanges of a block move its own columns at once, those right of it with its
+    // updates there, and those left of it, the blocks before, at the end.
     std::size_t Run() {
         const std::size_t n = m_.n;
+        std::size_t end = n;
         for (std::size_t k0 = 0; k0 < n; k0 += Block) {
             const std::size_t k1 = n - k0 > Block ? k0 + Block : n;
-            const std::size_t end = Factor(k0, k1);
+            block0_ = k0;
+            block1_ = k1;
+            end = Factor(k0, k1);
             // After a zero pivot, the steps before it still reach the columns right of the
             // block: the matrix is then what the plain form leaves.
             if (end > k0 && k1 < n) {
                 Update(k0, end, k1, n);
             }
-            ReportPivotingLuSteps(progress_, k0, end, n);
             if (end < k1) {
+                ExchangeLeft(end);
+                ReportPivotingLuSteps(progress_, k0, end, n);
                 return end;
             }
+            ReportPivotingLuSteps(progress_, k0, end, n);
         }
+        ExchangeLeft(n);
         return n;
     }
 
@@ -181,7 +201,7 @@ private:
     // Every range of columns that ends before column n is a multiple of kNarrow wide.
     std::size_t Factor(std::size_t k0, std::size_t k1) {
         if (k1 - k0 <= kLeaf) {
-            return PivotingLuPanel<Ops>::Run(m_, k0, k1, m_.stride);
+            return PivotingLuPanel<Ops>::Run(m_, k0, k1, block0_, block1_);
         }
         const std::size_t mid = k0 + RoundUp((k1 - k0) / 2, kNarrow);
         const std::size_t end = Factor(k0, mid);
@@ -201,6 +221,7 @@ private:
     struct Job {
         PivotingLuBlocked* kernel;
         std::size_t s0, steps, c0;
+        bool exchange;               // the columns still need the exchanges of steps s0..s0+steps-1
         std::size_t full_end, width; // chunks of kTile before full_end, of kNarrow to width
         std::size_t column_span, column_ranges;
         std::size_t row_ranges;
@@ -217,6 +238,7 @@ private:
         job.s0 = s0;
         job.steps = s1 - s0;
         job.c0 = c0;
+        job.exchange = c0 >= block1_;
         if (c1 == m_.n) {
             job.width = RoundUp(c1 - c0, kTile);
             job.full_end = job.width;
@@ -243,6 +265,10 @@ private:
         const Job& job = *static_cast<const Job*>(context);
         const std::size_t c0 = piece * job.column_span;
         const std::size_t c1 = c0 + job.column_span < job.width ? c0 + job.column_span : job.width;
+        if (job.exchange) {
+            PivotingLuPanel<Ops>::ExchangeColumns(job.kernel->m_, job.s0, job.s0 + job.steps,
+                                                  job.c0 + c0, job.c0 + c1);
+        }
         for (std::size_t cs = c0; cs < c1;) {
             if (ChunkWidth(job, cs) == kTile) {
                 job.kernel->template SolveChunk<kTile / kLanes>(job, cs);
@@ -352,9 +378,34 @@ private:
         }
     }
 
+    // The columns of each block before the one that holds step `end`, or before n, receive the
+    // exchanges of the steps after their block, up to `end`, block by block in parallel.
+    void ExchangeLeft(std::size_t end) {
+        const std::size_t blocks = end / Block;
+        ExchangeJob job = {this, end};
+        platform::RunInParallel(blocks, end >= kThreadedExchanges ? scratch_.threads : 1u,
+                                &ExchangeBlock, &job);
+    }
+
+    struct ExchangeJob {
+        PivotingLuBlocked* kernel;
+        std::size_t end;
+    };
+
+    // Below this many steps the exchanges are too few to wake the threads for.
+    static constexpr std::size_t kThreadedExchanges = 1024;
+
+    static void ExchangeBlock(void* context, std::size_t block) {
+        const ExchangeJob& job = *static_cast<const ExchangeJob*>(context);
+        const std::size_t c0 = block * Block;
+        PivotingLuPanel<Ops>::ExchangeColumns(job.kernel->m_, c0 + Block, job.end, c0, c0 + Block);
+    }
+
     const PivotingLuMatrix m_;
     const DenseProgress progress_;
     const PivotingLuScratch& scratch_;
+    std::size_t block0_ = 0;
+    std::size_t block1_ = 0;
 };
 
 /// \brief The factorisation with the operations `Ops`: blocked in blocks of `block` steps
@@ -367,7 +418,7 @@ std::size_t RunPivotingLu(const PivotingLuMatrix& m, DenseProgress progress,
         return 0;
     }
     if (scratch == nullptr) {
-        const std::size_t end = PivotingLuPanel<Ops>::Run(m, 0, m.n, m.stride);
+        const std::size_t end = PivotingLuPanel<Ops>::Run(m, 0, m.n, 0, m.n);
         ReportPivotingLuSteps(progress, 0, end, m.n);
         return end;
     }
