@@ -1,23 +1,59 @@
 // The single-equation solvers as C functions.
 #include "c_interface/EquationHandles.h"
 
+#include <limits>
+#include <utility>
+
+using quenmar::c_interface::CallScope;
 using quenmar::c_interface::GuardCreate;
 using quenmar::c_interface::GuardResult;
+using quenmar::c_interface::GuardStatus;
 using quenmar::c_interface::OwnEquation;
 using quenmar::c_interface::Refuse;
+using quenmar::c_interface::RefuseNull;
+using quenmar::c_interface::SetLastStatus;
 
 namespace {
 
+// Whether the call just made ran to its end, successful or not: only then are its out-parameters
+// the solver's.
+bool Completed() {
+    const qe_status status = qe_last_status();
+    return status == QE_OK || status == QE_ERROR_FAILED;
+}
+
 // Solves into a copy of x, so that an abort leaves the caller's value as it was.
-template <class Solve> int SolveInto(qe_equation& equation, double* x, Solve&& solve) {
-    equation.abort_requested = false;
+template <class Solve> int SolveInto(qe_equation* equation, double* x, Solve&& solve) {
+    if (equation == nullptr || x == nullptr) {
+        return RefuseNull();
+    }
+    equation->abort_requested = false;
     double value = *x;
     const int result = GuardResult([&] { return solve(value); });
-    equation.abort_requested = false;
-    if (result >= 0) {
+    equation->abort_requested = false;
+    if (Completed()) {
         *x = value;
     }
     return result;
+}
+
+// A change that cannot fail but for a missing handle.
+template <class Change> qe_status Changed(const void* handle, Change&& change) {
+    if (handle == nullptr) {
+        return SetLastStatus(QE_ERROR_NULL_ARGUMENT);
+    }
+    return GuardStatus(std::forward<Change>(change));
+}
+
+// A value read from a handle; \p missing for a missing one.
+template <class Value, class Read> Value ReadValue(const void* handle, Value missing, Read&& read) {
+    if (handle == nullptr) {
+        SetLastStatus(QE_ERROR_NULL_ARGUMENT);
+        return missing;
+    }
+    const Value value = read();
+    SetLastStatus(QE_OK);
+    return value;
 }
 
 } // namespace
@@ -72,62 +108,79 @@ qe_equation* qe_equation_create(qe_function f, qe_solve_function solve, void* us
 }
 
 qe_equation* qe_equation_copy(const qe_equation* source, qe_status* status) {
+    if (source == nullptr) {
+        return Refuse(status, QE_ERROR_NULL_ARGUMENT);
+    }
     return GuardCreate(status, [&] { return source->Clone(); });
 }
 
 void qe_equation_destroy(qe_equation* equation) {
     delete equation;
+    SetLastStatus(QE_OK);
 }
 
-void qe_equation_assign(qe_equation* target, const qe_equation* source) {
-    target->Solver().CalcEquation::operator=(source->Solver());
+qe_status qe_equation_assign(qe_equation* target, const qe_equation* source) {
+    if (source == nullptr) {
+        return SetLastStatus(QE_ERROR_NULL_ARGUMENT);
+    }
+    return Changed(target, [&] { target->Solver().CalcEquation::operator=(source->Solver()); });
 }
 
 qe_status qe_equation_set_function(qe_equation* equation, qe_function f, void* user) {
     if (f == nullptr) {
-        return QE_ERROR_NULL_ARGUMENT;
+        return SetLastStatus(QE_ERROR_NULL_ARGUMENT);
     }
-    equation->f = f;
-    equation->user = user;
-    return QE_OK;
+    return Changed(equation, [&] {
+        equation->f = f;
+        equation->user = user;
+    });
 }
 
 double qe_equation_calc_fun_value(qe_equation* equation, double x) {
+    if (equation == nullptr) {
+        SetLastStatus(QE_ERROR_NULL_ARGUMENT);
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+    const CallScope scope;
     const double value = equation->f(x, equation->user, equation);
     equation->abort_requested = false; // no solve to end
+    SetLastStatus(QE_OK);
     return value;
 }
 
 int qe_equation_clac_value(qe_equation* equation, double* x) {
-    return SolveInto(*equation, x,
+    return SolveInto(equation, x,
                      [&](double& value) { return equation->Solver().ClacValue(value); });
 }
 
-void qe_equation_set_error(qe_equation* equation) {
-    equation->Solver().SetError();
+qe_status qe_equation_set_error(qe_equation* equation) {
+    return Changed(equation, [&] { equation->Solver().SetError(); });
 }
 
-void qe_equation_reset_error(qe_equation* equation) {
-    equation->Solver().ReSetError();
+qe_status qe_equation_reset_error(qe_equation* equation) {
+    return Changed(equation, [&] { equation->Solver().ReSetError(); });
 }
 
 int qe_equation_no_error(const qe_equation* equation) {
-    return equation->Solver().NoError();
+    return ReadValue(equation, 0, [&] { return equation->Solver().NoError(); });
 }
 
-void qe_equation_abort(qe_equation* equation) {
-    equation->abort_requested = true;
+qe_status qe_equation_abort(qe_equation* equation) {
+    return Changed(equation, [&] { equation->abort_requested = true; });
 }
 
 int qe_equation_calc_you_gen_qu_jian(qe_equation* equation, double start, double step, int count,
                                      double* first_end, double* second_end) {
+    if (equation == nullptr || first_end == nullptr || second_end == nullptr) {
+        return RefuseNull();
+    }
     equation->abort_requested = false;
     double first = *first_end;
     double second = *second_end;
     const int result = GuardResult(
         [&] { return equation->Solver().CalcYouGenQuJian(start, step, count, first, second); });
     equation->abort_requested = false;
-    if (result >= 0) {
+    if (Completed()) {
         *first_end = first;
         *second_end = second;
     }
@@ -135,19 +188,20 @@ int qe_equation_calc_you_gen_qu_jian(qe_equation* equation, double start, double
 }
 
 double qe_equation_get_eps(const qe_equation* equation) {
-    return const_cast<qe_equation*>(equation)->Eps();
+    return ReadValue(equation, std::numeric_limits<double>::quiet_NaN(),
+                     [&] { return const_cast<qe_equation*>(equation)->Eps(); });
 }
 
-void qe_equation_set_eps(qe_equation* equation, double eps) {
-    equation->Eps() = eps;
+qe_status qe_equation_set_eps(qe_equation* equation, double eps) {
+    return Changed(equation, [&] { equation->Eps() = eps; });
 }
 
 int qe_equation_get_error_flag(const qe_equation* equation) {
-    return const_cast<qe_equation*>(equation)->ErrorFlag();
+    return ReadValue(equation, 0, [&] { return const_cast<qe_equation*>(equation)->ErrorFlag(); });
 }
 
-void qe_equation_set_error_flag(qe_equation* equation, int flag) {
-    equation->ErrorFlag() = flag;
+qe_status qe_equation_set_error_flag(qe_equation* equation, int flag) {
+    return Changed(equation, [&] { equation->ErrorFlag() = flag; });
 }
 
 // Bisection -------------------------------------------------------------------------------------
@@ -163,38 +217,46 @@ qe_bisection* qe_bisection_create(double start, double step, int step_count, int
 }
 
 qe_bisection* qe_bisection_copy(const qe_bisection* source, qe_status* status) {
+    if (source == nullptr) {
+        return Refuse(status, QE_ERROR_NULL_ARGUMENT);
+    }
     return GuardCreate(status, [&] { return std::make_unique<qe_bisection>(*source); });
 }
 
-void qe_bisection_assign(qe_bisection* target, const qe_bisection* source) {
-    static_cast<CalcEquationErFenFa&>(*target) = *source;
+qe_status qe_bisection_assign(qe_bisection* target, const qe_bisection* source) {
+    if (source == nullptr) {
+        return SetLastStatus(QE_ERROR_NULL_ARGUMENT);
+    }
+    return Changed(target, [&] { static_cast<CalcEquationErFenFa&>(*target) = *source; });
 }
 
 void qe_bisection_destroy(qe_bisection* solver) {
     delete solver;
+    SetLastStatus(QE_OK);
 }
 
 qe_equation* qe_bisection_equation(qe_bisection* solver) {
+    SetLastStatus(solver != nullptr ? QE_OK : QE_ERROR_NULL_ARGUMENT);
     return solver;
 }
 
 int qe_bisection_clac_value(qe_bisection* solver, double* x) {
-    return SolveInto(*solver, x, [&](double& value) { return solver->ClacValue(value); });
+    return SolveInto(solver, x, [&](double& value) { return solver->ClacValue(value); });
 }
 
 int qe_bisection_is_exist_you_gen_qu_jian(qe_bisection* solver) {
     double unused = 0.0;
-    return SolveInto(*solver, &unused, [&](double&) { return solver->isExistYouGenQuJian(); });
+    return SolveInto(solver, &unused, [&](double&) { return solver->isExistYouGenQuJian(); });
 }
 
-void qe_bisection_get_parameters(const qe_bisection* solver, double* start, double* step,
-                                 int* step_count, int* max_iter) {
-    solver->Get(start, step, step_count, max_iter);
+qe_status qe_bisection_get_parameters(const qe_bisection* solver, double* start, double* step,
+                                      int* step_count, int* max_iter) {
+    return Changed(solver, [&] { solver->Get(start, step, step_count, max_iter); });
 }
 
-void qe_bisection_set_parameters(qe_bisection* solver, double start, double step, int step_count,
-                                 int max_iter) {
-    solver->Set(start, step, step_count, max_iter);
+qe_status qe_bisection_set_parameters(qe_bisection* solver, double start, double step,
+                                      int step_count, int max_iter) {
+    return Changed(solver, [&] { solver->Set(start, step, step_count, max_iter); });
 }
 
 // Secant ----------------------------------------------------------------------------------------
@@ -209,30 +271,38 @@ qe_secant* qe_secant_create(double x0, double x1, int max_iter, double x_eps, qe
 }
 
 qe_secant* qe_secant_copy(const qe_secant* source, qe_status* status) {
+    if (source == nullptr) {
+        return Refuse(status, QE_ERROR_NULL_ARGUMENT);
+    }
     return GuardCreate(status, [&] { return std::make_unique<qe_secant>(*source); });
 }
 
-void qe_secant_assign(qe_secant* target, const qe_secant* source) {
-    static_cast<CalcEquationXuanQueFa&>(*target) = *source;
+qe_status qe_secant_assign(qe_secant* target, const qe_secant* source) {
+    if (source == nullptr) {
+        return SetLastStatus(QE_ERROR_NULL_ARGUMENT);
+    }
+    return Changed(target, [&] { static_cast<CalcEquationXuanQueFa&>(*target) = *source; });
 }
 
 void qe_secant_destroy(qe_secant* solver) {
     delete solver;
+    SetLastStatus(QE_OK);
 }
 
 qe_equation* qe_secant_equation(qe_secant* solver) {
+    SetLastStatus(solver != nullptr ? QE_OK : QE_ERROR_NULL_ARGUMENT);
     return solver;
 }
 
-void qe_secant_init_data(qe_secant* solver, double x0, double x1, int max_iter, double x_eps) {
-    solver->InitData(x0, x1, max_iter, x_eps);
+qe_status qe_secant_init_data(qe_secant* solver, double x0, double x1, int max_iter, double x_eps) {
+    return Changed(solver, [&] { solver->InitData(x0, x1, max_iter, x_eps); });
 }
 
-void qe_secant_get_parameters(const qe_secant* solver, double* x0, double* x1, int* max_iter,
-                              double* x_eps) {
-    solver->Get(x0, x1, max_iter, x_eps);
+qe_status qe_secant_get_parameters(const qe_secant* solver, double* x0, double* x1, int* max_iter,
+                                   double* x_eps) {
+    return Changed(solver, [&] { solver->Get(x0, x1, max_iter, x_eps); });
 }
 
 int qe_secant_clac_value(qe_secant* solver, double* x) {
-    return SolveInto(*solver, x, [&](double& value) { return solver->ClacValue(value); });
+    return SolveInto(solver, x, [&](double& value) { return solver->ClacValue(value); });
 }

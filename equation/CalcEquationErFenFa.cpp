@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-using quenmar::platform::WriteDebugOutput;
+using quenmar::platform::WriteMessage;
 
 CalcEquationErFenFa::CalcEquationErFenFa(double start, double step, int step_count, int max_iter,
                                          double eps)
@@ -22,7 +22,7 @@ CalcEquationErFenFa::~CalcEquationErFenFa() = default;
 int CalcEquationErFenFa::ClacValue(double& x) {
     quenmar::equation::Bracket bracket;
     if (!quenmar::equation::FindBracket(*this, m_dStart, m_dStep, m_nStepNum, bracket)) {
-        WriteDebugOutput(L"方程没有找到有根区间");
+        WriteMessage(QE_MESSAGE_BISECTION_NO_BRACKET);
         return 0;
     }
     double a = bracket.first_end;
@@ -56,11 +56,11 @@ int CalcEquationErFenFa::ClacValue(double& x) {
     // A NaN at the midpoint ends the loop like convergence would; it is a failure of f, not a
     // root, even when f did not raise the flag itself.
     if (!NoError() || std::isnan(fm)) {
-        WriteDebugOutput(L"在求解时,数学函数发生异常");
+        WriteMessage(QE_MESSAGE_BISECTION_FUNCTION_FAILED);
         return 0;
     }
     if (std::fabs(fm) > m_dEps) {
-        WriteDebugOutput(L"完成指定的递归次数扔不能求解");
+        WriteMessage(QE_MESSAGE_BISECTION_ITERATION_LIMIT);
         return 0;
     }
     x = mid;

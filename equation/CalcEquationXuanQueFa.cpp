@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-using quenmar::platform::WriteDebugOutput;
+using quenmar::platform::WriteMessage;
 
 namespace {
 
@@ -43,7 +43,7 @@ int CalcEquationXuanQueFa::ClacValue(double& x) {
         const double f_previous = CalcFunValue(previous);
         const double d = f_current - f_previous;
         if (std::fabs(d) <= kDivisorGuard) {
-            WriteDebugOutput(L"除数为零,失败退出!");
+            WriteMessage(QE_MESSAGE_SECANT_ZERO_DIVISOR);
             break;
         }
         const double g = CalcFunValue(current);
@@ -66,6 +66,6 @@ int CalcEquationXuanQueFa::ClacValue(double& x) {
     if (NoError()) {
         return result;
     }
-    WriteDebugOutput(L"数学函数出现异常!");
+    WriteMessage(QE_MESSAGE_SECANT_FUNCTION_FAILED);
     return 0;
 }

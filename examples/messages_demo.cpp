@@ -49,6 +49,21 @@ std::string Utf8(const std::wstring& text) {
     return out;
 }
 
+// The reason without reading a text: each message's code, and the code of the last one.
+void Coded(MessageCode code, const char* legacy, const char* english, void*) {
+    std::printf("%s: %s (%s)\n", DescribeMessage(code)->name, english, legacy);
+}
+
+void TellTheReason() {
+    SetMessageSinkUtf8(&Coded, nullptr);
+    CCalcEquGroupYueDangXiaoQuFa2 system(2); // A11 is 0.0: the pre-check refuses the solve
+    ClearLastMessageCode();
+    if (!system.CalcValue() && LastMessageCode() == QE_MESSAGE_NOT_SOLVED_ZERO_DIAGONAL) {
+        std::printf("not solved: a zero diagonal entry\n");
+    }
+    SetMessageSinkUtf8(nullptr, nullptr);
+}
+
 } // namespace
 
 int main() {
@@ -56,5 +71,6 @@ int main() {
     for (const std::wstring& message : messages) {
         std::printf("%s\n", Utf8(message).c_str());
     }
+    TellTheReason();
     return 0;
 }

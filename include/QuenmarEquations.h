@@ -2,12 +2,13 @@
 #pragma once
 
 /// \file
-/// \brief The whole public interface: the version, the six solver classes, the sink API and the
-///        thread count.
+/// \brief The whole public interface: the version, the six solver classes, the sink API, the
+///        messages' codes and the thread count.
 
 #include "QuenmarVersion.h"
 
 #include "support/DebugOutput.h"
+#include "support/Messages.h"
 #include "support/ThreadCount.h"
 
 #include "equation/CalcEquation.h"

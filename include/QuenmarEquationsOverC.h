@@ -1,4 +1,5 @@
-// The six solver classes, SetDebugOutputSink and SetSolverThreadCount, declared exactly as
+// The five solver classes, SetDebugOutputSink, SetSolverThreadCount and the messages' codes
+// (<support/Messages.h>, which is inline over the C functions in both forms), declared exactly as
 // <QuenmarEquations.h> declares them but implemented inline over the C functions of
 // <QuenmarEquationsC.h>. A program built against this header links only C names, so it may be built
 // by another compiler than the library (MSVC code against the MinGW-built DLL, say). Link the CMake
@@ -14,7 +15,7 @@
 #pragma once
 
 /// \file
-/// \brief The six solver classes, SetDebugOutputSink() and SetSolverThreadCount(), declared as
+/// \brief The five solver classes, SetDebugOutputSink() and SetSolverThreadCount(), declared as
 ///        <QuenmarEquations.h> declares them, inline over <QuenmarEquationsC.h>. The API reference
 ///        describes them once, from <QuenmarEquations.h>.
 
@@ -25,7 +26,9 @@
 #define QUENMAR_EQUATIONS_OVER_C
 
 #include "QuenmarEquationsC.h"
+#include "support/Messages.h"
 
+#include <cstddef>
 #include <exception>
 #include <new>
 #include <stdexcept>
@@ -43,6 +46,12 @@ namespace quenmar::over_c {
     }
 }
 
+// A failure that the library's classes report by an exception; the others are a result of 0.
+inline bool Thrown(qe_status status) {
+    return status == QE_ERROR_OUT_OF_MEMORY || status == QE_ERROR_TOO_MANY_UNKNOWNS ||
+           status == QE_ERROR_INTERNAL || status == QE_ERROR_ABORTED;
+}
+
 // The status is read after the call that made the handle has written it.
 template <class Handle> Handle* Made(Handle* handle, const qe_status& status) {
     if (handle == nullptr) {
@@ -52,14 +61,14 @@ template <class Handle> Handle* Made(Handle* handle, const qe_status& status) {
 }
 
 inline int Result(int result) {
-    if (result < 0) {
-        Throw(-result);
+    if (result == 0 && Thrown(qe_last_status())) {
+        Throw(qe_last_status());
     }
     return result;
 }
 
 inline void Done(qe_status status) {
-    if (status != QE_OK) {
+    if (Thrown(status)) {
         Throw(status);
     }
 }
@@ -322,6 +331,14 @@ public:
     int GetX(unsigned int i, double& x) {
         return quenmar::over_c::Result(qe_sparse_get_x(system_, i, &x));
     }
+    int SetEntries(const unsigned int* rows, const unsigned int* columns, const double* values,
+                   std::size_t count) {
+        return quenmar::over_c::Result(
+            qe_sparse_set_entries(system_, rows, columns, values, count));
+    }
+    int GetSolution(double* x) {
+        return quenmar::over_c::Result(qe_sparse_get_solution(system_, x));
+    }
     int CalcValue() { return quenmar::over_c::Result(qe_sparse_calc_value(system_)); }
     void ReSetParam() { quenmar::over_c::Done(qe_sparse_reset_param(system_)); }
     void DebugOutInfo() { quenmar::over_c::Done(qe_sparse_debug_out_info(system_)); }
@@ -356,8 +373,14 @@ public:
     int GetX(unsigned int i, double& x) {
         return quenmar::over_c::Result(qe_dense_get_x(system_, i, &x));
     }
+    int SetSystem(const double* a, std::size_t lda, const double* b) {
+        return quenmar::over_c::Result(qe_dense_set_system(system_, a, lda, b));
+    }
+    int GetSolution(double* x) {
+        return quenmar::over_c::Result(qe_dense_get_solution(system_, x));
+    }
     int CalcValue() { return quenmar::over_c::Result(qe_dense_calc_value(system_)); }
-    void ReSetParam() { qe_dense_reset_param(system_); }
+    void ReSetParam() { quenmar::over_c::Done(qe_dense_reset_param(system_)); }
     void DebugOutInfo() { quenmar::over_c::Done(qe_dense_debug_out_info(system_)); }
     void SetEquGroupCallFun(void (*callback)(int, int)) {
         qe_dense_set_equ_group_call_fun(system_, callback);
@@ -365,51 +388,4 @@ public:
 
 private:
     qe_dense_system* system_;
-};
-
-/// \brief Dense solver with partial pivoting (see <equation_group/CCalcEquGroupLieZhuYuanFa.h>).
-class CCalcEquGroupLieZhuYuanFa {
-public:
-    explicit CCalcEquGroupLieZhuYuanFa(unsigned int n) {
-        qe_status status = QE_OK;
-        system_ = quenmar::over_c::Made(qe_pivoting_create(n, &status), status);
-    }
-    CCalcEquGroupLieZhuYuanFa(const CCalcEquGroupLieZhuYuanFa& other) {
-        qe_status status = QE_OK;
-        system_ = quenmar::over_c::Made(qe_pivoting_copy(other.system_, &status), status);
-    }
-    CCalcEquGroupLieZhuYuanFa& operator=(const CCalcEquGroupLieZhuYuanFa& other) {
-        quenmar::over_c::Done(qe_pivoting_assign(system_, other.system_));
-        return *this;
-    }
-    virtual ~CCalcEquGroupLieZhuYuanFa() { qe_pivoting_destroy(system_); }
-
-    int SetParam(unsigned int i, unsigned int j, double value) {
-        return quenmar::over_c::Result(qe_pivoting_set_param(system_, i, j, value));
-    }
-    int GetParam(unsigned int i, unsigned int j, double& value) {
-        return quenmar::over_c::Result(qe_pivoting_get_param(system_, i, j, &value));
-    }
-    int GetX(unsigned int i, double& x) {
-        return quenmar::over_c::Result(qe_pivoting_get_x(system_, i, &x));
-    }
-    int CalcValue() { return quenmar::over_c::Result(qe_pivoting_calc_value(system_)); }
-    int ReCalcValue() { return quenmar::over_c::Result(qe_pivoting_recalc_value(system_)); }
-    void ReSetParam() { qe_pivoting_reset_param(system_); }
-    void DebugOutInfo() { quenmar::over_c::Done(qe_pivoting_debug_out_info(system_)); }
-    void SetEquGroupCallFun(void (*callback)(int, int)) {
-        qe_pivoting_set_equ_group_call_fun(system_, callback);
-    }
-    int GetRowOrder(unsigned int i, unsigned int& equation) {
-        return quenmar::over_c::Result(qe_pivoting_get_row_order(system_, i, &equation));
-    }
-    int GetRCond(double& rcond) {
-        return quenmar::over_c::Result(qe_pivoting_get_rcond(system_, &rcond));
-    }
-    int GetPivotGrowth(double& growth) {
-        return quenmar::over_c::Result(qe_pivoting_get_pivot_growth(system_, &growth));
-    }
-
-private:
-    qe_pivoting_system* system_;
 };

@@ -1,6 +1,8 @@
 // Library-internal: how the solvers write their diagnostic messages.
 #pragma once
 
+#include <QuenmarMessages.h>
+
 #include <cstdarg>
 #include <string>
 
@@ -14,14 +16,27 @@ using DebugOutputSinkWithUser = void (*)(const wchar_t* text, void* user);
 void SetDebugOutputSinkWithUser(DebugOutputSinkWithUser sink, void* user,
                                 DebugOutputSinkWithUser* previous_sink, void** previous_user);
 
-/// Writes one message, as one piece, to the installed sink.
-void WriteDebugOutput(const wchar_t* text);
+/// The same for the sinks that receive the code and both texts, wide or in UTF-8. All forms
+/// share one place: installing one replaces whichever was installed.
+void SetMessageSink(qe_message_sink sink, void* user, qe_message_sink* previous_sink,
+                    void** previous_user);
+void SetMessageSinkUtf8(qe_message_sink_utf8 sink, void* user, qe_message_sink_utf8* previous_sink,
+                        void** previous_user);
 
-/// Formats with wide printf rules and writes the result as one message.
-void WriteDebugOutputFormat(const wchar_t* format, ...);
+/// Writes the message \p code, its texts formatted with the arguments its table row asks for
+/// (none, or the index twice and for some a double), as one piece to the installed sink, and
+/// makes it the calling thread's last message.
+void WriteMessage(qe_message_code code, ...);
+
+/// The code of the last message written on the calling thread, QE_MESSAGE_NONE after a clear.
+qe_message_code LastMessageCode();
+void ClearLastMessageCode();
 
 /// Wide printf-style formatting whose result is never cut short, on any C runtime.
 std::wstring FormatWide(const wchar_t* format, ...);
 std::wstring FormatWideV(const wchar_t* format, std::va_list args);
+
+/// The same for narrow text.
+std::string FormatNarrowV(const char* format, std::va_list args);
 
 } // namespace quenmar::platform

@@ -58,7 +58,7 @@ InstructionSet InstructionSetCap() {
         }
         const std::optional<InstructionSet> parsed = ParseInstructionSet(*value);
         if (!parsed) {
-            WriteDebugOutput(L"QUENMAR_ISA is not one of portable, avx2 and avx512 and is ignored");
+            WriteMessage(QE_MESSAGE_INSTRUCTION_SET_CAP_IGNORED);
             return InstructionSet::kAvx512;
         }
         return *parsed;

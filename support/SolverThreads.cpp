@@ -24,7 +24,7 @@ int EnvironmentCount() {
         }
         const std::optional<int> parsed = ParseThreadCount(*value);
         if (!parsed) {
-            WriteDebugOutput(L"QUENMAR_NUM_THREADS is not a positive whole number and is ignored");
+            WriteMessage(QE_MESSAGE_THREAD_COUNT_ENVIRONMENT_IGNORED);
             return 1;
         }
         return *parsed;
@@ -63,8 +63,7 @@ unsigned SolverThreadCount() {
 
 int SetSolverThreadCount(int count) {
     if (count < 0) {
-        quenmar::platform::WriteDebugOutput(
-            L"SetSolverThreadCount: a negative thread count is ignored");
+        quenmar::platform::WriteMessage(QE_MESSAGE_THREAD_COUNT_NEGATIVE_IGNORED);
         return quenmar::platform::g_set_count.load();
     }
     return quenmar::platform::g_set_count.exchange(count);

@@ -1,6 +1,7 @@
-// Wide printf-style formatting that grows its buffer until the whole text fits.
+// printf-style formatting, wide and narrow, whose result is never cut short.
 #include "support/DebugChannel.h"
 
+#include <cstdio>
 #include <cwchar>
 #include <vector>
 
@@ -37,12 +38,24 @@ std::wstring FormatWide(const wchar_t* format, ...) {
     return text;
 }
 
-void WriteDebugOutputFormat(const wchar_t* format, ...) {
-    std::va_list args;
-    va_start(args, format);
-    const std::wstring text = FormatWideV(format, args);
-    va_end(args);
-    WriteDebugOutput(text.c_str());
+std::string FormatNarrowV(const char* format, std::va_list args) {
+    // The same retries as above: an older C runtime's vsnprintf answers -1 for a short buffer.
+    constexpr std::size_t kLimit = std::size_t(1) << 20;
+    std::vector<char> buffer(256);
+    for (;;) {
+        std::va_list attempt;
+        va_copy(attempt, args);
+        const int written = std::vsnprintf(buffer.data(), buffer.size(), format, attempt);
+        va_end(attempt);
+        if (written >= 0 && static_cast<std::size_t>(written) < buffer.size()) {
+            return std::string(buffer.data(), static_cast<std::size_t>(written));
+        }
+        if (buffer.size() >= kLimit) {
+            buffer.back() = '\0';
+            return std::string(buffer.data());
+        }
+        buffer.assign(buffer.size() * 2, '\0');
+    }
 }
 
 } // namespace quenmar::platform

@@ -8,8 +8,7 @@
 #include <cstddef>
 #include <stdexcept>
 
-using quenmar::platform::WriteDebugOutput;
-using quenmar::platform::WriteDebugOutputFormat;
+using quenmar::platform::WriteMessage;
 
 namespace {
 
@@ -84,20 +83,52 @@ int CCalcEquGroupYueDangXiaoQuFa2::GetParam(unsigned int i, unsigned int j, doub
 
 int CCalcEquGroupYueDangXiaoQuFa2::GetX(unsigned int i, double& x) {
     if (i == 0) {
-        WriteDebugOutput(L"EQS:i的值不能小于等于零");
+        WriteMessage(QE_MESSAGE_ROW_INDEX_ZERO);
         return 0;
     }
     if (i > m_nEquNum) {
-        WriteDebugOutput(L"EQS:i,j的值不合理");
+        WriteMessage(QE_MESSAGE_INDEX_OUT_OF_RANGE);
         return 0;
     }
     x = GP(i, m_nEquNum + 1);
     return 1;
 }
 
+int CCalcEquGroupYueDangXiaoQuFa2::SetSystem(const double* a, std::size_t lda, const double* b) {
+    const unsigned int n = m_nEquNum;
+    if (n == 0) {
+        return 1;
+    }
+    if (a == nullptr || b == nullptr || lda < n) {
+        return 0;
+    }
+    for (unsigned int i = 1; i <= n; ++i) {
+        const double* const source = a + std::size_t(i - 1) * lda;
+        double* const row = m_pParam + std::size_t(i) * (std::size_t(n) + 2);
+        row[0] = b[i - 1];
+        std::copy(source, source + n, row + 1);
+    }
+    return 1;
+}
+
+int CCalcEquGroupYueDangXiaoQuFa2::GetSolution(double* x) {
+    const unsigned int n = m_nEquNum;
+    if (n == 0) {
+        return 1;
+    }
+    if (x == nullptr) {
+        return 0;
+    }
+    for (unsigned int i = 1; i <= n; ++i) {
+        x[i - 1] = GP(i, n + 1);
+    }
+    return 1;
+}
+
 int CCalcEquGroupYueDangXiaoQuFa2::CalcValue() {
     if (!DataChack()) {
-        WriteDebugOutput(L"EQS:数据有问题");
+        WriteMessage(m_nEquNum == 0 ? QE_MESSAGE_NOT_SOLVED_EMPTY_SYSTEM
+                                    : QE_MESSAGE_NOT_SOLVED_ZERO_DIAGONAL);
         return 0;
     }
     // The kernel reads the callback at each report: it may be changed during the solve.
@@ -117,12 +148,11 @@ void CCalcEquGroupYueDangXiaoQuFa2::ReSetParam() {
 }
 
 void CCalcEquGroupYueDangXiaoQuFa2::DebugOutInfo() {
-    WriteDebugOutput(L"EQS:DebugOutInfo");
+    WriteMessage(QE_MESSAGE_DUMP_HEADER);
     const unsigned int n = m_nEquNum;
     for (unsigned int i = 1; i <= n; ++i) {
         for (unsigned int j = 1; j <= n; ++j) {
-            WriteDebugOutputFormat(L"EQS:A%d%d = %lf", static_cast<int>(i), static_cast<int>(j),
-                                   GP(i, j));
+            WriteMessage(QE_MESSAGE_DUMP_ENTRY, static_cast<int>(i), static_cast<int>(j), GP(i, j));
         }
     }
 }
@@ -133,11 +163,11 @@ void CCalcEquGroupYueDangXiaoQuFa2::SetEquGroupCallFun(void (*callback)(int, int
 
 int CCalcEquGroupYueDangXiaoQuFa2::ChackIJ(unsigned int i, unsigned int j) {
     if (i == 0) {
-        WriteDebugOutput(L"EQS:i的值不能小于等于零");
+        WriteMessage(QE_MESSAGE_ROW_INDEX_ZERO);
         return 0;
     }
     if (i > m_nEquNum || j > m_nEquNum) {
-        WriteDebugOutput(L"EQS:i,j的值不合理");
+        WriteMessage(QE_MESSAGE_INDEX_OUT_OF_RANGE);
         return 0;
     }
     return 1;
@@ -150,7 +180,7 @@ int CCalcEquGroupYueDangXiaoQuFa2::DataChack() {
     }
     for (unsigned int i = 1; i <= n; ++i) {
         if (CalcEquation::DoubleIsZero(GP(i, i))) {
-            WriteDebugOutputFormat(L"EQS:A%d%d不能为零", static_cast<int>(i), static_cast<int>(i));
+            WriteMessage(QE_MESSAGE_DENSE_DIAGONAL_ZERO, static_cast<int>(i), static_cast<int>(i));
             return 0;
         }
     }

@@ -9,9 +9,8 @@
 namespace quenmar::equation_group {
 
 void WriteDensePivotMessage(std::size_t step, double value) {
-    platform::WriteDebugOutputFormat(
-        L"EQS:A%d%d value:%lf   不能为零，方程组中有可能有等价方程,解方程失败!",
-        static_cast<int>(step), static_cast<int>(step), value);
+    platform::WriteMessage(QE_MESSAGE_DENSE_PIVOT_REPLACED, static_cast<int>(step),
+                           static_cast<int>(step), value);
 }
 
 bool DenseProgress::Wanted() const {

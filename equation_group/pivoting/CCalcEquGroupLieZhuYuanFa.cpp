@@ -10,8 +10,7 @@
 #include <stdexcept>
 #include <vector>
 
-using quenmar::platform::WriteDebugOutput;
-using quenmar::platform::WriteDebugOutputFormat;
+using quenmar::platform::WriteMessage;
 namespace eg = quenmar::equation_group;
 
 namespace {
@@ -41,8 +40,6 @@ double* CopyMatrix(const double* source, unsigned int n) {
     std::copy(source, source + ElementCount(n), copy);
     return copy;
 }
-
-const wchar_t kNoFactors[] = L"EQS:no factorisation: call CalcValue first";
 
 } // namespace
 
@@ -113,21 +110,55 @@ int CCalcEquGroupLieZhuYuanFa::GetParam(unsigned int i, unsigned int j, double& 
 
 int CCalcEquGroupLieZhuYuanFa::GetX(unsigned int i, double& x) {
     if (i == 0) {
-        WriteDebugOutput(L"EQS:i的值不能小于等于零");
+        WriteMessage(QE_MESSAGE_ROW_INDEX_ZERO);
         return 0;
     }
     if (i > m_nEquNum) {
-        WriteDebugOutput(L"EQS:i,j的值不合理");
+        WriteMessage(QE_MESSAGE_INDEX_OUT_OF_RANGE);
         return 0;
     }
     x = GP(i, m_nEquNum + 1);
     return 1;
 }
 
+int CCalcEquGroupLieZhuYuanFa::SetSystem(const double* a, std::size_t lda, const double* b) {
+    const unsigned int n = m_nEquNum;
+    if (n == 0) {
+        return 1;
+    }
+    if (a == nullptr || b == nullptr || lda < n) {
+        return 0;
+    }
+    for (unsigned int i = 1; i <= n; ++i) {
+        const double* const source = a + std::size_t(i - 1) * lda;
+        double* const row = m_pParam + std::size_t(i) * (std::size_t(n) + 2);
+        row[0] = b[i - 1];
+        std::copy(source, source + n, row + 1);
+    }
+    if (m_pFactors != nullptr) {
+        m_pFactors->state = CFactors::State::kNone;
+    }
+    return 1;
+}
+
+int CCalcEquGroupLieZhuYuanFa::GetSolution(double* x) {
+    const unsigned int n = m_nEquNum;
+    if (n == 0) {
+        return 1;
+    }
+    if (x == nullptr) {
+        return 0;
+    }
+    for (unsigned int i = 1; i <= n; ++i) {
+        x[i - 1] = GP(i, n + 1);
+    }
+    return 1;
+}
+
 int CCalcEquGroupLieZhuYuanFa::CalcValue() {
     const unsigned int n = m_nEquNum;
     if (n == 0) {
-        WriteDebugOutput(L"EQS:数据有问题");
+        WriteMessage(QE_MESSAGE_NOT_SOLVED_EMPTY_SYSTEM);
         return 0;
     }
     if (m_pFactors == nullptr) {
@@ -155,8 +186,7 @@ int CCalcEquGroupLieZhuYuanFa::CalcValue() {
     if (end < n) {
         factors.state = CFactors::State::kSingular;
         ClearSolution();
-        WriteDebugOutputFormat(L"EQS:column %d has no nonzero pivot: the matrix is singular",
-                               static_cast<int>(end + 1));
+        WriteMessage(QE_MESSAGE_PIVOTING_ZERO_PIVOT, static_cast<int>(end + 1));
         return 0;
     }
     factors.state = CFactors::State::kFactorised;
@@ -182,12 +212,11 @@ void CCalcEquGroupLieZhuYuanFa::ReSetParam() {
 }
 
 void CCalcEquGroupLieZhuYuanFa::DebugOutInfo() {
-    WriteDebugOutput(L"EQS:DebugOutInfo");
+    WriteMessage(QE_MESSAGE_DUMP_HEADER);
     const unsigned int n = m_nEquNum;
     for (unsigned int i = 1; i <= n; ++i) {
         for (unsigned int j = 1; j <= n; ++j) {
-            WriteDebugOutputFormat(L"EQS:A%d%d = %lf", static_cast<int>(i), static_cast<int>(j),
-                                   GP(i, j));
+            WriteMessage(QE_MESSAGE_DUMP_ENTRY, static_cast<int>(i), static_cast<int>(j), GP(i, j));
         }
     }
 }
@@ -198,11 +227,11 @@ void CCalcEquGroupLieZhuYuanFa::SetEquGroupCallFun(void (*callback)(int, int)) {
 
 int CCalcEquGroupLieZhuYuanFa::GetRowOrder(unsigned int i, unsigned int& equation) {
     if (i == 0) {
-        WriteDebugOutput(L"EQS:i的值不能小于等于零");
+        WriteMessage(QE_MESSAGE_ROW_INDEX_ZERO);
         return 0;
     }
     if (i > m_nEquNum) {
-        WriteDebugOutput(L"EQS:i,j的值不合理");
+        WriteMessage(QE_MESSAGE_INDEX_OUT_OF_RANGE);
         return 0;
     }
     if (!HasFactors()) {
@@ -270,11 +299,11 @@ double CCalcEquGroupLieZhuYuanFa::LargestMagnitude() {
 
 int CCalcEquGroupLieZhuYuanFa::ChackIJ(unsigned int i, unsigned int j) {
     if (i == 0) {
-        WriteDebugOutput(L"EQS:i的值不能小于等于零");
+        WriteMessage(QE_MESSAGE_ROW_INDEX_ZERO);
         return 0;
     }
     if (i > m_nEquNum || j > m_nEquNum) {
-        WriteDebugOutput(L"EQS:i,j的值不合理");
+        WriteMessage(QE_MESSAGE_INDEX_OUT_OF_RANGE);
         return 0;
     }
     return 1;
@@ -291,7 +320,7 @@ double CCalcEquGroupLieZhuYuanFa::GP(unsigned int i, unsigned int j) {
 
 int CCalcEquGroupLieZhuYuanFa::HasFactors() {
     if (m_pFactors == nullptr || m_pFactors->state != CFactors::State::kFactorised) {
-        WriteDebugOutput(kNoFactors);
+        WriteMessage(QE_MESSAGE_PIVOTING_NO_FACTORS);
         return 0;
     }
     return 1;

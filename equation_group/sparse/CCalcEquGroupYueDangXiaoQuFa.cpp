@@ -9,21 +9,12 @@
 
 using quenmar::equation_group::SparseElimination;
 using quenmar::equation_group::SparseRow;
-using quenmar::platform::WriteDebugOutput;
-using quenmar::platform::WriteDebugOutputFormat;
+using quenmar::platform::WriteMessage;
 
 namespace {
 
 // Where CalcValue() keeps x_i in row i. Coefficient columns must stay below it.
 constexpr unsigned int kSolutionKey = 60000;
-
-const wchar_t kRowIsZero[] = L"EQS:i的值不能小于等于零";
-const wchar_t kIndexOutOfRange[] = L"EQS:i,j的值不合理";
-const wchar_t kDiagonalIsZero[] = L"EQS:Aii不能为零";
-const wchar_t kBadData[] = L"EQS:数据有问题";
-const wchar_t kZeroPivot[] =
-    L"EQS:A%d%d : value:%lf   不能为零\uFF0C方程组中有可能有等价方程,解方程失败!";
-const wchar_t kEntryDump[] = L"EQS:A%d%d = %lf";
 
 std::size_t RowCount(unsigned int n) {
     return n == 0 ? 0 : std::size_t(n) + 1;
@@ -63,26 +54,56 @@ int CCalcEquGroupYueDangXiaoQuFa::GetParam(unsigned int i, unsigned int j, doubl
 
 int CCalcEquGroupYueDangXiaoQuFa::GetX(unsigned int i, double& x) {
     if (i == 0) {
-        WriteDebugOutput(kRowIsZero);
+        WriteMessage(QE_MESSAGE_ROW_INDEX_ZERO);
         return 0;
     }
     if (i > m_nEquNum) {
-        WriteDebugOutput(kIndexOutOfRange);
+        WriteMessage(QE_MESSAGE_INDEX_OUT_OF_RANGE);
         return 0;
     }
     return m_arrParam[i].Get(static_cast<int>(kSolutionKey), x) ? 1 : 0;
 }
 
+int CCalcEquGroupYueDangXiaoQuFa::SetEntries(const unsigned int* rows, const unsigned int* columns,
+                                             const double* values, std::size_t count) {
+    if (count == 0) {
+        return 1;
+    }
+    if (rows == nullptr || columns == nullptr || values == nullptr) {
+        return 0;
+    }
+    int all = 1;
+    for (std::size_t k = 0; k < count; ++k) {
+        all &= SetParam(rows[k], columns[k], values[k]);
+    }
+    return all;
+}
+
+int CCalcEquGroupYueDangXiaoQuFa::GetSolution(double* x) {
+    if (m_nEquNum == 0) {
+        return 1;
+    }
+    if (x == nullptr) {
+        return 0;
+    }
+    int all = 1;
+    for (unsigned int i = 1; i <= m_nEquNum; ++i) {
+        all &= m_arrParam[i].Get(static_cast<int>(kSolutionKey), x[i - 1]) ? 1 : 0;
+    }
+    return all;
+}
+
 int CCalcEquGroupYueDangXiaoQuFa::CalcValue() {
     if (!DataChack()) {
-        WriteDebugOutput(kBadData);
+        WriteMessage(m_nEquNum == 0 ? QE_MESSAGE_NOT_SOLVED_EMPTY_SYSTEM
+                                    : QE_MESSAGE_NOT_SOLVED_ZERO_DIAGONAL);
         return 0;
     }
     SparseElimination elimination(m_arrParam.get(), m_nEquNum);
     const unsigned int failed = elimination.Run();
     if (failed != 0) {
         const int index = static_cast<int>(failed);
-        WriteDebugOutputFormat(kZeroPivot, index, index, GP(failed, failed));
+        WriteMessage(QE_MESSAGE_SPARSE_ZERO_PIVOT, index, index, GP(failed, failed));
         return 0;
     }
     for (unsigned int i = 1; i <= m_nEquNum; ++i) {
@@ -100,18 +121,18 @@ void CCalcEquGroupYueDangXiaoQuFa::ReSetParam() {
 void CCalcEquGroupYueDangXiaoQuFa::DebugOutInfo() {
     for (unsigned int i = 1; i <= m_nEquNum; ++i) {
         for (unsigned int k = 1; k <= m_nEquNum; ++k) {
-            WriteDebugOutputFormat(kEntryDump, static_cast<int>(i), static_cast<int>(k), GP(i, k));
+            WriteMessage(QE_MESSAGE_DUMP_ENTRY, static_cast<int>(i), static_cast<int>(k), GP(i, k));
         }
     }
 }
 
 int CCalcEquGroupYueDangXiaoQuFa::ChackIJ(unsigned int i, unsigned int j) {
     if (i == 0) {
-        WriteDebugOutput(kRowIsZero);
+        WriteMessage(QE_MESSAGE_ROW_INDEX_ZERO);
         return 0;
     }
     if (i > m_nEquNum || j > m_nEquNum) {
-        WriteDebugOutput(kIndexOutOfRange);
+        WriteMessage(QE_MESSAGE_INDEX_OUT_OF_RANGE);
         return 0;
     }
     return 1;
@@ -123,7 +144,7 @@ int CCalcEquGroupYueDangXiaoQuFa::DataChack() {
     }
     for (unsigned int i = 1; i <= m_nEquNum; ++i) {
         if (GP(i, i) == 0.0) {
-            WriteDebugOutput(kDiagonalIsZero);
+            WriteMessage(QE_MESSAGE_SPARSE_DIAGONAL_ZERO);
             return 0;
         }
     }

@@ -3,6 +3,8 @@
 
 #include "support/QuenmarExport.h"
 
+#include <cstddef>
+
 /// \file
 /// \brief CCalcEquGroupLieZhuYuanFa, the dense linear solver that exchanges rows.
 
@@ -30,15 +32,16 @@
 /// Infinities and NaNs in the input run through the same arithmetic and yield NaNs or
 /// infinities where that arithmetic gives them; they are no failure.
 ///
-/// Messages on the debug output:
-/// - "EQS:i的值不能小于等于零": an index i of 0;
-/// - "EQS:i,j的值不合理": i or j above n;
-/// - "EQS:数据有问题": CalcValue() with n = 0;
-/// - "EQS:column %d has no nonzero pivot: the matrix is singular" (k): column k is exactly zero
-///   (+0.0 or -0.0) in rows k..n after the steps before it; CalcValue() fails;
-/// - "EQS:no factorisation: call CalcValue first": ReCalcValue(), GetRowOrder() or
-///   GetPivotGrowth() without the factors of a successful CalcValue() of the system as it
-///   stands.
+/// Messages on the debug output (their codes in <QuenmarMessages.h>):
+/// - "EQS:i的值不能小于等于零" (QE_MESSAGE_ROW_INDEX_ZERO): an index i of 0;
+/// - "EQS:i,j的值不合理" (QE_MESSAGE_INDEX_OUT_OF_RANGE): i or j above n;
+/// - "EQS:数据有问题" (QE_MESSAGE_NOT_SOLVED_EMPTY_SYSTEM): CalcValue() with n = 0;
+/// - "EQS:column %d has no nonzero pivot: the matrix is singular" (k;
+///   QE_MESSAGE_PIVOTING_ZERO_PIVOT): column k is exactly zero (+0.0 or -0.0) in rows k..n after
+///   the steps before it; CalcValue() fails;
+/// - "EQS:no factorisation: call CalcValue first" (QE_MESSAGE_PIVOTING_NO_FACTORS):
+///   ReCalcValue(), GetRowOrder(), GetRCond() or GetPivotGrowth() without the factors of a
+///   successful CalcValue() of the system as it stands.
 class QUENMAR_EXPORT CCalcEquGroupLieZhuYuanFa {
 public:
     /// \brief A system of \p n equations, every element 0.0, no callback.
@@ -67,6 +70,19 @@ public:
     /// \brief Reads the solution x_i: 0.0 before a successful solve and after a failed one.
     /// \returns 1, or 0 with a message for i = 0 or i > n.
     int GetX(unsigned int i, double& x);
+    /// \brief Sets the whole system at once: the state that SetParam(i, j, a[(i - 1) * lda +
+    ///        (j - 1)]) and SetParam(i, 0, b[i - 1]) for every i, j = 1..n give, bit for bit,
+    ///        without a call or an index check for each element; the factors are discarded.
+    /// \param a the coefficients, row after row: row i - 1 starts at a[(i - 1) * lda].
+    /// \param lda the leading dimension, at least n (n for a packed matrix).
+    /// \param b the n constant terms.
+    /// \returns 1 (also for n = 0, where nothing is read); 0 when lda < n or a pointer is null,
+    ///          with nothing changed and no message.
+    int SetSystem(const double* a, std::size_t lda, const double* b);
+    /// \brief Reads every unknown at once: x[i - 1] receives what GetX(i) gives, for i = 1..n.
+    /// \param x room for n values.
+    /// \returns 1 (also for n = 0, where nothing is written); 0 when x is null, with no message.
+    int GetSolution(double* x);
     /// \brief Factorises the system and solves it for its constant terms.
     ///
     /// Calls the progress callback, if set, with (k, n) after each step k of the

@@ -3,6 +3,7 @@
 
 #include "support/QuenmarExport.h"
 
+#include <cstddef>
 #include <memory>
 
 /// \file
@@ -71,6 +72,25 @@ public:
     /// \returns 1 when a solution is stored; 0 when none is (no message) or i is 0 or beyond n
     ///          (with its message).
     int GetX(unsigned int i, double& x);
+
+    /// \brief Stores entries from coordinate arrays: SetParam(rows[k], columns[k], values[k]) for
+    ///        k = 0..count - 1, in that order, with the same effects and messages. A later
+    ///        duplicate overwrites an earlier one; a value of 0.0 is stored as a present entry.
+    /// \param rows equation numbers, 1..n
+    /// \param columns columns, 0 (the constant term) to n
+    /// \param values the entries
+    /// \param count how many; the arrays may be null when it is 0.
+    /// \returns 1 when every entry was stored; 0 when an index was out of range (that entry
+    ///          written with its message, the others stored) or, with nothing stored and no
+    ///          message, when an array is null.
+    /// \warning Throws std::bad_alloc as SetParam() does; the entries before are then stored.
+    int SetEntries(const unsigned int* rows, const unsigned int* columns, const double* values,
+                   std::size_t count);
+
+    /// \brief Reads every solved unknown at once: GetX(i, x[i - 1]) for i = 1..n.
+    /// \param x room for n values; a place whose solution is not stored is left unchanged.
+    /// \returns 1 when every solution is stored; 0 when one is not, or x is null (no message).
+    int GetSolution(double* x);
 
     /// \brief Checks the diagonal, eliminates and stores the solution of every row.
     /// \returns 1 when solved. 0 when a diagonal entry is absent or 0.0 (nothing changed) or a

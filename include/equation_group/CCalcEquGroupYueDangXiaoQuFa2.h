@@ -3,6 +3,8 @@
 
 #include "support/QuenmarExport.h"
 
+#include <cstddef>
+
 /// \file
 /// \brief CCalcEquGroupYueDangXiaoQuFa2, the dense linear solver with a progress callback.
 
@@ -66,6 +68,19 @@ public:
     ///          failure.
     /// \returns 1, or 0 with a message for i = 0 or i > n.
     int GetX(unsigned int i, double& x);
+    /// \brief Sets the whole system at once: the state that SetParam(i, j, a[(i - 1) * lda +
+    ///        (j - 1)]) and SetParam(i, 0, b[i - 1]) for every i, j = 1..n give, bit for bit,
+    ///        without a call or an index check for each element.
+    /// \param a the coefficients, row after row: row i - 1 starts at a[(i - 1) * lda].
+    /// \param lda the leading dimension, at least n (n for a packed matrix).
+    /// \param b the n constant terms.
+    /// \returns 1 (also for n = 0, where nothing is read); 0 when lda < n or a pointer is null,
+    ///          with nothing changed and no message.
+    int SetSystem(const double* a, std::size_t lda, const double* b);
+    /// \brief Reads every unknown at once: x[i - 1] receives what GetX(i) gives, for i = 1..n.
+    /// \param x room for n values.
+    /// \returns 1 (also for n = 0, where nothing is written); 0 when x is null, with no message.
+    int GetSolution(double* x);
     /// \brief Solves the system in place and stores every x_i.
     ///
     /// Calls the progress callback, if set, with (i, n) after each elimination step i; the

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <type_traits>
 
 namespace {
@@ -17,7 +18,6 @@ using B = CalcEquationErFenFa;
 using S = CalcEquationXuanQueFa;
 using Sparse = CCalcEquGroupYueDangXiaoQuFa;
 using Dense = CCalcEquGroupYueDangXiaoQuFa2;
-using Pivoting = CCalcEquGroupLieZhuYuanFa;
 
 [[maybe_unused]] Is<double (CE::*)(double), &CE::CalcFunValue> ce_f;
 [[maybe_unused]] Is<int (CE::*)(double&), &CE::ClacValue> ce_solve;
@@ -49,6 +49,11 @@ using Pivoting = CCalcEquGroupLieZhuYuanFa;
 [[maybe_unused]] Is<int (Sparse::*)(), &Sparse::CalcValue> sparse_solve;
 [[maybe_unused]] Is<void (Sparse::*)(), &Sparse::ReSetParam> sparse_reset;
 [[maybe_unused]] Is<void (Sparse::*)(), &Sparse::DebugOutInfo> sparse_dump;
+[[maybe_unused]] Is<int (Sparse::*)(const unsigned int*, const unsigned int*, const double*,
+                                    std::size_t),
+                    &Sparse::SetEntries>
+    sparse_entries;
+[[maybe_unused]] Is<int (Sparse::*)(double*), &Sparse::GetSolution> sparse_solution;
 
 [[maybe_unused]] Is<int (Dense::*)(unsigned int, unsigned int, double), &Dense::SetParam> dense_set;
 [[maybe_unused]] Is<int (Dense::*)(unsigned int, unsigned int, double&), &Dense::GetParam>
@@ -57,41 +62,27 @@ using Pivoting = CCalcEquGroupLieZhuYuanFa;
 [[maybe_unused]] Is<int (Dense::*)(), &Dense::CalcValue> dense_solve;
 [[maybe_unused]] Is<void (Dense::*)(), &Dense::ReSetParam> dense_reset;
 [[maybe_unused]] Is<void (Dense::*)(), &Dense::DebugOutInfo> dense_dump;
+[[maybe_unused]] Is<int (Dense::*)(const double*, std::size_t, const double*), &Dense::SetSystem>
+    dense_system;
+[[maybe_unused]] Is<int (Dense::*)(double*), &Dense::GetSolution> dense_solution;
 [[maybe_unused]] Is<void (Dense::*)(void (*)(int, int)), &Dense::SetEquGroupCallFun> dense_callback;
 [[maybe_unused]] Is < Dense& (Dense::*)(const Dense&), &Dense::operator=> dense_assign;
-[[maybe_unused]] Is<int (Pivoting::*)(unsigned int, unsigned int, double), &Pivoting::SetParam>
-    pivoting_set;
-[[maybe_unused]] Is<int (Pivoting::*)(unsigned int, unsigned int, double&), &Pivoting::GetParam>
-    pivoting_get;
-[[maybe_unused]] Is<int (Pivoting::*)(unsigned int, double&), &Pivoting::GetX> pivoting_x;
-[[maybe_unused]] Is<int (Pivoting::*)(), &Pivoting::CalcValue> pivoting_solve;
-[[maybe_unused]] Is<int (Pivoting::*)(), &Pivoting::ReCalcValue> pivoting_resolve;
-[[maybe_unused]] Is<void (Pivoting::*)(), &Pivoting::ReSetParam> pivoting_reset;
-[[maybe_unused]] Is<void (Pivoting::*)(), &Pivoting::DebugOutInfo> pivoting_dump;
-[[maybe_unused]] Is<void (Pivoting::*)(void (*)(int, int)), &Pivoting::SetEquGroupCallFun>
-    pivoting_callback;
-[[maybe_unused]] Is<int (Pivoting::*)(unsigned int, unsigned int&), &Pivoting::GetRowOrder>
-    pivoting_order;
-[[maybe_unused]] Is<int (Pivoting::*)(double&), &Pivoting::GetRCond> pivoting_rcond;
-[[maybe_unused]] Is<int (Pivoting::*)(double&), &Pivoting::GetPivotGrowth> pivoting_growth;
-[[maybe_unused]] Is < Pivoting& (Pivoting::*)(const Pivoting&),
-    &Pivoting::operator=> pivoting_assign;
 
 [[maybe_unused]] Is<DebugOutputSink (*)(DebugOutputSink), &SetDebugOutputSink> sink;
 [[maybe_unused]] Is<int (*)(int), &SetSolverThreadCount> thread_count;
 static_assert(std::is_same_v<DebugOutputSink, void (*)(const wchar_t*)>);
+[[maybe_unused]] Is<void (*)(MessageSink, void*, MessageSink*, void**), &SetMessageSink>
+    message_sink;
+[[maybe_unused]] Is<MessageCode (*)(), &LastMessageCode> last_code;
 
 // Abstractness, polymorphism, copies and construction.
 static_assert(std::is_abstract_v<CE> && std::is_abstract_v<B> && std::is_abstract_v<S>);
 static_assert(std::has_virtual_destructor_v<CE> && std::has_virtual_destructor_v<Sparse> &&
-              std::has_virtual_destructor_v<Dense> && std::has_virtual_destructor_v<Pivoting>);
+              std::has_virtual_destructor_v<Dense>);
 static_assert(std::is_base_of_v<CE, B> && std::is_base_of_v<CE, S>);
 static_assert(!std::is_default_constructible_v<B> && !std::is_default_constructible_v<S>);
 static_assert(!std::is_copy_constructible_v<Sparse> && !std::is_copy_assignable_v<Sparse>);
 static_assert(std::is_copy_constructible_v<Dense> && std::is_copy_assignable_v<Dense>);
-static_assert(std::is_copy_constructible_v<Pivoting> && std::is_copy_assignable_v<Pivoting>);
-static_assert(std::is_constructible_v<Pivoting, unsigned int> &&
-              !std::is_convertible_v<unsigned int, Pivoting>);
 static_assert(std::is_constructible_v<Dense, unsigned int> &&
               !std::is_convertible_v<unsigned int, Dense>); // explicit
 static_assert(std::is_constructible_v<Sparse, unsigned int> &&
@@ -126,6 +117,12 @@ public:
         return m_dEps == 1e-9 && m_dX0 == 1.0 && m_dX1 == 2.0 && m_nMaxIter == 3 && m_dXEps == 4.0;
     }
 };
+
+// Both forms reach the version macros, and the library loaded is the one the headers describe.
+TEST(Declarations, VersionOfTheHeadersAndOfTheLibrary) {
+    EXPECT_EQ(qe_version_number(), QUENMAR_VERSION);
+    EXPECT_STREQ(qe_version_string(), QUENMAR_VERSION_STRING);
+}
 
 TEST(Declarations, ConstructorsStoreTheProtectedFields) {
     EXPECT_TRUE(Fields().Holds());

@@ -74,34 +74,6 @@ TEST_F(MemoryFailure, CreatingReturnsNullWithTheStatus) {
     qe_dense_destroy(dense);
 }
 
-// The pivoting solver takes its factors' storage at its first solve.
-TEST_F(MemoryFailure, PivotingSolveWithoutStorageKeepsTheSystem) {
-    qe_status status = QE_OK;
-    {
-        Refusing refusing;
-        EXPECT_EQ(qe_pivoting_create(3, &status), nullptr);
-    }
-    EXPECT_EQ(status, QE_ERROR_OUT_OF_MEMORY);
-    qe_pivoting_system* system = qe_pivoting_create(2, nullptr);
-    ASSERT_NE(system, nullptr);
-    ASSERT_EQ(qe_pivoting_set_param(system, 1, 2, 1.0), 1);
-    ASSERT_EQ(qe_pivoting_set_param(system, 2, 1, 1.0), 1);
-    ASSERT_EQ(qe_pivoting_set_param(system, 1, 0, 3.0), 1);
-    int solve = 0;
-    {
-        Refusing refusing;
-        solve = qe_pivoting_calc_value(system);
-    }
-    EXPECT_EQ(solve, -QE_ERROR_OUT_OF_MEMORY);
-    double value = 0.0;
-    EXPECT_EQ(qe_pivoting_get_param(system, 1, 0, &value), 1);
-    EXPECT_EQ(value, 3.0);
-    EXPECT_EQ(qe_pivoting_calc_value(system), 1);
-    EXPECT_EQ(qe_pivoting_get_x(system, 2, &value), 1);
-    EXPECT_EQ(value, 3.0);
-    qe_pivoting_destroy(system);
-}
-
 TEST_F(MemoryFailure, OperationsReportTheStatus) {
     qe_sparse_system* sparse = qe_sparse_create(2, nullptr);
     ASSERT_NE(sparse, nullptr);
@@ -111,17 +83,24 @@ TEST_F(MemoryFailure, OperationsReportTheStatus) {
     ASSERT_NE(source, nullptr);
     ASSERT_NE(target, nullptr);
     ASSERT_EQ(qe_dense_set_param(target, 2, 2, 7.0), 1);
-    int set_param = 0;
+    int set_param = -1;
+    qe_status set_param_status = QE_OK;
     qe_status assign = QE_OK;
+    qe_status assign_status = QE_OK;
     qe_status dump = QE_OK;
     {
         Refusing refusing; // a failed expectation allocates its message: check afterwards
         set_param = qe_sparse_set_param(sparse, 2, 2, 1.0);
+        set_param_status = qe_last_status();
         assign = qe_dense_assign(target, source);
+        assign_status = qe_last_status();
         dump = qe_sparse_debug_out_info(sparse); // its messages are formatted into new strings
     }
-    EXPECT_EQ(set_param, -QE_ERROR_OUT_OF_MEMORY);
+    // A failure is 0, never a value that reads as true; the reason is the last status.
+    EXPECT_EQ(set_param, 0);
+    EXPECT_EQ(set_param_status, QE_ERROR_OUT_OF_MEMORY);
     EXPECT_EQ(assign, QE_ERROR_OUT_OF_MEMORY);
+    EXPECT_EQ(assign_status, QE_ERROR_OUT_OF_MEMORY);
     EXPECT_EQ(dump, QE_ERROR_OUT_OF_MEMORY);
     double value = 0.0;
     EXPECT_EQ(qe_sparse_get_param(sparse, 1, 1, &value), 1);

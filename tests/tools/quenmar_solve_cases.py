@@ -27,6 +27,14 @@ REORDER = ("the solvers never exchange rows: reorder the equations so that no di
 DEPENDENT_OR = "the equations may be dependent or contradict each other; " + REORDER
 
 
+# The library's English texts (its table of messages), which the explanations begin with.
+SECANT_F_FAILED_EN = ("secant: the function failed while the equation was solved: f could not be "
+                      "evaluated at a point the method reached (a domain error, a division by zero "
+                      "or a value that is not finite)")
+NOT_SOLVED_ZERO_DIAGONAL_EN = ("the system was not solved: a diagonal entry is zero (see the "
+                               "message before)")
+
+
 def means(text):
     return "  means: " + text + "\n"
 
@@ -44,8 +52,7 @@ SPARSE_PIVOT_22_EN = pivot_22_english("0", dense=False)
 # The library's message and its English line, as standard error shows them.
 DENSE_PIVOT_22_LINES = DENSE_PIVOT_22 + "\n" + means(DENSE_PIVOT_22_EN)
 SPARSE_PIVOT_22_LINES = SPARSE_PIVOT_22 + "\n" + means(SPARSE_PIVOT_22_EN)
-BAD_DATA_LINES = "EQS:数据有问题\n" + means("the data has a problem, so the solve did not start "
-                                           "(the message before says why)")
+BAD_DATA_LINES = "EQS:数据有问题\n" + means(NOT_SOLVED_ZERO_DIAGONAL_EN)
 
 
 def sparse_diagonal_lines(i):
@@ -99,8 +106,7 @@ BISECT_SQRT2 = ["x^2 - 2", "--bisect", "--start", "0", "--step", "1", "--count",
 SECANT_SQRT2 = ["x^2 - 2", "--secant", "--x0", "1", "--x1", "2", "--eps", "1e-9"]
 SECANT_LN = ["ln(x) + 1", "--secant", "--x0", "3", "--x1", "4", "--iter", "50", "--eps", "1e-12"]
 LN_FAILURE = ("数学函数出现异常!\n"
-              + means("secant: f could not be evaluated at a point the method reached (a domain "
-                      "error, a division by zero or a value that is not finite)")
+              + means(SECANT_F_FAILED_EN)
               + "quenmar-solve: f cannot be evaluated at x = -4.2949011760886293: domain error\n")
 LN_FAILED = LN_FAILURE + root_failed("secant", 6)
 BISECT_NO_INTERVAL = ("方程没有找到有根区间\n" + means(
@@ -108,8 +114,9 @@ BISECT_NO_INTERVAL = ("方程没有找到有根区间\n" + means(
     "at start + k*step for k = -count..count (or f could not be evaluated there); try another "
     "--start, --step or a larger --count"))
 BISECT_F_FAILED = ("在求解时,数学函数发生异常\n" + means(
-    "bisection: f could not be evaluated at a midpoint (a domain error, a division by zero or a "
-    "value that is not finite), so the halving stopped"))
+    "bisection: the function failed while the equation was solved: f could not be evaluated at a "
+    "midpoint (a domain error, a division by zero or a value that is not finite), so the halving "
+    "stopped"))
 
 # x1 + x2 = 2 twice, with a zero pivot in the second equation before the solve.
 ZERO_DIAGONAL = COORDINATE + "2 3 4\n1 1 1\n1 3 2\n2 1 1\n2 3 2\n"
@@ -352,7 +359,11 @@ def linear_cases():
                files={"a.mtx": TINY_PIVOT}),
         not_solved("pivoting-singular", ["linear", "data/rotation-skew.mtx", "--rhs",
                                          "data/poisson3-rhs-integer.mtx", "--solver", "pivoting"],
-                   "EQS:column 3 has no nonzero pivot: the matrix is singular\n" +
+                   "EQS:column 3 has no nonzero pivot: the matrix is singular\n" + means(
+                       "the pivoting solver: column 3 has no nonzero pivot: the matrix is "
+                       "singular (no row exchange gives that column a nonzero pivot): the "
+                       "equations are dependent or contradict each other, or an unknown appears "
+                       "in none of them") +
                    summary("not solved: the pivoting solver returned 0; rcond 0")),
         # Hilbert's 12 x 12 matrix: solved with a tiny residual, yet rcond says beware.
         dict(json_case("ill-conditioned-warns", ["linear", "a.mtx", "--solver", "pivoting"], 0,
@@ -397,7 +408,8 @@ def root_cases():
                root_solved("bisection", "3.15445e-11", "1.4142135623842478", 34)),
         not_solved("bisect-limit", ["root"] + BISECT_SQRT2 + ["--iter", "29"],
                    "完成指定的递归次数扔不能求解\n" + means(
-                       "bisection: --iter midpoints were tried and |f(mid)| is still above "
+                       "bisection: the iteration limit was reached and the equation is still not "
+                       "solved: --iter midpoints were tried and |f(mid)| is still above "
                        "--eps; allow more with --iter, or a larger --eps")
                    + root_failed("bisection", 33)),
         solved("bisect-grid-root", ["root", "x - 2"] + bisect_x2, "2\n",
@@ -449,15 +461,13 @@ def root_cases():
         not_solved("secant-flat", ["root", "0*x + 1", "--secant", "--x0", "1", "--x1", "2",
                                    "--iter", "5", "--eps", "1e-9"],
                    "除数为零,失败退出!\n" + means(
-                       "secant: f at the two latest points differs by at most 1e-13, so the "
-                       "secant through them has no usable zero (a division by zero); choose start "
-                       "points where f differs more") + root_failed("secant", 2)),
+                       "secant: the divisor is zero: f differs by at most 1e-13 between two "
+                       "points, so the secant through the two latest points has no usable zero; "
+                       "choose start points where f differs more") + root_failed("secant", 2)),
         not_solved("secant-domain", ["root"] + SECANT_LN, LN_FAILED),
         not_solved("secant-infinite", ["root", "exp(x) - 2", "--secant", "--x0", "800", "--x1",
                                        "801", "--iter", "50", "--eps", "1e-9"],
-                   "数学函数出现异常!\n" + means(
-                       "secant: f could not be evaluated at a point the method reached (a "
-                       "domain error, a division by zero or a value that is not finite)")
+                   "数学函数出现异常!\n" + means(SECANT_F_FAILED_EN)
                    + "quenmar-solve: f cannot be evaluated at x = 801: the value is infinite\n"
                    + root_failed("secant", 3)),
         solved("secant-cosine", ["root", "cos(x) - x", "--secant", "--x0", "0", "--x1", "1",
@@ -516,8 +526,7 @@ def json_cases():
                    "explanations": [
                        "the diagonal entry of equation 2 (row 2, column 2) is absent or exactly "
                        "0 before the solve (the message names no index); " + REORDER,
-                       "the data has a problem, so the solve did not start (the message before "
-                       "says why)"]},
+                       NOT_SOLVED_ZERO_DIAGONAL_EN]},
                   files={"a.mtx": ZERO_DIAGONAL}),
         # The library returned 1: x is there, although the program does not accept it.
         json_case("linear-not-accurate", ["linear", "a.mtx", "--solver", "dense"], 1,
@@ -545,9 +554,7 @@ def json_cases():
                    "evaluations": 6, "summary": "not solved: secant returned 0 after 6 "
                                                 "evaluations of f",
                    "messages": ["数学函数出现异常!"],
-                   "explanations": ["secant: f could not be evaluated at a point the method "
-                                    "reached (a domain error, a division by zero or a value that "
-                                    "is not finite)"]}),
+                   "explanations": [SECANT_F_FAILED_EN]}),
         json_case("root-far-from-zero", ["root", "exp(40*x)-2", "--secant", "--x0", "1", "--x1",
                                          "2", "--iter", "50", "--eps", "1e-9"], 1,
                   {"result": 1, "status": 1, "x": 1, "method": "secant",

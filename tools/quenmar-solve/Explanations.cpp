@@ -1,56 +1,16 @@
-// The table of the library's messages, and the decoding of the three that carry numbers.
+// The explanations of the library's messages: the library's English text for each code, and what
+// this program adds to it (its options, the equation numbers, the pivots in full precision).
 #include "Explanations.h"
 #include "Format.h"
+
+#include <cstdlib>
+#include <string>
 
 namespace {
 
 constexpr const char* kReorderHint =
     "the solvers never exchange rows: reorder the equations so that no diagonal entry is zero "
     "or tiny";
-
-struct FixedText {
-    const char* message;
-    const char* english;
-};
-
-// Every fixed text the library writes, with what it means to a user of this program.
-constexpr FixedText kFixedTexts[] = {
-    {"方程没有找到有根区间",
-     "bisection: no interval holding a root was found: f has neither a zero nor a change of "
-     "sign at start + k*step for k = -count..count (or f could not be evaluated there); try "
-     "another --start, --step or a larger --count"},
-    {"在求解时,数学函数发生异常",
-     "bisection: f could not be evaluated at a midpoint (a domain error, a division by zero or a "
-     "value that is not finite), so the halving stopped"},
-    {"完成指定的递归次数扔不能求解",
-     "bisection: --iter midpoints were tried and |f(mid)| is still above --eps; allow more "
-     "with --iter, or a larger --eps"},
-    {"除数为零,失败退出!",
-     "secant: f at the two latest points differs by at most 1e-13, so the secant through them "
-     "has no usable zero (a division by zero); choose start points where f differs more"},
-    {"数学函数出现异常!",
-     "secant: f could not be evaluated at a point the method reached (a domain error, a "
-     "division by zero or a value that is not finite)"},
-    {"EQS:i的值不能小于等于零", "an equation number 0 was given; equations count from 1"},
-    {"EQS:i,j的值不合理", "an equation or unknown number lies beyond the size of the system"},
-    {"EQS:数据有问题", "the data has a problem, so the solve did not start (the message before "
-                       "says why)"},
-    {"EQS:DebugOutInfo", "the dump of the coefficients follows"},
-};
-
-constexpr std::string_view kIndexedPrefix = "EQS:A";
-constexpr std::string_view kDiagonalZero = "不能为零";
-constexpr std::string_view kPivotTail = "   不能为零，方程组中有可能有等价方程,解方程失败!";
-constexpr std::string_view kDensePivot = " value:";
-constexpr std::string_view kSparsePivot = " : value:";
-
-bool StartsWith(std::string_view text, std::string_view prefix) {
-    return text.substr(0, prefix.size()) == prefix;
-}
-
-bool EndsWith(std::string_view text, std::string_view suffix) {
-    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
-}
 
 std::string Equation(std::uint32_t i) {
     return "equation " + std::to_string(i);
@@ -79,14 +39,17 @@ std::string DenseDiagonal(std::uint32_t i, MessageContext* context) {
            std::to_string(i) + ")" + value + "; " + kReorderHint;
 }
 
-std::string Pivot(std::uint32_t i, bool dense, std::string_view printed, MessageContext* context) {
-    const std::optional<double> pivot = context != nullptr ? context->PivotAt(i) : std::nullopt;
+std::string Pivot(const IndexedValue& indexed, bool dense, MessageContext* context) {
+    const std::uint32_t i = indexed.index;
+    std::optional<double> pivot = context != nullptr ? context->PivotAt(i) : std::nullopt;
+    if (!pivot) {
+        pivot = indexed.value; // the library's English text carries every digit
+    }
     if (dense && context != nullptr) {
         context->PivotReplaced(i);
     }
     const std::string value =
-        !pivot ? "below 1e-16 in magnitude (printed as " + std::string(printed) +
-                     "), which counts as zero"
+        !pivot          ? std::string("below 1e-16 in magnitude, which counts as zero")
         : *pivot == 0.0 ? std::string("0")
                         : FormatDouble(*pivot) + ", below 1e-16 in magnitude, which counts as zero";
     std::string text = "the pivot of " + Equation(i) + " (its diagonal entry ";
@@ -104,61 +67,86 @@ std::string Pivot(std::uint32_t i, bool dense, std::string_view printed, Message
 
 } // namespace
 
-std::optional<std::uint32_t> DecodeRepeatedIndex(std::string_view digits) {
-    if (digits.empty() || digits.size() % 2 != 0 || digits.size() > 20) {
+std::optional<IndexedValue> ParseIndexedEnglish(std::string_view english) {
+    const std::size_t open = english.find("A[");
+    if (open == std::string_view::npos) {
         return std::nullopt;
     }
-    const std::string_view half = digits.substr(0, digits.size() / 2);
-    if (half != digits.substr(digits.size() / 2) || half[0] == '0') {
+    std::uint64_t first = 0;
+    std::size_t at = open + 2;
+    const auto digits = [&](std::uint64_t& into) {
+        const std::size_t start = at;
+        while (at < english.size() && english[at] >= '0' && english[at] <= '9' &&
+               into <= 0xFFFFFFFFu) {
+            into = into * 10 + static_cast<std::uint64_t>(english[at] - '0');
+            ++at;
+        }
+        return at > start && into <= 0xFFFFFFFFu;
+    };
+    std::uint64_t second = 0;
+    if (!digits(first) || english.substr(at, 2) != "][") {
         return std::nullopt;
     }
-    std::uint64_t value = 0;
-    for (const char c : half) {
-        if (c < '0' || c > '9') {
-            return std::nullopt;
-        }
-        value = value * 10 + static_cast<std::uint64_t>(c - '0');
-        if (value > 0xFFFFFFFFu) {
-            return std::nullopt;
+    at += 2;
+    if (!digits(second) || english.substr(at, 1) != "]" || first != second) {
+        return std::nullopt;
+    }
+    IndexedValue indexed{static_cast<std::uint32_t>(first), std::nullopt};
+    ++at;
+    if (english.substr(at, 3) == " = ") {
+        const std::string rest(english.substr(at + 3));
+        char* end = nullptr;
+        const double value = std::strtod(rest.c_str(), &end);
+        if (end != rest.c_str()) {
+            indexed.value = value;
         }
     }
-    return static_cast<std::uint32_t>(value);
+    return indexed;
 }
 
-std::string Explain(std::string_view message, MessageContext* context) {
-    for (const FixedText& fixed : kFixedTexts) {
-        if (message == fixed.message) {
-            return fixed.english;
-        }
-    }
-    if (message == "EQS:Aii不能为零") {
+std::string Explain(MessageCode code, std::string_view english, MessageContext* context) {
+    const std::string text(english);
+    switch (code) {
+    case QE_MESSAGE_BISECTION_NO_BRACKET:
+        return "bisection: " + text +
+               ": f has neither a zero nor a change of sign at start + k*step for k = "
+               "-count..count (or f could not be evaluated there); try another --start, --step or "
+               "a larger --count";
+    case QE_MESSAGE_BISECTION_FUNCTION_FAILED:
+        return "bisection: " + text +
+               ": f could not be evaluated at a midpoint (a domain error, a division by zero or a "
+               "value that is not finite), so the halving stopped";
+    case QE_MESSAGE_BISECTION_ITERATION_LIMIT:
+        return "bisection: " + text +
+               ": --iter midpoints were tried and |f(mid)| is still above --eps; allow more with "
+               "--iter, or a larger --eps";
+    case QE_MESSAGE_SECANT_ZERO_DIVISOR:
+        return "secant: " + text +
+               ", so the secant through the two latest points has no usable zero; choose start "
+               "points where f differs more";
+    case QE_MESSAGE_SECANT_FUNCTION_FAILED:
+        return "secant: " + text +
+               ": f could not be evaluated at a point the method reached (a domain error, a "
+               "division by zero or a value that is not finite)";
+    case QE_MESSAGE_SPARSE_DIAGONAL_ZERO:
         return SparseDiagonal(context);
+    case QE_MESSAGE_DENSE_DIAGONAL_ZERO:
+    case QE_MESSAGE_SPARSE_ZERO_PIVOT:
+    case QE_MESSAGE_DENSE_PIVOT_REPLACED: {
+        const std::optional<IndexedValue> indexed = ParseIndexedEnglish(english);
+        if (!indexed) {
+            return text;
+        }
+        if (code == QE_MESSAGE_DENSE_DIAGONAL_ZERO) {
+            return DenseDiagonal(indexed->index, context);
+        }
+        return Pivot(*indexed, code == QE_MESSAGE_DENSE_PIVOT_REPLACED, context);
     }
-    if (!StartsWith(message, kIndexedPrefix)) {
-        return "";
+    case QE_MESSAGE_PIVOTING_ZERO_PIVOT:
+        return "the pivoting solver: " + text +
+               " (no row exchange gives that column a nonzero pivot): the equations are "
+               "dependent or contradict each other, or an unknown appears in none of them";
+    default:
+        return text;
     }
-    std::string_view rest = message.substr(kIndexedPrefix.size());
-    std::size_t length = 0;
-    while (length < rest.size() && rest[length] >= '0' && rest[length] <= '9') {
-        ++length;
-    }
-    const std::optional<std::uint32_t> i = DecodeRepeatedIndex(rest.substr(0, length));
-    if (!i) {
-        return "";
-    }
-    rest.remove_prefix(length);
-    if (rest == kDiagonalZero) {
-        return DenseDiagonal(*i, context);
-    }
-    if (!EndsWith(rest, kPivotTail)) {
-        return "";
-    }
-    rest.remove_suffix(kPivotTail.size());
-    if (StartsWith(rest, kSparsePivot)) {
-        return Pivot(*i, false, rest.substr(kSparsePivot.size()), context);
-    }
-    if (StartsWith(rest, kDensePivot)) {
-        return Pivot(*i, true, rest.substr(kDensePivot.size()), context);
-    }
-    return "";
 }

@@ -1,5 +1,8 @@
-// English for the library's messages, which are fixed Chinese texts.
+// English for the library's messages: the library's own English text for each message code,
+// with what this program knows beyond it.
 #pragma once
+
+#include <QuenmarEquations.h>
 
 #include <cstdint>
 #include <optional>
@@ -22,13 +25,17 @@ public:
     virtual void PivotReplaced(std::uint32_t i) = 0;
 };
 
-/// \brief One English line for the library message \p message (UTF-8): what it says, the
-/// numbers it carries decoded, and a hint where one helps.
+/// \brief One English line for the library message \p code: the library's English text
+/// \p english (as its message sink gives it, numbers in full), what it means for this program's
+/// options, and from \p context the equation numbers and the pivots.
 /// \param context the solve under way, or null.
-/// \returns the explanation, or an empty string for a text that is not one of the library's.
-std::string Explain(std::string_view message, MessageContext* context);
+/// \returns the explanation, or \p english itself for a code this program adds nothing to.
+std::string Explain(MessageCode code, std::string_view english, MessageContext* context);
 
-/// \brief The equation number i of a message that prints it twice without a separator
-/// ("A148148" gives 148).
-/// \returns nothing when \p digits is not some number written twice.
-std::optional<std::uint32_t> DecodeRepeatedIndex(std::string_view digits);
+/// \brief The index i and the value of an English text that names "A[i][i]" and, where it has
+/// one, "= value" ("the pivot A[2][2] = 0 became zero ..." gives 2 and 0).
+struct IndexedValue {
+    std::uint32_t index;
+    std::optional<double> value;
+};
+std::optional<IndexedValue> ParseIndexedEnglish(std::string_view english);

@@ -3,24 +3,21 @@
 #include "MessageLog.h"
 #include "Progress.h"
 #include "StandardOutput.h"
-#include "Utf8.h"
 
 #include <cstdio>
 
-MessageLog* MessageLog::current_ = nullptr;
-
-MessageLog::MessageLog() : previous_sink_(SetDebugOutputSink(&Receive)), previous_log_(current_) {
-    current_ = this;
+MessageLog::MessageLog() {
+    SetMessageSinkUtf8(&Receive, this, &previous_sink_, &previous_user_);
 }
 
 MessageLog::~MessageLog() {
-    current_ = previous_log_;
-    SetDebugOutputSink(previous_sink_);
+    SetMessageSinkUtf8(previous_sink_, previous_user_);
 }
 
-void MessageLog::Receive(const wchar_t* text) {
-    std::string line = utf8::WideToUtf8(text);
-    std::string explanation = Explain(line, current_ != nullptr ? current_->context_ : nullptr);
+void MessageLog::Receive(MessageCode code, const char* legacy, const char* english, void* user) {
+    MessageLog& log = *static_cast<MessageLog*>(user);
+    std::string line = legacy;
+    std::string explanation = Explain(code, english, log.context_);
     standard_output::Flush();
     Progress::InterruptCurrent();
     std::fprintf(stderr, "%s\n", line.c_str());
@@ -28,8 +25,6 @@ void MessageLog::Receive(const wchar_t* text) {
         std::fprintf(stderr, "%s%s\n", kExplanationPrefix, explanation.c_str());
     }
     std::fflush(stderr);
-    if (current_ != nullptr) {
-        current_->messages_.push_back(std::move(line));
-        current_->explanations_.push_back(std::move(explanation));
-    }
+    log.messages_.push_back(std::move(line));
+    log.explanations_.push_back(std::move(explanation));
 }

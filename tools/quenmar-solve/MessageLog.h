@@ -27,21 +27,19 @@ public:
 
     /// The messages received so far, in UTF-8, in the order they arrived.
     const std::vector<std::string>& Messages() const { return messages_; }
-    /// One English line per message, in the same order; empty for a message the program does not
-    /// know.
+    /// One English line per message, in the same order.
     const std::vector<std::string>& Explanations() const { return explanations_; }
 
     /// How an explanation line begins on standard error.
     static constexpr const char* kExplanationPrefix = "  means: ";
 
 private:
-    static void Receive(const wchar_t* text);
+    // The library's UTF-8 message sink: the texts need no conversion here.
+    static void Receive(MessageCode code, const char* legacy, const char* english, void* user);
 
     std::vector<std::string> messages_;
     std::vector<std::string> explanations_;
     MessageContext* context_ = nullptr;
-    DebugOutputSink previous_sink_;
-    MessageLog* previous_log_;
-
-    static MessageLog* current_;
+    MessageSinkUtf8 previous_sink_ = nullptr;
+    void* previous_user_ = nullptr;
 };
