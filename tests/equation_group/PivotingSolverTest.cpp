@@ -191,6 +191,34 @@ TEST(PivotingSolver, SolvesAgainForNewConstantTermsWithoutFactorising) {
     EXPECT_EQ(solver.ReCalcValue(), 0);
 }
 
+// The bulk calls give the state of the single ones, and discard the factors as they do.
+TEST(PivotingSolver, BulkCallsMatchTheSingleOnes) {
+    const std::size_t n = 70;
+    const System s = RandomSystem(n, 23);
+    Solver single(static_cast<unsigned>(n));
+    Enter(single, s);
+    ASSERT_EQ(single.CalcValue(), 1);
+    // A leading dimension beyond n: the padding must not be read as coefficients.
+    const std::size_t lda = n + 3;
+    std::vector<double> padded(n * lda, std::nan(""));
+    for (std::size_t i = 0; i < n; ++i) {
+        for (std::size_t j = 0; j < n; ++j) {
+            padded[i * lda + j] = s.a[i * n + j];
+        }
+    }
+    Solver bulk(static_cast<unsigned>(n));
+    MessageCapture messages;
+    ASSERT_EQ(bulk.CalcValue(), 0); // all zero: singular
+    ASSERT_EQ(bulk.SetSystem(padded.data(), lda, s.b.data()), 1);
+    EXPECT_EQ(bulk.ReCalcValue(), 0) << "a new system has no factors yet";
+    ASSERT_EQ(bulk.CalcValue(), 1);
+    std::vector<double> x(n);
+    ASSERT_EQ(bulk.GetSolution(x.data()), 1);
+    EXPECT_TRUE(nanrule::SameResults(x, Solution(single, n)));
+    EXPECT_EQ(bulk.SetSystem(padded.data(), n - 1, s.b.data()), 0);
+    EXPECT_EQ(bulk.GetSolution(nullptr), 0);
+}
+
 TEST(PivotingSolver, ReportsEachStepInOrder) {
     for (const std::size_t n : {5u, 130u, 700u}) {
         const System s = RandomSystem(n, 3);
