@@ -236,8 +236,9 @@ int Run(int argc, char** argv) {
     int threads = static_cast<int>(platform::UsableProcessors());
     linear_command
         ->add_option("--threads", threads,
-                     "Threads the solvers may use: the dense one from 600 unknowns, the sparse "
-                     "one where rows fill in (default: the processors this process may run on, " +
+                     "Threads the solvers may use: the dense one from 600 unknowns, the "
+                     "pivoting one from 1500, the sparse one where rows fill in (default: the "
+                     "processors this process may run on, " +
                          std::to_string(threads) + " here; 1 runs on one)")
         ->type_name("N")
         ->check(CLI::Range(1, std::numeric_limits<int>::max()));
