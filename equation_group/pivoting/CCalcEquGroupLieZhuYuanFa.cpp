@@ -3,6 +3,7 @@
 #include "equation_group/pivoting/PivotingLu.h"
 #include "equation_group/pivoting/PivotingLuSolve.h"
 #include "support/DebugChannel.h"
+#include "support/WorkerPool.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,6 +40,28 @@ double* CopyMatrix(const double* source, unsigned int n) {
     double* copy = new double[ElementCount(n)];
     std::copy(source, source + ElementCount(n), copy);
     return copy;
+}
+
+// The entered coefficients of rows first.. into the factors' storage, a range of rows a piece.
+struct RowCopy {
+    const double* source; // A[1][1]
+    std::size_t source_stride;
+    double* target;
+    std::size_t stride;
+    std::size_t n;
+    std::size_t rows_per_piece;
+};
+
+void CopyRows(void* context, std::size_t piece) {
+    const RowCopy& copy = *static_cast<const RowCopy*>(context);
+    const std::size_t first = piece * copy.rows_per_piece;
+    const std::size_t last = std::min(copy.n, first + copy.rows_per_piece);
+    for (std::size_t i = first; i < last; ++i) {
+        const double* const source = copy.source + i * copy.source_stride;
+        double* const row = copy.target + i * copy.stride;
+        std::copy(source, source + copy.n, row);
+        std::fill(row + copy.n, row + copy.stride, 0.0);
+    }
 }
 
 } // namespace
@@ -171,16 +194,20 @@ int CCalcEquGroupLieZhuYuanFa::CalcValue() {
     }
     CFactors& factors = *m_pFactors;
     factors.state = CFactors::State::kNone;
-    // The rows are copied whole; the padding of each row and the rows below stay zero.
-    const std::size_t stride = factors.stride;
-    for (unsigned int i = 1; i <= n; ++i) {
-        const double* const source = m_pParam + std::size_t(i) * (std::size_t(n) + 2) + 1;
-        double* const row = factors.lu.data() + std::size_t(i - 1) * stride;
-        std::copy(source, source + n, row);
-        std::fill(row + n, row + stride, 0.0);
-    }
-    std::fill(factors.lu.begin() + std::ptrdiff_t(n) * std::ptrdiff_t(stride), factors.lu.end(),
-              0.0);
+    // The rows are copied whole, on the factorisation's threads; the padding of each row and the
+    // rows below stay zero.
+    RowCopy copy = {m_pParam + std::size_t(n) + 2 + 1,
+                    std::size_t(n) + 2,
+                    factors.lu.data(),
+                    factors.stride,
+                    n,
+                    0};
+    const unsigned threads = eg::ChoosePivotingLu(n).threads;
+    const std::size_t pieces = threads > 1 ? 4 * std::size_t(threads) : 1;
+    copy.rows_per_piece = (std::size_t(n) + pieces - 1) / pieces;
+    quenmar::platform::RunInParallel(pieces, threads, &CopyRows, &copy);
+    std::fill(factors.lu.begin() + std::ptrdiff_t(n) * std::ptrdiff_t(factors.stride),
+              factors.lu.end(), 0.0);
     // The kernel reads the callback at each report: it may be changed during the solve.
     const std::size_t end = eg::FactorPivotingLu(factors.Matrix(n), eg::DenseProgress(&m_pCallFun));
     if (end < n) {
