@@ -51,8 +51,11 @@ public:
     ///          throws std::bad_alloc; nothing is allocated then.
     explicit CCalcEquGroupLieZhuYuanFa(unsigned int n);
     /// \brief Deep copy: the same n, callback, elements and factors.
+    /// \param other the system copied from.
     CCalcEquGroupLieZhuYuanFa(const CCalcEquGroupLieZhuYuanFa& other);
     /// \brief Deep copy; assigning an object to itself changes nothing.
+    /// \param other the system copied from.
+    /// \returns this object.
     /// \warning If the copy cannot be allocated, the exception leaves the target as it was.
     CCalcEquGroupLieZhuYuanFa& operator=(const CCalcEquGroupLieZhuYuanFa& other);
     virtual ~CCalcEquGroupLieZhuYuanFa();
@@ -65,9 +68,14 @@ public:
     /// \note Setting a coefficient (j >= 1) discards the factors; a constant term keeps them.
     int SetParam(unsigned int i, unsigned int j, double value);
     /// \brief Reads A[i][j] as entered: solving never changes it.
+    /// \param i equation, 1..n
+    /// \param j column, 0 to n
+    /// \param value receives A[i][j]; untouched on failure.
     /// \returns 1, or 0 with a message for a bad index (j = n + 1 included).
     int GetParam(unsigned int i, unsigned int j, double& value);
     /// \brief Reads the solution x_i: 0.0 before a successful solve and after a failed one.
+    /// \param i unknown, 1..n
+    /// \param x receives x_i; untouched on failure.
     /// \returns 1, or 0 with a message for i = 0 or i > n.
     int GetX(unsigned int i, double& x);
     /// \brief Sets the whole system at once: the state that SetParam(i, j, a[(i - 1) * lda +
@@ -110,10 +118,13 @@ public:
     void DebugOutInfo();
     /// \brief Sets the progress callback, replacing the previous one; may be called at any
     ///        time, during CalcValue() from inside the callback too.
+    /// \param callback called with (step, n) after each step of CalcValue(); null turns the
+    ///                 reports off.
     void SetEquGroupCallFun(void (*callback)(int, int));
 
     /// \brief The row exchanges: row i of the factors is the entered equation `equation`.
     /// \param i row of L U, 1..n
+    /// \param equation receives the entered equation's number, 1..n; untouched on failure.
     /// \returns 1, or 0 with a message for a bad i or without factors.
     int GetRowOrder(unsigned int i, unsigned int& equation);
     /// \brief Estimates 1 / (||A||_1 ||inv(A)||_1), the reciprocal condition number in the
@@ -129,6 +140,7 @@ public:
     int GetRCond(double& rcond);
     /// \brief The pivot growth max |U[i][j]| / max |A[i][j]|: how much larger the factors grew
     ///        than the entered coefficients (large values warn of lost accuracy).
+    /// \param growth receives it (NaN where the factors hold NaNs); untouched on failure.
     /// \returns 1, or 0 with a message without factors.
     int GetPivotGrowth(double& growth);
 
