@@ -259,6 +259,143 @@ qe_status qe_bisection_set_parameters(qe_bisection* solver, double start, double
     return Changed(solver, [&] { solver->Set(start, step, step_count, max_iter); });
 }
 
+// Bracketed interpolation -----------------------------------------------------------------------
+
+namespace {
+
+template <class T> void Put(T* to, T value) {
+    if (to != nullptr) {
+        *to = value;
+    }
+}
+
+} // namespace
+
+void qe_bracketed::Get(int* search, double* a, double* b, double* start, double* step,
+                       int* step_count, int* max_eval, double* x_eps) const {
+    Put(search, m_nSearch);
+    Put(a, m_dA);
+    Put(b, m_dB);
+    Put(start, m_dStart);
+    Put(step, m_dStep);
+    Put(step_count, m_nStepNum);
+    Put(max_eval, m_nMaxEval);
+    Put(x_eps, m_dXEps);
+}
+
+void qe_bracketed::Set(int search, double a, double b, double start, double step, int step_count,
+                       int max_eval, double x_eps) {
+    m_nSearch = search;
+    m_dA = a;
+    m_dB = b;
+    m_dStart = start;
+    m_dStep = step;
+    m_nStepNum = step_count;
+    m_nMaxEval = max_eval;
+    m_dXEps = x_eps;
+}
+
+qe_bracketed* qe_bracketed_create(double a, double b, int max_eval, double x_eps, double f_eps,
+                                  qe_function f, void* user, qe_status* status) {
+    if (f == nullptr) {
+        return Refuse(status, QE_ERROR_NULL_ARGUMENT);
+    }
+    return GuardCreate(status, [&] {
+        return std::make_unique<qe_bracketed>(f, user, a, b, max_eval, x_eps, f_eps);
+    });
+}
+
+qe_bracketed* qe_bracketed_create_search(double start, double step, int step_count, int max_eval,
+                                         double x_eps, double f_eps, qe_function f, void* user,
+                                         qe_status* status) {
+    if (f == nullptr) {
+        return Refuse(status, QE_ERROR_NULL_ARGUMENT);
+    }
+    return GuardCreate(status, [&] {
+        return std::make_unique<qe_bracketed>(f, user, start, step, step_count, max_eval, x_eps,
+                                              f_eps);
+    });
+}
+
+qe_bracketed* qe_bracketed_copy(const qe_bracketed* source, qe_status* status) {
+    if (source == nullptr) {
+        return Refuse(status, QE_ERROR_NULL_ARGUMENT);
+    }
+    return GuardCreate(status, [&] { return std::make_unique<qe_bracketed>(*source); });
+}
+
+qe_status qe_bracketed_assign(qe_bracketed* target, const qe_bracketed* source) {
+    if (source == nullptr) {
+        return SetLastStatus(QE_ERROR_NULL_ARGUMENT);
+    }
+    return Changed(target, [&] { static_cast<CalcEquationQuJianChaZhiFa&>(*target) = *source; });
+}
+
+void qe_bracketed_destroy(qe_bracketed* solver) {
+    delete solver;
+    SetLastStatus(QE_OK);
+}
+
+qe_equation* qe_bracketed_equation(qe_bracketed* solver) {
+    SetLastStatus(solver != nullptr ? QE_OK : QE_ERROR_NULL_ARGUMENT);
+    return solver;
+}
+
+int qe_bracketed_clac_value(qe_bracketed* solver, double* x) {
+    return SolveInto(solver, x, [&](double& value) { return solver->ClacValue(value); });
+}
+
+qe_status qe_bracketed_init_qu_jian(qe_bracketed* solver, double a, double b) {
+    return Changed(solver, [&] { solver->InitQuJian(a, b); });
+}
+
+qe_status qe_bracketed_init_search(qe_bracketed* solver, double start, double step,
+                                   int step_count) {
+    return Changed(solver, [&] { solver->InitSearch(start, step, step_count); });
+}
+
+qe_status qe_bracketed_init_tolerance(qe_bracketed* solver, int max_eval, double x_eps,
+                                      double f_eps) {
+    return Changed(solver, [&] { solver->InitTolerance(max_eval, x_eps, f_eps); });
+}
+
+long long qe_bracketed_get_fun_call_num(const qe_bracketed* solver) {
+    return ReadValue(solver, 0LL, [&] { return solver->GetFunCallNum(); });
+}
+
+// The two reports are read after a solve, so they leave its message code as it is: no call scope.
+int qe_bracketed_get_you_gen_qu_jian(const qe_bracketed* solver, double* a, double* b) {
+    if (solver == nullptr || a == nullptr || b == nullptr) {
+        return RefuseNull();
+    }
+    const int result = solver->GetYouGenQuJian(*a, *b);
+    SetLastStatus(result != 0 ? QE_OK : QE_ERROR_FAILED);
+    return result;
+}
+
+int qe_bracketed_get_best_value(const qe_bracketed* solver, double* x, double* fx) {
+    if (solver == nullptr || x == nullptr || fx == nullptr) {
+        return RefuseNull();
+    }
+    const int result = solver->GetBestValue(*x, *fx);
+    SetLastStatus(result != 0 ? QE_OK : QE_ERROR_FAILED);
+    return result;
+}
+
+qe_status qe_bracketed_get_parameters(const qe_bracketed* solver, int* search, double* a, double* b,
+                                      double* start, double* step, int* step_count, int* max_eval,
+                                      double* x_eps) {
+    return Changed(solver,
+                   [&] { solver->Get(search, a, b, start, step, step_count, max_eval, x_eps); });
+}
+
+qe_status qe_bracketed_set_parameters(qe_bracketed* solver, int search, double a, double b,
+                                      double start, double step, int step_count, int max_eval,
+                                      double x_eps) {
+    return Changed(solver,
+                   [&] { solver->Set(search, a, b, start, step, step_count, max_eval, x_eps); });
+}
+
 // Secant ----------------------------------------------------------------------------------------
 
 qe_secant* qe_secant_create(double x0, double x1, int max_iter, double x_eps, qe_function f,

@@ -6,6 +6,7 @@
 #include "c_interface/Guard.h"
 #include "equation/CalcEquation.h"
 #include "equation/CalcEquationErFenFa.h"
+#include "equation/CalcEquationQuJianChaZhiFa.h"
 #include "equation/CalcEquationXuanQueFa.h"
 
 #include <memory>
@@ -80,6 +81,18 @@ struct qe_bisection final : quenmar::c_interface::BoundEquation<CalcEquationErFe
     }
     void Get(double* start, double* step, int* step_count, int* max_iter) const;
     void Set(double start, double step, int step_count, int max_iter);
+};
+
+struct qe_bracketed final : quenmar::c_interface::BoundEquation<CalcEquationQuJianChaZhiFa> {
+    using BoundEquation::BoundEquation;
+
+    std::unique_ptr<qe_equation> Clone() const override {
+        return std::make_unique<qe_bracketed>(*this);
+    }
+    void Get(int* search, double* a, double* b, double* start, double* step, int* step_count,
+             int* max_eval, double* x_eps) const;
+    void Set(int search, double a, double b, double start, double step, int step_count,
+             int max_eval, double x_eps);
 };
 
 struct qe_secant final : quenmar::c_interface::BoundEquation<CalcEquationXuanQueFa> {

@@ -13,6 +13,7 @@
 
 #include "equation/CalcEquation.h"
 #include "equation/CalcEquationErFenFa.h"
+#include "equation/CalcEquationQuJianChaZhiFa.h"
 #include "equation/CalcEquationXuanQueFa.h"
 
 #include "equation_group/CCalcEquGroupLieZhuYuanFa.h"

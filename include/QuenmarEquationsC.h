@@ -238,10 +238,11 @@ QE_API int qe_pow_is_suc(double a, double b);
 QE_API double qe_double_format(double x, unsigned int decimals);
 
 /* ---------------------------------------------------------------------------------------------
- * One equation f(x) = 0: what the bisection and secant solvers share
+ * One equation f(x) = 0: what the bisection, bracketed and secant solvers share
  * ------------------------------------------------------------------------------------------- */
 
-/** \brief Any single-equation solver: a bisection or secant solver, or one of the caller's own. */
+/** \brief Any single-equation solver: a bisection, bracketed or secant solver, or one of the
+ *  caller's own. */
 typedef struct qe_equation qe_equation;
 
 /**
@@ -468,6 +469,134 @@ QE_API qe_status qe_bisection_get_parameters(const qe_bisection* solver, double*
  */
 QE_API qe_status qe_bisection_set_parameters(qe_bisection* solver, double start, double step,
                                              int step_count, int max_iter);
+
+/* ---------------------------------------------------------------------------------------------
+ * Bracketed interpolation solver (CalcEquationQuJianChaZhiFa)
+ * ------------------------------------------------------------------------------------------- */
+
+/** \brief A bracketed interpolation solver with the caller's f. */
+typedef struct qe_bracketed qe_bracketed;
+
+/**
+ * \brief A solver within the interval between \p a and \p b (as the first constructor of
+ *        CalcEquationQuJianChaZhiFa).
+ * \param a, b the interval's ends, in either order.
+ * \param max_eval the largest number of evaluations of f, the two ends included.
+ * \param x_eps tolerance on the width of the interval, beyond 4 DBL_EPSILON |x|.
+ * \param f_eps tolerance on |f|, stored as m_dEps.
+ * \param f the caller's f; must not be NULL.
+ * \param user passed to \p f.
+ * \param status receives QE_OK or why no solver was made; may be NULL.
+ * \returns the new handle, or NULL.
+ */
+QE_API qe_bracketed* qe_bracketed_create(double a, double b, int max_eval, double x_eps,
+                                         double f_eps, qe_function f, void* user,
+                                         qe_status* status);
+
+/**
+ * \brief A solver that first searches outward from \p start (as the second constructor of
+ *        CalcEquationQuJianChaZhiFa).
+ * \param start, step, step_count the search's start point, step and steps on each side.
+ * \param max_eval the largest number of evaluations of f within the interval found.
+ * \param x_eps, f_eps, f, user, status as for qe_bracketed_create().
+ * \returns the new handle, or NULL.
+ */
+QE_API qe_bracketed* qe_bracketed_create_search(double start, double step, int step_count,
+                                                int max_eval, double x_eps, double f_eps,
+                                                qe_function f, void* user, qe_status* status);
+
+/**
+ * \brief A copy of \p source: its parameters, tolerances, error flag and last report, f and the
+ *        user pointer.
+ * \param source the solver copied.
+ * \param status receives QE_OK or why no copy was made; may be NULL.
+ * \returns the new handle, or NULL.
+ */
+QE_API qe_bracketed* qe_bracketed_copy(const qe_bracketed* source, qe_status* status);
+
+/**
+ * \brief Copies everything but f and the user pointer of \p source into \p target (as the copy
+ *        assignment).
+ * \param target the solver that changes.
+ * \param source the solver copied from; may be \p target.
+ * \returns QE_OK, or QE_ERROR_NULL_ARGUMENT.
+ */
+QE_API qe_status qe_bracketed_assign(qe_bracketed* target, const qe_bracketed* source);
+
+/** \brief Frees the solver. \param solver the handle; NULL does nothing. */
+QE_API void qe_bracketed_destroy(qe_bracketed* solver);
+
+/** \brief The solver as a qe_equation, for the shared functions. \param solver the solver.
+ *  \returns the same object; freed with the solver. */
+QE_API qe_equation* qe_bracketed_equation(qe_bracketed* solver);
+
+/**
+ * \brief Solves f(x) = 0 (as ClacValue): the search if one is set, then the interpolation.
+ * \param solver the solver.
+ * \param x receives the root on success; unchanged on failure.
+ * \returns 1 when solved; 0 with QE_ERROR_FAILED and one message (QE_MESSAGE_BRACKETED_NO_BRACKET,
+ *          QE_MESSAGE_BRACKETED_FUNCTION_FAILED or QE_MESSAGE_BRACKETED_EVALUATION_LIMIT), or with
+ *          QE_ERROR_ABORTED when f called qe_equation_abort().
+ */
+QE_API int qe_bracketed_clac_value(qe_bracketed* solver, double* x);
+
+/** \brief Later solves work within [a, b] (as InitQuJian). \param solver the solver.
+ *  \param a, b the interval's ends. \returns QE_OK, or QE_ERROR_NULL_ARGUMENT. */
+QE_API qe_status qe_bracketed_init_qu_jian(qe_bracketed* solver, double a, double b);
+/** \brief Later solves search from \p start (as InitSearch). \param solver the solver.
+ *  \param start, step, step_count the search's parameters.
+ *  \returns QE_OK, or QE_ERROR_NULL_ARGUMENT. */
+QE_API qe_status qe_bracketed_init_search(qe_bracketed* solver, double start, double step,
+                                          int step_count);
+/** \brief Replaces the limit and the tolerances (as InitTolerance). \param solver the solver.
+ *  \param max_eval, x_eps, f_eps as for qe_bracketed_create().
+ *  \returns QE_OK, or QE_ERROR_NULL_ARGUMENT. */
+QE_API qe_status qe_bracketed_init_tolerance(qe_bracketed* solver, int max_eval, double x_eps,
+                                             double f_eps);
+
+/** \brief As GetFunCallNum. \param solver the solver. \returns the evaluations of f in the last
+ *  solve, those of the search included; 0 with QE_ERROR_NULL_ARGUMENT for NULL. */
+QE_API long long qe_bracketed_get_fun_call_num(const qe_bracketed* solver);
+
+/**
+ * \brief The interval the last solve ended with (as GetYouGenQuJian).
+ * \param solver the solver.
+ * \param a, b receive the ends, a <= b; untouched when there is none.
+ * \returns 1, or 0 with QE_ERROR_FAILED when the last solve had no interval (with
+ *          QE_ERROR_NULL_ARGUMENT for a NULL pointer).
+ */
+QE_API int qe_bracketed_get_you_gen_qu_jian(const qe_bracketed* solver, double* a, double* b);
+
+/**
+ * \brief The last solve's root or best estimate and f there (as GetBestValue).
+ * \param solver the solver.
+ * \param x, fx receive the point and f there; untouched when there is none.
+ * \returns 1, or 0 with QE_ERROR_FAILED when the last solve evaluated no such point (with
+ *          QE_ERROR_NULL_ARGUMENT for a NULL pointer).
+ */
+QE_API int qe_bracketed_get_best_value(const qe_bracketed* solver, double* x, double* fx);
+
+/**
+ * \brief Reads the fields m_nSearch, m_dA, m_dB, m_dStart, m_dStep, m_nStepNum, m_nMaxEval and
+ *        m_dXEps; any pointer may be NULL.
+ * \param solver the solver.
+ * \param search, a, b, start, step, step_count, max_eval, x_eps receive the fields.
+ * \returns QE_OK, or QE_ERROR_NULL_ARGUMENT.
+ */
+QE_API qe_status qe_bracketed_get_parameters(const qe_bracketed* solver, int* search, double* a,
+                                             double* b, double* start, double* step,
+                                             int* step_count, int* max_eval, double* x_eps);
+
+/**
+ * \brief Replaces those fields (what a derived class may change); m_dEps and the error flag
+ *        stay.
+ * \param solver the solver.
+ * \param search, a, b, start, step, step_count, max_eval, x_eps the new values.
+ * \returns QE_OK, or QE_ERROR_NULL_ARGUMENT.
+ */
+QE_API qe_status qe_bracketed_set_parameters(qe_bracketed* solver, int search, double a, double b,
+                                             double start, double step, int step_count,
+                                             int max_eval, double x_eps);
 
 /* ---------------------------------------------------------------------------------------------
  * Secant solver (CalcEquationXuanQueFa)

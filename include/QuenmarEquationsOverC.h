@@ -91,6 +91,7 @@ inline int SetSolverThreadCount(int count) {
 }
 
 class CalcEquationErFenFa;
+class CalcEquationQuJianChaZhiFa;
 class CalcEquationXuanQueFa;
 
 /// \brief Base of every single-equation solver (see <equation/CalcEquation.h>).
@@ -139,6 +140,7 @@ protected:
 
 private:
     friend class CalcEquationErFenFa;
+    friend class CalcEquationQuJianChaZhiFa;
     friend class CalcEquationXuanQueFa;
 
     // The solver's own handle, set by the derived class's constructor, or made at the first
@@ -251,6 +253,146 @@ private:
     }
 
     qe_bisection* solver_ = nullptr; // owned through the base's handle
+};
+
+/// \brief Bracketed interpolation solver (see <equation/CalcEquationQuJianChaZhiFa.h>).
+class CalcEquationQuJianChaZhiFa : public CalcEquation {
+public:
+    CalcEquationQuJianChaZhiFa(double a, double b, int max_eval, double x_eps, double f_eps)
+        : m_nSearch(0), m_dA(a), m_dB(b), m_dStart(0.0), m_dStep(0.0), m_nStepNum(0),
+          m_nMaxEval(max_eval), m_dXEps(x_eps) {
+        m_dEps = f_eps;
+        MakeHandle();
+    }
+    CalcEquationQuJianChaZhiFa(double start, double step, int step_count, int max_eval,
+                               double x_eps, double f_eps)
+        : m_nSearch(1), m_dA(0.0), m_dB(0.0), m_dStart(start), m_dStep(step),
+          m_nStepNum(step_count), m_nMaxEval(max_eval), m_dXEps(x_eps) {
+        m_dEps = f_eps;
+        MakeHandle();
+    }
+    CalcEquationQuJianChaZhiFa(const CalcEquationQuJianChaZhiFa& other) : CalcEquation(other) {
+        CopyFields(other);
+        MakeHandle();
+    }
+    CalcEquationQuJianChaZhiFa& operator=(const CalcEquationQuJianChaZhiFa& other) {
+        CalcEquation::operator=(other);
+        CopyFields(other);
+        return *this;
+    }
+    ~CalcEquationQuJianChaZhiFa() override {}
+
+    void InitQuJian(double a, double b) {
+        m_nSearch = 0;
+        m_dA = a;
+        m_dB = b;
+    }
+    void InitSearch(double start, double step, int step_count) {
+        m_nSearch = 1;
+        m_dStart = start;
+        m_dStep = step;
+        m_nStepNum = step_count;
+    }
+    void InitTolerance(int max_eval, double x_eps, double f_eps) {
+        m_nMaxEval = max_eval;
+        m_dXEps = x_eps;
+        m_dEps = f_eps;
+    }
+
+    int ClacValue(double& x) override {
+        PushState();
+        const int result = qe_bracketed_clac_value(solver_, &x);
+        // The report is read after the verdict, whose status the reading would replace.
+        int finished = 0;
+        try {
+            finished = Finish(result);
+        } catch (...) {
+            PullReport();
+            throw;
+        }
+        PullReport();
+        return finished;
+    }
+
+    long long GetFunCallNum() const { return m_nFunCallNum; }
+    int GetYouGenQuJian(double& a, double& b) const {
+        if (!m_nHasQuJian) {
+            return 0;
+        }
+        a = m_dLastA;
+        b = m_dLastB;
+        return 1;
+    }
+    int GetBestValue(double& x, double& fx) const {
+        if (!m_nHasBest) {
+            return 0;
+        }
+        x = m_dBestX;
+        fx = m_dBestF;
+        return 1;
+    }
+
+protected:
+    int m_nSearch;
+    double m_dA;
+    double m_dB;
+    double m_dStart;
+    double m_dStep;
+    int m_nStepNum;
+    int m_nMaxEval;
+    double m_dXEps;
+
+    long long m_nFunCallNum = 0;
+    int m_nHasQuJian = 0;
+    double m_dLastA = 0.0;
+    double m_dLastB = 0.0;
+    int m_nHasBest = 0;
+    double m_dBestX = 0.0;
+    double m_dBestF = 0.0;
+
+private:
+    void CopyFields(const CalcEquationQuJianChaZhiFa& other) {
+        m_nSearch = other.m_nSearch;
+        m_dA = other.m_dA;
+        m_dB = other.m_dB;
+        m_dStart = other.m_dStart;
+        m_dStep = other.m_dStep;
+        m_nStepNum = other.m_nStepNum;
+        m_nMaxEval = other.m_nMaxEval;
+        m_dXEps = other.m_dXEps;
+        m_nFunCallNum = other.m_nFunCallNum;
+        m_nHasQuJian = other.m_nHasQuJian;
+        m_dLastA = other.m_dLastA;
+        m_dLastB = other.m_dLastB;
+        m_nHasBest = other.m_nHasBest;
+        m_dBestX = other.m_dBestX;
+        m_dBestF = other.m_dBestF;
+    }
+
+    void MakeHandle() {
+        qe_status status = QE_OK;
+        solver_ = quenmar::over_c::Made(
+            qe_bracketed_create(m_dA, m_dB, m_nMaxEval, m_dXEps, m_dEps, &Evaluate,
+                                static_cast<CalcEquation*>(this), &status),
+            status);
+        Attach(qe_bracketed_equation(solver_), &PushFields);
+    }
+
+    static void PushFields(CalcEquation& base) {
+        CalcEquationQuJianChaZhiFa& self = static_cast<CalcEquationQuJianChaZhiFa&>(base);
+        qe_bracketed_set_parameters(self.solver_, self.m_nSearch, self.m_dA, self.m_dB,
+                                    self.m_dStart, self.m_dStep, self.m_nStepNum, self.m_nMaxEval,
+                                    self.m_dXEps);
+    }
+
+    // What the solve reported, read back into this object's own fields.
+    void PullReport() {
+        m_nFunCallNum = qe_bracketed_get_fun_call_num(solver_);
+        m_nHasQuJian = qe_bracketed_get_you_gen_qu_jian(solver_, &m_dLastA, &m_dLastB);
+        m_nHasBest = qe_bracketed_get_best_value(solver_, &m_dBestX, &m_dBestF);
+    }
+
+    qe_bracketed* solver_ = nullptr; // owned through the base's handle
 };
 
 /// \brief Secant solver (see <equation/CalcEquationXuanQueFa.h>).

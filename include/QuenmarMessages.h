@@ -56,11 +56,19 @@ typedef enum qe_message_code {
     QE_MESSAGE_THREAD_COUNT_NEGATIVE_IGNORED = 17,
     /** Kernels: QUENMAR_ISA is none of portable, avx2 and avx512. */
     QE_MESSAGE_INSTRUCTION_SET_CAP_IGNORED = 18,
+    /** Bracketed interpolation: no interval that holds a root (the search found none, or f has
+     *  the same sign at both given ends). */
+    QE_MESSAGE_BRACKETED_NO_BRACKET = 19,
+    /** Bracketed interpolation: f raised the error flag, or returned NaN, within the interval. */
+    QE_MESSAGE_BRACKETED_FUNCTION_FAILED = 20,
+    /** Bracketed interpolation: the limit of evaluations was reached with the interval still
+     *  wider than the tolerance. */
+    QE_MESSAGE_BRACKETED_EVALUATION_LIMIT = 21,
     /** Pivoting solver: column k has no nonzero pivot, the matrix is singular; the solve
      *  failed. */
-    QE_MESSAGE_PIVOTING_ZERO_PIVOT = 19,
+    QE_MESSAGE_PIVOTING_ZERO_PIVOT = 22,
     /** Pivoting solver: no factors of the system as it stands. */
-    QE_MESSAGE_PIVOTING_NO_FACTORS = 20
+    QE_MESSAGE_PIVOTING_NO_FACTORS = 23
 } qe_message_code;
 
 /** \brief What kind of report a message is. */

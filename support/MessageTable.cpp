@@ -128,6 +128,31 @@ const MessageEntry kEntries[] = {
      "The environment variable names no known instruction set; the kernels use the best the "
      "processor has.",
      "Set QUENMAR_ISA to portable, avx2 or avx512 (in any case of letters), or unset it."},
+    // The bracketed interpolation solver writes the bisection solver's texts, under codes of
+    // its own.
+    {QE_MESSAGE_BRACKETED_NO_BRACKET, "QE_MESSAGE_BRACKETED_NO_BRACKET", QE_MESSAGE_KIND_FAILURE,
+     L"方程没有找到有根区间", "no interval holding a root was found",
+     "CalcEquationQuJianChaZhiFa::ClacValue",
+     "f has the same sign at both ends of the given interval (or an end is not finite), or the "
+     "bracket search found neither a zero of f nor a change of sign against f(start), or the "
+     "error flag was raised before or during the search.",
+     "Give ends where f changes sign, or widen the search; clear the error flag with "
+     "ReSetError() if an earlier solve raised it."},
+    {QE_MESSAGE_BRACKETED_FUNCTION_FAILED, "QE_MESSAGE_BRACKETED_FUNCTION_FAILED",
+     QE_MESSAGE_KIND_FAILURE, L"在求解时,数学函数发生异常",
+     "the function failed while the equation was solved", "CalcEquationQuJianChaZhiFa::ClacValue",
+     "f raised the error flag (SetError), or returned NaN, at an end of the given interval or at "
+     "a point inside it.",
+     "Find out why f cannot be evaluated there; clear the flag with ReSetError() before the "
+     "object is used again. GetBestValue() and GetYouGenQuJian() tell how far the solve came."},
+    {QE_MESSAGE_BRACKETED_EVALUATION_LIMIT, "QE_MESSAGE_BRACKETED_EVALUATION_LIMIT",
+     QE_MESSAGE_KIND_FAILURE, L"完成指定的递归次数扔不能求解",
+     "the limit of evaluations was reached and the equation is still not solved",
+     "CalcEquationQuJianChaZhiFa::ClacValue",
+     "The given number of evaluations of f was made and the interval is still wider than the "
+     "tolerance.",
+     "Allow more evaluations or a larger tolerance; GetBestValue() gives the best estimate so "
+     "far and GetYouGenQuJian() the interval that still holds the root."},
     {QE_MESSAGE_PIVOTING_ZERO_PIVOT, "QE_MESSAGE_PIVOTING_ZERO_PIVOT", QE_MESSAGE_KIND_FAILURE,
      L"EQS:column %d has no nonzero pivot: the matrix is singular",
      "column %d has no nonzero pivot: the matrix is singular",

@@ -274,6 +274,96 @@ static void TestBisection(MessageLog* log) {
     CHECK(status == QE_ERROR_NULL_ARGUMENT);
 }
 
+static void TestBracketed(MessageLog* log) {
+    Script script = {0, 1e300, 1e300, 2.0};
+    qe_status status = QE_ERROR_INTERNAL;
+    qe_bracketed* solver = qe_bracketed_create(0.0, 2.0, 100, 0.0, 0.0, Square, &script, &status);
+    qe_bracketed* copy;
+    double x = -1.0, fx = 0.0, a = 0.0, b = 0.0, start = 0.0, step = 0.0, x_eps = -1.0;
+    int search = -1, step_count = 0, max_eval = 0;
+
+    CHECK(solver != NULL && status == QE_OK);
+    CHECK(qe_bracketed_clac_value(solver, &x) == 1);
+    CHECK(x == 1.4142135623730949);
+    CHECK(script.evaluations == 9);
+    CHECK(qe_bracketed_get_fun_call_num(solver) == 9);
+    CHECK(qe_bracketed_get_you_gen_qu_jian(solver, &a, &b) == 1);
+    CHECK(a <= x && x <= b && b - a <= 4.5e-16);
+    CHECK(qe_bracketed_get_best_value(solver, &a, &fx) == 1);
+    CHECK(a == x && fx == x * x - 2.0);
+    CHECK(NoMessage(log));
+    CHECK(qe_equation_get_eps(qe_bracketed_equation(solver)) == 0.0);
+
+    /* The search, from 0 in steps of 1: the same root. */
+    qe_bracketed_init_search(solver, 0.0, 1.0, 10);
+    qe_bracketed_get_parameters(solver, &search, &a, &b, &start, &step, &step_count, &max_eval,
+                                &x_eps);
+    CHECK(search == 1 && a == 0.0 && b == 2.0 && start == 0.0 && step == 1.0 && step_count == 10 &&
+          max_eval == 100 && x_eps == 0.0);
+    x = -1.0;
+    CHECK(qe_bracketed_clac_value(solver, &x) == 1);
+    CHECK(x == 1.4142135623730949);
+
+    /* The limit: the best estimate and the interval stay for the caller. */
+    qe_bracketed_init_qu_jian(solver, 0.0, 2.0);
+    qe_bracketed_init_tolerance(solver, 4, 0.0, 0.0);
+    x = -1.0;
+    CHECK(qe_bracketed_clac_value(solver, &x) == 0 && qe_last_status() == QE_ERROR_FAILED);
+    CHECK(qe_last_message_code() == QE_MESSAGE_BRACKETED_EVALUATION_LIMIT);
+    CHECK(x == -1.0);
+    CHECK(OnlyMessage(log, L"完成指定的递归次数扔不能求解"));
+    CHECK(qe_bracketed_get_best_value(solver, &x, &fx) == 1);
+    CHECK(fx == x * x - 2.0 && x > 1.0 && x < 2.0);
+    /* Reading the report leaves the solve's message code. */
+    CHECK(qe_last_message_code() == QE_MESSAGE_BRACKETED_EVALUATION_LIMIT);
+    x = -1.0;
+
+    /* No sign change: no interval to report. */
+    qe_bracketed_set_parameters(solver, 0, -1.0, 1.0, 0.0, 1.0, 3, 100, 0.0);
+    script.root_square = -1.0;
+    CHECK(qe_bracketed_clac_value(solver, &x) == 0);
+    CHECK(qe_last_message_code() == QE_MESSAGE_BRACKETED_NO_BRACKET);
+    CHECK(OnlyMessage(log, L"方程没有找到有根区间"));
+    a = b = -7.0;
+    CHECK(qe_bracketed_get_you_gen_qu_jian(solver, &a, &b) == 0 && a == -7.0);
+    CHECK(qe_last_status() == QE_ERROR_FAILED);
+    CHECK(qe_bracketed_get_best_value(solver, &x, &fx) == 1 && x == -1.0 && fx == 2.0);
+    x = -1.0;
+    script.root_square = 2.0;
+
+    /* The copy carries the flag; the assignment copies the fields. */
+    qe_equation_set_error(qe_bracketed_equation(solver));
+    copy = qe_bracketed_copy(solver, &status);
+    CHECK(copy != NULL && status == QE_OK);
+    CHECK(qe_equation_no_error(qe_bracketed_equation(copy)) == 0);
+    qe_equation_reset_error(qe_bracketed_equation(copy));
+    qe_bracketed_init_qu_jian(copy, 1.0, 2.0);
+    CHECK(qe_bracketed_assign(solver, copy) == QE_OK);
+    CHECK(qe_equation_no_error(qe_bracketed_equation(solver)) == 1);
+    qe_bracketed_get_parameters(solver, NULL, &a, &b, NULL, NULL, NULL, NULL, NULL);
+    CHECK(a == 1.0 && b == 2.0);
+    CHECK(qe_bracketed_assign(solver, solver) == QE_OK);
+    script.abort_at = 2.0;
+    CHECK(qe_bracketed_clac_value(solver, &x) == 0 && qe_last_status() == QE_ERROR_ABORTED);
+    CHECK(x == -1.0);
+    CHECK(NoMessage(log));
+    qe_bracketed_destroy(copy);
+    qe_bracketed_destroy(solver);
+    qe_bracketed_destroy(NULL);
+
+    status = QE_OK;
+    CHECK(qe_bracketed_create(0.0, 1.0, 10, 0.0, 0.0, NULL, NULL, &status) == NULL);
+    CHECK(status == QE_ERROR_NULL_ARGUMENT);
+    status = QE_OK;
+    CHECK(qe_bracketed_create_search(0.0, 1.0, 3, 10, 0.0, 0.0, NULL, NULL, &status) == NULL);
+    CHECK(status == QE_ERROR_NULL_ARGUMENT);
+    solver = qe_bracketed_create_search(0.0, 1.0, 10, 100, 0.0, 0.0, Square, &script, &status);
+    CHECK(solver != NULL && status == QE_OK);
+    script.abort_at = 1e300;
+    CHECK(qe_bracketed_clac_value(solver, &x) == 1 && x == 1.4142135623730949);
+    qe_bracketed_destroy(solver);
+}
+
 static void TestSecant(MessageLog* log) {
     Script script = {0, 1e300, 1e300, 2.0};
     qe_status status = QE_ERROR_INTERNAL;
@@ -627,6 +717,18 @@ static void TestNullHandles(MessageLog* log) {
     NULL_REFUSED(qe_secant_get_parameters(NULL, &x, &x, &flag, &x));
     CHECK(qe_secant_equation(NULL) == NULL && qe_last_status() == QE_ERROR_NULL_ARGUMENT);
     CHECK(qe_secant_copy(NULL, &status) == NULL && status == QE_ERROR_NULL_ARGUMENT);
+    NULL_FAILS(qe_bracketed_clac_value(NULL, &x));
+    NULL_REFUSED(qe_bracketed_assign(NULL, NULL));
+    NULL_REFUSED(qe_bracketed_init_qu_jian(NULL, 0.0, 1.0));
+    NULL_REFUSED(qe_bracketed_init_search(NULL, 0.0, 1.0, 1));
+    NULL_REFUSED(qe_bracketed_init_tolerance(NULL, 10, 0.0, 0.0));
+    NULL_REFUSED(qe_bracketed_get_parameters(NULL, &flag, &x, &x, &x, &x, &flag, &flag, &x));
+    NULL_REFUSED(qe_bracketed_set_parameters(NULL, 0, 0.0, 1.0, 0.0, 1.0, 1, 10, 0.0));
+    NULL_FAILS(qe_bracketed_get_fun_call_num(NULL));
+    NULL_FAILS(qe_bracketed_get_you_gen_qu_jian(NULL, &a, &b));
+    NULL_FAILS(qe_bracketed_get_best_value(NULL, &a, &b));
+    CHECK(qe_bracketed_equation(NULL) == NULL && qe_last_status() == QE_ERROR_NULL_ARGUMENT);
+    CHECK(qe_bracketed_copy(NULL, &status) == NULL && status == QE_ERROR_NULL_ARGUMENT);
     {
         /* ... and a NULL pointer that must receive the value. */
         qe_sparse_system* sparse = qe_sparse_create(1, NULL);
@@ -944,6 +1046,7 @@ int main(void) {
     qe_set_debug_output_sink_with_user(Capture, &log, NULL, NULL);
     TestThreadCount(&log);
     TestBisection(&log);
+    TestBracketed(&log);
     TestSecant(&log);
     TestOwnEquation();
     TestSparse(&log);

@@ -16,6 +16,7 @@ template <class Member, Member> struct Is {};
 using CE = CalcEquation;
 using B = CalcEquationErFenFa;
 using S = CalcEquationXuanQueFa;
+using I = CalcEquationQuJianChaZhiFa;
 using Sparse = CCalcEquGroupYueDangXiaoQuFa;
 using Dense = CCalcEquGroupYueDangXiaoQuFa2;
 using Pivoting = CCalcEquGroupLieZhuYuanFa;
@@ -41,6 +42,15 @@ using Pivoting = CCalcEquGroupLieZhuYuanFa;
 [[maybe_unused]] Is<int (S::*)(double&), &S::ClacValue> s_solve;
 [[maybe_unused]] Is<void (S::*)(double, double, int, double), &S::InitData> s_init;
 [[maybe_unused]] Is < S& (S::*)(const S&), &S::operator=> s_assign;
+
+[[maybe_unused]] Is<int (I::*)(double&), &I::ClacValue> i_solve;
+[[maybe_unused]] Is<void (I::*)(double, double), &I::InitQuJian> i_interval;
+[[maybe_unused]] Is<void (I::*)(double, double, int), &I::InitSearch> i_search;
+[[maybe_unused]] Is<void (I::*)(int, double, double), &I::InitTolerance> i_tolerance;
+[[maybe_unused]] Is<long long (I::*)() const, &I::GetFunCallNum> i_count;
+[[maybe_unused]] Is<int (I::*)(double&, double&) const, &I::GetYouGenQuJian> i_bracket;
+[[maybe_unused]] Is<int (I::*)(double&, double&) const, &I::GetBestValue> i_best;
+[[maybe_unused]] Is < I& (I::*)(const I&), &I::operator=> i_assign;
 
 [[maybe_unused]] Is<int (Sparse::*)(unsigned int, unsigned int, double), &Sparse::SetParam>
     sparse_set;
@@ -98,7 +108,9 @@ static_assert(std::is_same_v<DebugOutputSink, void (*)(const wchar_t*)>);
 [[maybe_unused]] Is<MessageCode (*)(), &LastMessageCode> last_code;
 
 // Abstractness, polymorphism, copies and construction.
-static_assert(std::is_abstract_v<CE> && std::is_abstract_v<B> && std::is_abstract_v<S>);
+static_assert(std::is_abstract_v<CE> && std::is_abstract_v<B> && std::is_abstract_v<S> &&
+              std::is_abstract_v<I>);
+static_assert(std::is_base_of_v<CE, I> && !std::is_default_constructible_v<I>);
 static_assert(std::has_virtual_destructor_v<CE> && std::has_virtual_destructor_v<Sparse> &&
               std::has_virtual_destructor_v<Dense> && std::has_virtual_destructor_v<Pivoting>);
 static_assert(std::is_base_of_v<CE, B> && std::is_base_of_v<CE, S>);
@@ -143,6 +155,26 @@ public:
     }
 };
 
+class BracketedFields : public CalcEquationQuJianChaZhiFa {
+public:
+    BracketedFields() : CalcEquationQuJianChaZhiFa(1.0, 2.0, 3, 4, 5.0, 6.0) {}
+    double CalcFunValue(double x) override { return x; }
+    static_assert(std::is_same_v<decltype(m_nSearch), int>);
+    static_assert(std::is_same_v<decltype(m_dA), double>);
+    static_assert(std::is_same_v<decltype(m_dB), double>);
+    static_assert(std::is_same_v<decltype(m_dStart), double>);
+    static_assert(std::is_same_v<decltype(m_dStep), double>);
+    static_assert(std::is_same_v<decltype(m_nStepNum), int>);
+    static_assert(std::is_same_v<decltype(m_nMaxEval), int>);
+    static_assert(std::is_same_v<decltype(m_dXEps), double>);
+    static_assert(std::is_same_v<decltype(m_nFunCallNum), long long>);
+    static_assert(std::is_same_v<decltype(m_dBestX), double>);
+    bool Holds() const {
+        return m_nSearch == 1 && m_dStart == 1.0 && m_dStep == 2.0 && m_nStepNum == 3 &&
+               m_nMaxEval == 4 && m_dXEps == 5.0 && m_dEps == 6.0 && m_nFunCallNum == 0;
+    }
+};
+
 // Both forms reach the version macros, and the library loaded is the one the headers describe.
 TEST(Declarations, VersionOfTheHeadersAndOfTheLibrary) {
     EXPECT_EQ(qe_version_number(), QUENMAR_VERSION);
@@ -152,6 +184,7 @@ TEST(Declarations, VersionOfTheHeadersAndOfTheLibrary) {
 TEST(Declarations, ConstructorsStoreTheProtectedFields) {
     EXPECT_TRUE(Fields().Holds());
     EXPECT_TRUE(SecantFields().Holds());
+    EXPECT_TRUE(BracketedFields().Holds());
 }
 
 } // namespace

@@ -53,6 +53,18 @@ struct Chord : CalcEquationXuanQueFa {
     double CalcFunValue(double x) override { return x * x - 2.0; }
 };
 
+struct Interpolated : CalcEquationQuJianChaZhiFa {
+    Interpolated(double a, double b, int max_eval)
+        : CalcEquationQuJianChaZhiFa(a, b, max_eval, 0.0, 0.0) {}
+    double CalcFunValue(double x) override {
+        if (x == raise_at) {
+            SetError();
+        }
+        return x * x - 2.0;
+    }
+    double raise_at = 1e300;
+};
+
 int DenseWith(unsigned n, std::initializer_list<std::pair<unsigned, unsigned>> ones) {
     CCalcEquGroupYueDangXiaoQuFa2 system(n);
     for (const auto& [i, j] : ones) {
@@ -116,6 +128,32 @@ const Reason kReasons[] = {
      [] {
          double x;
          return Chord(1.0, 2.0).ClacValue(x);
+     },
+     1, QE_MESSAGE_NONE},
+    {"bracketed interpolation without a sign change",
+     [] {
+         double x;
+         return Interpolated(2.0, 3.0, 50).ClacValue(x);
+     },
+     0, QE_MESSAGE_BRACKETED_NO_BRACKET},
+    {"bracketed interpolation's f fails",
+     [] {
+         Interpolated root(0.0, 2.0, 50);
+         root.raise_at = 2.0;
+         double x;
+         return root.ClacValue(x);
+     },
+     0, QE_MESSAGE_BRACKETED_FUNCTION_FAILED},
+    {"bracketed interpolation's limit",
+     [] {
+         double x;
+         return Interpolated(0.0, 2.0, 4).ClacValue(x);
+     },
+     0, QE_MESSAGE_BRACKETED_EVALUATION_LIMIT},
+    {"bracketed interpolation solves",
+     [] {
+         double x;
+         return Interpolated(0.0, 2.0, 50).ClacValue(x);
      },
      1, QE_MESSAGE_NONE},
     {"row index 0", [] { return CCalcEquGroupYueDangXiaoQuFa2(2).SetParam(0, 1, 1.0); }, 0,

@@ -96,9 +96,15 @@ def root_solved(method, fx, x, evaluations):
                    % (method, fx, x, evaluations))
 
 
-def root_failed(method, evaluations):
-    return summary("not solved: %s returned 0 after %d evaluation%s of f"
-                   % (method, evaluations, "" if evaluations == 1 else "s"))
+def root_failed(method, evaluations, best=None, interval=None):
+    """The summary of a failed solve; best is the best estimate (x, f(x)) as printed."""
+    text = ("not solved: %s returned 0 after %d evaluation%s of f"
+            % (method, evaluations, "" if evaluations == 1 else "s"))
+    if best:
+        text += "; best estimate x = %s, where f(x) = %s" % best
+    if interval:
+        text += "; the root lies between %s and %s" % interval
+    return summary(text)
 
 
 BISECT_SQRT2 = ["x^2 - 2", "--bisect", "--start", "0", "--step", "1", "--count", "10",
@@ -108,7 +114,18 @@ SECANT_LN = ["ln(x) + 1", "--secant", "--x0", "3", "--x1", "4", "--iter", "50", 
 LN_FAILURE = ("数学函数出现异常!\n"
               + means(SECANT_F_FAILED_EN)
               + "quenmar-solve: f cannot be evaluated at x = -4.2949011760886293: domain error\n")
-LN_FAILED = LN_FAILURE + root_failed("secant", 6)
+LN_FAILED = LN_FAILURE + root_failed("secant", 6, ("3", "2.09861"))
+BRACKETED_LIMIT_EN = ("bracketed interpolation: the limit of evaluations was reached and the "
+                      "equation is still not solved: --iter evaluations of f were made and the "
+                      "interval is still wider than --eps + 4 DBL_EPSILON |x|; allow more with "
+                      "--iter, or a larger --eps")
+BRACKETED_LIMIT = ("完成指定的递归次数扔不能求解\n" + means(
+    BRACKETED_LIMIT_EN))
+SECANT_GUARD = ("secant: the divisor is zero: f differs by at most 1e-13 between two points, so the "
+                "secant through the two latest points has no usable zero: f is flat there, or the "
+                "method has reached the root to rounding before x changed by at most --eps (the "
+                "summary tells which); choose start points where f differs more, or allow a "
+                "looser --eps")
 BISECT_NO_INTERVAL = ("方程没有找到有根区间\n" + means(
     "bisection: no interval holding a root was found: f has neither a zero nor a change of sign "
     "at start + k*step for k = -count..count (or f could not be evaluated there); try another "
@@ -411,7 +428,7 @@ def root_cases():
                        "bisection: the iteration limit was reached and the equation is still not "
                        "solved: --iter midpoints were tried and |f(mid)| is still above "
                        "--eps; allow more with --iter, or a larger --eps")
-                   + root_failed("bisection", 33)),
+                   + root_failed("bisection", 33, ("1.4142135605216026", "-5.23681e-09"))),
         solved("bisect-grid-root", ["root", "x - 2"] + bisect_x2, "2\n",
                root_solved("bisection", "0", "2", 5)),
         solved("bisect-negative-start", ["root", "x + 3", "--bisect", "--start", "-1", "--step",
@@ -419,19 +436,19 @@ def root_cases():
                "-3\n", root_solved("bisection", "0", "-3", 6)),
         not_solved("bisect-no-interval", ["root", "x^2 - 2", "--bisect", "--start", "0", "--step",
                                           "1", "--count", "1", "--iter", "50", "--eps", "1e-9"],
-                   BISECT_NO_INTERVAL + root_failed("bisection", 3)),
+                   BISECT_NO_INTERVAL + root_failed("bisection", 3, ("1", "-1"))),
         # 1/(x - 1) divides by zero at the first midpoint, though 0*atan(...) is finite there.
         not_solved("bisect-division-by-zero",
                    ["root", "x^2 - 2 + 0*atan(1/(x-1))", "--bisect", "--start", "0", "--step",
                     "2", "--count", "5", "--iter", "50", "--eps", "1e-9"],
                    BISECT_F_FAILED
                    + "quenmar-solve: f cannot be evaluated at x = 1: division by zero\n"
-                   + root_failed("bisection", 3)),
+                   + root_failed("bisection", 3, ("0", "-2"))),
         not_solved("bisect-nan", ["root", "x^2 - 2 + 0/(x-1)", "--bisect", "--start", "0",
                                   "--step", "2", "--count", "5", "--iter", "50", "--eps", "1e-9"],
                    BISECT_F_FAILED
                    + "quenmar-solve: f cannot be evaluated at x = 1: domain error\n"
-                   + root_failed("bisection", 3)),
+                   + root_failed("bisection", 3, ("0", "-2"))),
         # f undefined at the start point: the search itself fails.
         not_solved("bisect-undefined-at-start",
                    ["root", "sqrt(x) - 2", "--bisect", "--start", "-1", "--step", "1", "--count",
@@ -453,7 +470,7 @@ def root_cases():
         solved("secant-sqrt2", ["root"] + SECANT_SQRT2 + ["--iter", "5"], "1.4142135623730954\n",
                root_solved("secant", "8.88178e-16", "1.4142135623730954", 18)),
         not_solved("secant-limit-silent", ["root"] + SECANT_SQRT2 + ["--iter", "4"],
-                   root_failed("secant", 15)),
+                   root_failed("secant", 15, ("1.4142114384748701", "-6.00729e-06"))),
         # Equal points never reach the solver: the command line is refused first.
         bad_input("secant-equal-points", ["root", "x - 2", "--secant", "--x0", "1", "--x1", "1",
                                           "--iter", "5", "--eps", "1e-9"],
@@ -461,9 +478,7 @@ def root_cases():
         not_solved("secant-flat", ["root", "0*x + 1", "--secant", "--x0", "1", "--x1", "2",
                                    "--iter", "5", "--eps", "1e-9"],
                    "除数为零,失败退出!\n" + means(
-                       "secant: the divisor is zero: f differs by at most 1e-13 between two "
-                       "points, so the secant through the two latest points has no usable zero; "
-                       "choose start points where f differs more") + root_failed("secant", 2)),
+                       SECANT_GUARD) + root_failed("secant", 2, ("2", "1"))),
         not_solved("secant-domain", ["root"] + SECANT_LN, LN_FAILED),
         not_solved("secant-infinite", ["root", "exp(x) - 2", "--secant", "--x0", "800", "--x1",
                                        "801", "--iter", "50", "--eps", "1e-9"],
@@ -493,6 +508,71 @@ def root_cases():
         solved("expression-option", ["root", "--expr", "-x + 2", "--secant", "--x0", "0", "--x1",
                                      "1", "--iter", "50", "--eps", "1e-12"],
                "2\n", root_solved("secant", "0", "2", 6)),
+        # Bracketed interpolation: the default with an interval or a search.
+        solved("bracketed-interval", ["root", "exp(x)-2", "--bracket", "0", "1"],
+               "0.69314718055994529\n",
+               root_solved("bracketed interpolation", "0", "0.69314718055994529", 8)),
+        solved("bracketed-interval-reversed", ["root", "exp(x)-2", "--bracket", "1", "0",
+                                               "--bracketed"], "0.69314718055994529\n",
+               root_solved("bracketed interpolation", "0", "0.69314718055994529", 8)),
+        solved("bracketed-search", ["root", "x**3 - 2*x - 5", "--start", "2", "--step", "1",
+                                    "--count", "5"], "2.0945514815423265\n",
+               root_solved("bracketed interpolation", "-8.88178e-16", "2.0945514815423265", 9)),
+        # pi and e are the doubles nearest to them.
+        solved("constant-pi", ["root", "x - pi", "--bracket", "3", "4"], "3.1415926535897931\n",
+               root_solved("bracketed interpolation", "0", "3.1415926535897931", 3)),
+        solved("constant-underscore-pi", ["root", "x - _pi", "--bracket", "3", "4"],
+               "3.1415926535897931\n",
+               root_solved("bracketed interpolation", "0", "3.1415926535897931", 3)),
+        solved("constant-e", ["root", "x - e", "--bracket", "2", "3"], "2.7182818284590451\n",
+               root_solved("bracketed interpolation", "0", "2.7182818284590451", 3)),
+        # A pole: the interval closes on it, and the check on |f| refuses it.
+        not_solved("bracketed-pole", ["root", "1/(x - e)", "--bracket", "2", "3"],
+                   summary("not solved: f(x) = -5.6295e+14 at x = 2.7182818284590433, |f(x)| "
+                           "is above --ftol 1e-06 (bracketed interpolation returned 1 after 63 "
+                           "evaluations of f; bracketed interpolation stops when the interval is "
+                           "narrow, which need not make f small where f jumps)")),
+        not_solved("bracketed-limit", ["root", "x^2 - 2", "--bracket", "0", "2", "--iter", "4"],
+                   BRACKETED_LIMIT
+                   + root_failed("bracketed interpolation", 4,
+                                 ("1.4166666666666667", "0.00694444"),
+                                 ("1", "1.4166666666666667"))),
+        not_solved("bracketed-undefined-at-an-end", ["root", "sqrt(x) - 1", "--bracket", "-1",
+                                                     "4"],
+                   "在求解时,数学函数发生异常\n" + means(
+                       "bracketed interpolation: the function failed while the equation was "
+                       "solved: f could not be evaluated at a point of the interval (a domain error, a division by zero or a value that is not "
+                       "finite), so the solve stopped")
+                   + "quenmar-solve: f cannot be evaluated at x = -1: domain error\n"
+                   + root_failed("bracketed interpolation", 1)),
+        not_solved("bracketed-no-sign-change", ["root", "x^2 + 1", "--bracket", "-1", "1"],
+                   "方程没有找到有根区间\n" + means(
+                       "bracketed interpolation: no interval holding a root was found: f has "
+                       "the same sign "
+                       "at both ends of --bracket, or the search found neither a zero nor a "
+                       "change of sign at start + k*step for k = -count..count (or f could not "
+                       "be evaluated there); try other ends, another --start or --step, or a "
+                       "larger --count")
+                   + root_failed("bracketed interpolation", 2, ("-1", "2"))),
+        # --iter and --eps have defaults: 100, and 1e-12 for the secant method.
+        solved("secant-defaults", ["root", "x^2 - 2", "--secant", "--x0", "1", "--x1", "2"],
+               "1.4142135623730951\n",
+               root_solved("secant", "4.44089e-16", "1.4142135623730951", 21)),
+        # The secant method reaches the root to rounding, then meets its divisor guard before x
+        # has moved by at most --eps.
+        not_solved("secant-guard-at-the-root", ["root", "exp(x)-2", "--secant", "--x0", "0",
+                                                "--x1", "1", "--iter", "50", "--eps", "1e-14"],
+                   "除数为零,失败退出!\n" + means(SECANT_GUARD)
+                   + summary("not solved: secant returned 0 after 23 evaluations of f: it had "
+                             "reached x = 0.6931471805599454, where f(x) = 0, the root to "
+                             "rounding, before x changed by at most --eps 1e-14, and then met its "
+                             "divisor guard; a looser --eps ends it there")),
+        # "--" before the expression, the options after it.
+        solved("dashes-before-expression", ["root", "--", "-x+2", "--bracket", "0", "5"], "2\n",
+               root_solved("bracketed interpolation", "0", "2", 3)),
+        solved("dashes-before-expression-secant", ["root", "--", "-x + 2", "--secant", "--x0",
+                                                   "0", "--x1", "1"], "2\n",
+               root_solved("secant", "0", "2", 6)),
         # Decimal only: "010" is ten, not octal eight.
         solved("leading-zero-is-decimal", ["root", "x - 10", "--bisect", "--start", "0",
                                            "--step", "1", "--count", "010", "--iter", "5",
@@ -546,24 +626,38 @@ def json_cases():
         json_case("root-solved", ["root"] + BISECT_SQRT2 + ["--iter", "30"], 0,
                   {"result": 1, "status": 0, "x": 1.4142135623842478, "method": "bisection",
                    "fx": 3.1544544754069648e-11, "evaluations": 34,
+                   "best_x": 1.4142135623842478, "best_fx": 3.1544544754069648e-11,
                    "summary": "solved by bisection: f(x) = 3.15445e-11 at x = 1.4142135623842478 "
                               "after 34 evaluations of f",
                    "messages": [], "explanations": []}),
         json_case("root-failed", ["root"] + SECANT_LN, 1,
                   {"result": 0, "status": 1, "x": None, "method": "secant", "fx": None,
-                   "evaluations": 6, "summary": "not solved: secant returned 0 after 6 "
-                                                "evaluations of f",
+                   "evaluations": 6, "best_x": 3, "best_fx": 2.09861228866811,
+                   "summary": "not solved: secant returned 0 after 6 evaluations of f; best "
+                              "estimate x = 3, where f(x) = 2.09861",
                    "messages": ["数学函数出现异常!"],
                    "explanations": [SECANT_F_FAILED_EN]}),
         json_case("root-far-from-zero", ["root", "exp(40*x)-2", "--secant", "--x0", "1", "--x1",
                                          "2", "--iter", "50", "--eps", "1e-9"], 1,
                   {"result": 1, "status": 1, "x": 1, "method": "secant",
-                   "fx": 235385266837019998.0, "evaluations": 6,
+                   "fx": 235385266837019998.0, "evaluations": 6, "best_x": 1,
+                   "best_fx": 235385266837019998.0,
                    "summary": "not solved: f(x) = 2.35385e+17 at x = 1, |f(x)| is above --ftol "
                               "1e-06 (secant returned 1 after 6 evaluations of f; the secant "
                               "method stops when x changes by at most --eps, which need not make "
                               "f small)",
                    "messages": [], "explanations": []}),
+        # A failed solve gives its best estimate and f there; x stays null.
+        json_case("root-best-estimate", ["root", "x^2 - 2", "--bracket", "0", "2", "--iter", "4"],
+                  1, {"result": 0, "status": 1, "x": None, "method": "bracketed interpolation",
+                      "fx": None, "evaluations": 4, "best_x": 1.4166666666666667,
+                      "best_fx": 0.0069444444444446418,
+                      "summary": "not solved: bracketed interpolation returned 0 after 4 "
+                                 "evaluations of f; best estimate x = 1.4166666666666667, where "
+                                 "f(x) = 0.00694444; the root lies between 1 and "
+                                 "1.4166666666666667",
+                      "messages": ["完成指定的递归次数扔不能求解"],
+                      "explanations": [BRACKETED_LIMIT_EN]}),
         # Bad input: the error as an object on standard output as well.
         {"name": "bad-file", "args": ["linear", "nope.mtx", "--json"], "status": 2,
          "json": {"error": "cannot open 'nope.mtx': No such file or directory"},
@@ -813,7 +907,28 @@ def error_cases():
                                  "--iter", "5", "--eps", "1e-9"], "EXPR: Expression is empty."),
         # Command lines.
         bad_input("root-no-method", ["root", "x", "--iter", "5", "--eps", "1e-9"],
-                  "root needs a method: --bisect or --secant (see quenmar-solve root --help)"),
+                  "root needs an interval (--bracket A B), a search (--start, --step, --count) or "
+                  "--secant with --x0 and --x1 (see quenmar-solve root --help)"),
+        bad_input("root-bracketed-without-interval", ["root", "x", "--bracketed"],
+                  "--bracketed needs --bracket A B, or --start, --step and --count for the search "
+                  "(see quenmar-solve root --help)"),
+        bad_input("root-bracket-and-search", ["root", "x", "--bracket", "0", "1", "--start", "0",
+                                              "--step", "1", "--count", "3"],
+                  "--bracket excludes --start (see quenmar-solve root --help)"),
+        bad_input("root-bracket-with-bisect", ["root", "x", "--bisect", "--bracket", "0", "1"],
+                  "--bisect requires --start (see quenmar-solve root --help)"),
+        bad_input("root-bracket-one-end", ["root", "x", "--bracket", "0"],
+                  "--bracket: At least 2 required but received 1 (see quenmar-solve root --help)"),
+        bad_input("root-bracket-equal-ends", ["root", "x", "--bracket", "1", "1"],
+                  "--bracket: the two ends are equal (1); an interval needs two different ends"),
+        bad_input("root-search-incomplete", ["root", "x", "--start", "0", "--step", "1"],
+                  "--start requires --count (see quenmar-solve root --help)"),
+        # A step of 0 would evaluate the start point again and again.
+        bad_input("root-step-zero", ["root", "x", "--start", "0", "--step", "0", "--count", "20"],
+                  "--step: '0' is zero; the search needs a step other than 0"),
+        bad_input("root-step-zero-bisect", ["root", "x", "--bisect", "--start", "0", "--step",
+                                            "-0", "--count", "20"],
+                  "--step: '-0' is zero; the search needs a step other than 0"),
         bad_input("root-no-expression", ["root", "--secant", "--x0", "0", "--x1", "1", "--iter",
                                          "5", "--eps", "1e-9"],
                   "root needs f(x): give EXPR or --expr EXPR (see quenmar-solve root --help)"),
@@ -853,9 +968,7 @@ def error_cases():
         bad_input("root-option-of-other-method", ["root", "x", "--secant", "--x0", "0", "--x1",
                                                   "1", "--start", "0", "--iter", "5", "--eps",
                                                   "1e-9"],
-                  "--start requires --bisect (see quenmar-solve root --help)"),
-        bad_input("root-no-eps", ["root", "x", "--secant", "--x0", "0", "--x1", "1", "--iter",
-                                  "5"], "--eps is required (see quenmar-solve root --help)"),
+                  "--secant excludes --start (see quenmar-solve root --help)"),
         bad_input("root-count-fraction", ["root", "x", "--bisect", "--start", "0", "--step", "1",
                                           "--count", "1.5", "--iter", "5", "--eps", "1e-9"],
                   "--count: '1.5' is not a whole number"),
@@ -949,7 +1062,10 @@ def program_cases(version):
         {"name": "help-root", "args": ["root", "--help"], "status": 0, "stderr": "",
          "stdout_contains": ["Usage: quenmar-solve root [OPTIONS] [EXPR]", "--bisect",
                              "--secant", "--start", "--step", "--count", "--x0", "--x1", "--iter",
-                             "--eps", "--ftol", "--expr"]},
+                             "--eps", "--ftol", "--expr", "--bracket", "--bracketed",
+                             # The defaults are stated.
+                             "default 100", "(bracketed, default 0: to rounding)",
+                             "(bisection, default 1e-12)", "(secant, default 1e-12)"]},
         # The positional shows its name once.
         {"name": "help-linear", "args": ["linear", "--help"], "status": 0, "stderr": "",
          "stdout_contains": ["Usage: quenmar-solve linear [OPTIONS] FILE", "  FILE REQUIRED  ",

@@ -89,7 +89,7 @@ RootOptions Secant(const char* expression, double x0, double x1, int iter, doubl
     return options;
 }
 
-int ShowRoot(const char* title, const RootOptions& options, const MessageLog& messages) {
+int ShowRoot(const char* title, const RootOptions& options, MessageLog& messages) {
     std::printf("\n%s\n$ %s\n", title, RootCommandLine(options).c_str());
     standard_output::Flush();
     return RunRoot(options, messages);
@@ -97,7 +97,7 @@ int ShowRoot(const char* title, const RootOptions& options, const MessageLog& me
 
 } // namespace
 
-int RunDemo(const MessageLog& messages) {
+int RunDemo(MessageLog& messages) {
     std::printf("quenmar-solve demo: one built-in example of each kind.\n\n");
     std::printf("A linear system (examples/data/tridiagonal.mtx holds the same):\n");
     for (unsigned i = 0; i < kUnknowns; ++i) {

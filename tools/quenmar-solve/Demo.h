@@ -7,4 +7,4 @@ class MessageLog;
 /// the root command: two that succeed and one where f leaves its domain.
 /// \param log the library's messages.
 /// \returns the exit status: 0 when every example behaved as shown.
-int RunDemo(const MessageLog& log);
+int RunDemo(MessageLog& log);

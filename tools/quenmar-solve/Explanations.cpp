@@ -122,12 +122,28 @@ std::string Explain(MessageCode code, std::string_view english, MessageContext* 
                "--iter, or a larger --eps";
     case QE_MESSAGE_SECANT_ZERO_DIVISOR:
         return "secant: " + text +
-               ", so the secant through the two latest points has no usable zero; choose start "
-               "points where f differs more";
+               ", so the secant through the two latest points has no usable zero: f is flat "
+               "there, or the method has reached the root to rounding before x changed by at "
+               "most --eps (the summary tells which); choose start points where f differs more, "
+               "or allow a looser --eps";
     case QE_MESSAGE_SECANT_FUNCTION_FAILED:
         return "secant: " + text +
                ": f could not be evaluated at a point the method reached (a domain error, a "
                "division by zero or a value that is not finite)";
+    case QE_MESSAGE_BRACKETED_NO_BRACKET:
+        return "bracketed interpolation: " + text +
+               ": f has the same sign at both ends of --bracket, or the search found neither a "
+               "zero nor a change of sign at start + k*step for k = -count..count (or f could not "
+               "be evaluated there); try other ends, another --start or --step, or a larger "
+               "--count";
+    case QE_MESSAGE_BRACKETED_FUNCTION_FAILED:
+        return "bracketed interpolation: " + text +
+               ": f could not be evaluated at a point of the interval (a domain error, a "
+               "division by zero or a value that is not finite), so the solve stopped";
+    case QE_MESSAGE_BRACKETED_EVALUATION_LIMIT:
+        return "bracketed interpolation: " + text +
+               ": --iter evaluations of f were made and the interval is still wider than --eps "
+               "+ 4 DBL_EPSILON |x|; allow more with --iter, or a larger --eps";
     case QE_MESSAGE_SPARSE_DIAGONAL_ZERO:
         return SparseDiagonal(context);
     case QE_MESSAGE_DENSE_DIAGONAL_ZERO:

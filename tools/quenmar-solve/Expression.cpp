@@ -9,6 +9,18 @@
 #include <cmath>
 #include <limits>
 
+namespace {
+
+double Power(double base, double exponent) {
+    return std::pow(base, exponent);
+}
+
+// The nearest doubles to pi and e. muparser's own _pi is built from a literal of 13 digits.
+constexpr double kPi = 3.141592653589793;
+constexpr double kE = 2.718281828459045;
+
+} // namespace
+
 struct Expression::Parser {
     double x = 0.0;
     mu::Parser parser;
@@ -17,6 +29,14 @@ struct Expression::Parser {
 Expression::Expression(const std::string& text) : parser_(std::make_unique<Parser>()) {
     try {
         parser_->parser.DefineVar("x", &parser_->x);
+        for (const char* name : {"pi", "_pi"}) {
+            parser_->parser.DefineConst(name, kPi);
+        }
+        for (const char* name : {"e", "_e"}) {
+            parser_->parser.DefineConst(name, kE);
+        }
+        // As in Python and Fortran; the same as ^.
+        parser_->parser.DefineOprt("**", Power, mu::prPOW, mu::oaRIGHT);
         parser_->parser.SetExpr(text);
         // muparser parses on the first evaluation; its value here is not used.
         parser_->parser.Eval();

@@ -7,8 +7,9 @@
 
 /// \brief A function of x written as an expression ("x^2 - 2", "cos(x) - x", "ln(x) + 1").
 ///
-/// The syntax is muparser's: + - * / ^, parentheses, functions such as sin, cos, tan, exp, ln,
-/// log10, sqrt, abs, and the constants _pi and _e.
+/// The syntax is muparser's: + - * / ^ (or **), parentheses, functions such as sin, cos, tan,
+/// exp, ln, log10, sqrt, abs, and the constants pi and e (also _pi and _e), each the double
+/// nearest to it.
 ///
 /// An evaluation fails where the result is NaN or infinite, or where a division by zero or a
 /// domain error occurred on the way (even when the final value is finite, as in atan(1/x) at 0),

@@ -3,10 +3,12 @@
 
 #include "Expression.h"
 
+#include <cmath>
 #include <limits>
+#include <optional>
 
 /// \brief One of the library's single-equation solvers (CalcEquationErFenFa,
-/// CalcEquationXuanQueFa) with f taken from an Expression.
+/// CalcEquationXuanQueFa, CalcEquationQuJianChaZhiFa) with f taken from an Expression.
 ///
 /// Where the expression cannot be evaluated, f raises the solver's error flag with SetError(), as
 /// the solvers expect of their f; the value returned then is NaN and is not used by the solver.
@@ -25,8 +27,21 @@ public:
             this->SetError();
             return std::numeric_limits<double>::quiet_NaN();
         }
+        if (!best_ || std::fabs(value) < std::fabs(best_->fx)) {
+            best_ = Point{x, value};
+        }
         return value;
     }
+
+    /// A point and f there.
+    struct Point {
+        double x;
+        double fx;
+    };
+
+    /// \brief The point of smallest |f| among those evaluated, f finite there: the best estimate
+    /// of a solve that failed.
+    const std::optional<Point>& Best() const { return best_; }
 
     /// The number of times the solver has evaluated f.
     long long Evaluations() const { return evaluations_; }
@@ -34,4 +49,5 @@ public:
 private:
     Expression& expression_;
     long long evaluations_ = 0;
+    std::optional<Point> best_;
 };

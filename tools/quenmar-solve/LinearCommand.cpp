@@ -5,10 +5,12 @@
 #include "Format.h"
 #include "Json.h"
 #include "MatrixMarket.h"
+#include "MemoryAdvice.h"
 #include "MessageLog.h"
 #include "PivotReplay.h"
 #include "Platform.h"
 #include "Residual.h"
+#include "StandardOutput.h"
 #include "SystemCopy.h"
 
 #include <algorithm>
@@ -24,12 +26,6 @@ constexpr const char* kReorderHint =
 
 std::string SizeText(std::uint32_t rows, std::uint32_t columns) {
     return std::to_string(rows) + " x " + std::to_string(columns);
-}
-
-std::string Gigabytes(std::uint64_t bytes) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f GB", static_cast<double>(bytes) / 1e9);
-    return text;
 }
 
 // The n x n coefficients, or n x (n + 1) with the right-hand side last; and a size the solver
@@ -276,6 +272,18 @@ int RunLinear(const LinearOptions& options, MessageLog& log) {
     CheckSize(matrix, augmented, kind,
               dense_copy ? static_cast<std::uint64_t>(n) * n * sizeof(double) : 0);
 
+    if (kind == SolverKind::Dense) {
+        // Said before the allocation, whether or not a person watches: the machine may slow
+        // down for everyone while the matrix is in memory.
+        const std::optional<std::string> warning = DenseMemoryWarning(
+            n, dense_copy ? static_cast<std::uint64_t>(n) * n * sizeof(double) : 0,
+            platform::PhysicalMemoryBytes());
+        if (warning) {
+            standard_output::Flush();
+            std::fprintf(stderr, "quenmar-solve: %s\n", warning->c_str());
+            std::fflush(stderr);
+        }
+    }
     std::unique_ptr<LinearSolver> solver;
     try {
         solver = LinearSolver::Create(kind, n);
@@ -327,7 +335,8 @@ int RunLinear(const LinearOptions& options, MessageLog& log) {
         log.SetContext(nullptr);
         throw InputError(matrix.Path() + ": not enough memory while " +
                          SolverPhrase(kind, automatic) +
-                         " eliminates (the rows fill in as it goes); try --solver dense");
+                         " eliminates (the rows fill in as it goes); " +
+                         SparseMemoryAdvice(n, platform::PhysicalMemoryBytes()));
     }
     log.SetContext(nullptr);
 

@@ -22,6 +22,7 @@
 #include <limits>
 #include <new>
 #include <string>
+#include <vector>
 
 #ifndef QUENMAR_SOLVE_VERSION
 #error "QUENMAR_SOLVE_VERSION must be defined by the build"
@@ -99,13 +100,25 @@ double ToBound(const std::string& option, const std::string& text) {
 
 // Strings from CLI11, converted once parsing has succeeded.
 struct RootArguments {
+    std::vector<std::string> bracket;
     std::string start, step, count, x0, x1, iter, eps, ftol = "1e-6";
 };
 
 RootOptions ToRootOptions(RootOptions options, const RootArguments& arguments) {
-    if (options.method == RootOptions::Method::Bisection) {
+    if (options.bracket_given) {
+        options.a = ToDouble("--bracket", arguments.bracket[0]);
+        options.b = ToDouble("--bracket", arguments.bracket[1]);
+        if (options.a == options.b) {
+            throw InputError("--bracket: the two ends are equal (" + arguments.bracket[0] +
+                             "); an interval needs two different ends");
+        }
+    } else if (options.method != RootOptions::Method::Secant) {
         options.start = ToDouble("--start", arguments.start);
         options.step = ToDouble("--step", arguments.step);
+        if (options.step == 0.0) {
+            throw InputError("--step: " + Quote(arguments.step) +
+                             " is zero; the search needs a step other than 0");
+        }
         options.count =
             ToCount("--count", arguments.count, "the search needs a number of steps of 0 or more");
     } else {
@@ -116,10 +129,30 @@ RootOptions ToRootOptions(RootOptions options, const RootArguments& arguments) {
                              "); the secant method needs two different points");
         }
     }
-    options.iter = ToCount("--iter", arguments.iter, "an iteration limit is 0 or more");
-    options.eps = ToTolerance("--eps", arguments.eps);
+    if (!arguments.iter.empty()) {
+        options.iter = ToCount("--iter", arguments.iter, "an iteration limit is 0 or more");
+    }
+    options.eps = arguments.eps.empty() ? RootOptions::DefaultEps(options.method)
+                                        : ToTolerance("--eps", arguments.eps);
     options.ftol = ToBound("--ftol", arguments.ftol);
     return options;
+}
+
+// "root -- -x+2 --secant ...": what follows "--" is the expression, and the options may come
+// after it. CLI11 would take every argument after "--" as positional, so the pair becomes
+// --expr=EXPR, which is the same thing said unambiguously.
+std::vector<std::string> ExpressionAfterDashes(int argc, char** argv) {
+    std::vector<std::string> arguments(argv, argv + argc);
+    if (arguments.size() < 2 || arguments[1] != "root") {
+        return arguments;
+    }
+    const auto dashes = std::find(arguments.begin() + 2, arguments.end(), "--");
+    if (dashes == arguments.end() || dashes + 1 == arguments.end()) {
+        return arguments;
+    }
+    *dashes = "--expr=" + *(dashes + 1);
+    arguments.erase(dashes + 1);
+    return arguments;
 }
 
 struct MethodOption {
@@ -249,48 +282,80 @@ int Run(int argc, char** argv) {
     RootOptions root;
     RootArguments root_arguments;
     CLI::App* root_command = app.add_subcommand(
-        "root", "Solve f(x) = 0 by bisection or by the secant method; f is an expression in x");
+        "root", "Solve f(x) = 0 by bracketed interpolation, bisection or the secant method; f is "
+                "an expression in x");
     CLI::Option* expr_positional =
         root_command
             ->add_option("EXPR", root.expression,
-                         "f(x) in muparser's syntax, e.g. 'x^2 - 2' or 'cos(x) - x'; put -- "
-                         "before an EXPR that begins with a minus sign, or use --expr")
+                         "f(x) in muparser's syntax, e.g. 'x^2 - 2', 'x**3 - 2' or 'cos(x) - x', "
+                         "with the constants pi and e; put -- before an EXPR that begins with a "
+                         "minus sign, or use --expr")
             ->type_name("");
     std::string expr_option;
     CLI::Option* expr_named =
         root_command->add_option("--expr", expr_option, "f(x), as an option: --expr '-x + 2'")
             ->type_name("EXPR");
     expr_positional->excludes(expr_named);
-    CLI::Option* bisect =
-        root_command->add_flag("--bisect", "Bisection after an outward search for a sign change");
-    CLI::Option* secant = root_command->add_flag("--secant", "Secant method from two points");
+    CLI::Option* bracketed = root_command->add_flag(
+        "--bracketed", "Bracketed interpolation (Alefeld, Potra and Shi's method), within "
+                       "--bracket or after the search; the default when either is given");
+    CLI::Option* bisect = root_command->add_flag(
+        "--bisect", "Bisection after an outward search for a sign change (--start, --step, "
+                    "--count)");
+    CLI::Option* secant =
+        root_command->add_flag("--secant", "Secant method from two points (--x0, --x1)");
     bisect->excludes(secant);
-    // Each method's own options: all of them needed with the method, none without it.
-    const MethodOption method_options[] = {
-        {bisect, "--start", &root_arguments.start, "Bisection: start point of the search"},
-        {bisect, "--step", &root_arguments.step, "Bisection: step of the search"},
-        {bisect, "--count", &root_arguments.count, "Bisection: number of steps on each side"},
+    bracketed->excludes(bisect)->excludes(secant);
+    CLI::Option* bracket =
+        root_command
+            ->add_option("--bracket", root_arguments.bracket,
+                         "Bracketed interpolation: the ends of an interval where f changes sign")
+            ->type_name("A B")
+            ->expected(2);
+    bracket->excludes(bisect)->excludes(secant);
+    // The search: all three or none, for bisection or bracketed interpolation.
+    CLI::Option* search[3];
+    const MethodOption search_options[] = {
+        {nullptr, "--start", &root_arguments.start, "Search: start point"},
+        {nullptr, "--step", &root_arguments.step, "Search: step, not 0"},
+        {nullptr, "--count", &root_arguments.count, "Search: number of steps on each side"},
+    };
+    for (int k = 0; k < 3; ++k) {
+        const MethodOption& option = search_options[k];
+        search[k] = root_command->add_option(option.name, *option.value, option.help)
+                        ->type_name(k == 2 ? "INT" : "NUMBER");
+        bisect->needs(search[k]);
+        search[k]->excludes(secant)->excludes(bracket);
+    }
+    for (int k = 0; k < 3; ++k) {
+        for (int j = 0; j < 3; ++j) {
+            if (j != k) {
+                search[k]->needs(search[j]);
+            }
+        }
+    }
+    const MethodOption secant_options[] = {
         {secant, "--x0", &root_arguments.x0, "Secant: first start point"},
         {secant, "--x1", &root_arguments.x1, "Secant: second start point"},
     };
-    for (const MethodOption& option : method_options) {
+    for (const MethodOption& option : secant_options) {
         CLI::Option* added =
-            root_command->add_option(option.name, *option.value, option.help)
-                ->type_name(option.name == std::string("--count") ? "INT" : "NUMBER");
+            root_command->add_option(option.name, *option.value, option.help)->type_name("NUMBER");
         option.method->needs(added);
         added->needs(option.method);
     }
     root_command
         ->add_option("--iter", root_arguments.iter,
-                     "Iteration limit: midpoints (bisection), or steps that may fail to converge "
-                     "(secant)")
-        ->type_name("INT")
-        ->required();
+                     "Iteration limit: evaluations of f within the interval (bracketed), "
+                     "midpoints (bisection), or steps that may fail to converge (secant); "
+                     "default 100")
+        ->type_name("INT");
     root_command
         ->add_option("--eps", root_arguments.eps,
-                     "Tolerance: on |f(mid)| (bisection), on the change of x (secant)")
-        ->type_name("NUMBER")
-        ->required();
+                     "Tolerance: on the width of the interval, beyond 4 DBL_EPSILON |x| "
+                     "(bracketed, default 0: to rounding), on |f(mid)| (bisection, default "
+                     "1e-12), on the change of x (secant, default 1e-12)")
+        ->type_name("NUMBER");
     root_command
         ->add_option("--ftol", root_arguments.ftol,
                      "Largest |f(x)| accepted for the answer (default 1e-6; inf switches the "
@@ -298,10 +363,17 @@ int Run(int argc, char** argv) {
         ->type_name("NUMBER");
     root_command->add_flag("--json", root.json,
                            "Print one JSON object: result, status, x, method, fx, evaluations, "
-                           "summary, messages, explanations");
+                           "best_x, best_fx, summary, messages, explanations");
 
     app.add_subcommand("demo", "Run one built-in example of each kind");
 
+    std::vector<std::string> rewritten = ExpressionAfterDashes(argc, argv);
+    std::vector<char*> pointers;
+    for (std::string& argument : rewritten) {
+        pointers.push_back(argument.data());
+    }
+    argc = static_cast<int>(pointers.size());
+    argv = pointers.data();
     const RawArguments raw = Scan(argc, argv);
     try {
         app.parse(argc, argv);
@@ -343,13 +415,23 @@ int Run(int argc, char** argv) {
                             "--help)",
                             json);
             }
-            if (bisect->count() == 0 && secant->count() == 0) {
-                return Fail("root needs a method: --bisect or --secant (see quenmar-solve root "
-                            "--help)",
+            const bool searching = search[0]->count() != 0;
+            if (bisect->count() != 0) {
+                root.method = RootOptions::Method::Bisection;
+            } else if (secant->count() != 0) {
+                root.method = RootOptions::Method::Secant;
+            } else if (bracket->count() != 0 || searching) {
+                root.method = RootOptions::Method::Bracketed;
+                root.bracket_given = bracket->count() != 0;
+            } else {
+                return Fail(bracketed->count() != 0
+                                ? "--bracketed needs --bracket A B, or --start, --step and "
+                                  "--count for the search (see quenmar-solve root --help)"
+                                : "root needs an interval (--bracket A B), a search (--start, "
+                                  "--step, --count) or --secant with --x0 and --x1 (see "
+                                  "quenmar-solve root --help)",
                             json);
             }
-            root.method =
-                bisect->count() != 0 ? RootOptions::Method::Bisection : RootOptions::Method::Secant;
             return RunRoot(ToRootOptions(root, root_arguments), log);
         }
         return RunDemo(log);
