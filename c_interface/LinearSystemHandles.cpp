@@ -1,7 +1,8 @@
-// The two linear-system solvers as C functions.
+// The linear-system solvers as C functions.
 #include <QuenmarEquationsC.h>
 
 #include "c_interface/Guard.h"
+#include "equation_group/CCalcEquGroupLieZhuYuanFa.h"
 #include "equation_group/CCalcEquGroupYueDangXiaoQuFa.h"
 #include "equation_group/CCalcEquGroupYueDangXiaoQuFa2.h"
 
@@ -21,24 +22,39 @@ struct qe_sparse_system {
     CCalcEquGroupYueDangXiaoQuFa solver;
 };
 
-struct qe_dense_system {
-    explicit qe_dense_system(unsigned int n) : solver(n) {}
+namespace {
 
-    CCalcEquGroupYueDangXiaoQuFa2 solver;
-    // Set when the callback is the form with a user pointer; the solver then holds the
-    // trampoline below, which finds this object through the solve running on its thread.
+// Set when the callback is the form with a user pointer; the solver then holds the trampoline
+// below, which finds it through the solve running on its thread.
+struct UserProgress {
     qe_progress_callback_with_user with_user = nullptr;
     void* user = nullptr;
 };
 
+} // namespace
+
+struct qe_dense_system {
+    explicit qe_dense_system(unsigned int n) : solver(n) {}
+
+    CCalcEquGroupYueDangXiaoQuFa2 solver;
+    UserProgress progress;
+};
+
+struct qe_pivoting_system {
+    explicit qe_pivoting_system(unsigned int n) : solver(n) {}
+
+    CCalcEquGroupLieZhuYuanFa solver;
+    UserProgress progress;
+};
+
 namespace {
 
-thread_local qe_dense_system* t_solving = nullptr;
+thread_local const UserProgress* t_solving = nullptr;
 
 void ProgressWithUser(int step, int n) {
-    qe_dense_system* const system = t_solving;
-    if (system != nullptr && system->with_user != nullptr) {
-        system->with_user(step, n, system->user);
+    const UserProgress* const progress = t_solving;
+    if (progress != nullptr && progress->with_user != nullptr) {
+        progress->with_user(step, n, progress->user);
     }
 }
 
@@ -46,16 +62,31 @@ void ProgressWithUser(int step, int n) {
 // callback may solve another system meanwhile.
 class SolvingOnThisThread {
 public:
-    explicit SolvingOnThisThread(qe_dense_system* system) : previous_(t_solving) {
-        t_solving = system;
+    explicit SolvingOnThisThread(const UserProgress* progress) : previous_(t_solving) {
+        t_solving = progress;
     }
     ~SolvingOnThisThread() { t_solving = previous_; }
     SolvingOnThisThread(const SolvingOnThisThread&) = delete;
     SolvingOnThisThread& operator=(const SolvingOnThisThread&) = delete;
 
 private:
-    qe_dense_system* previous_;
+    const UserProgress* previous_;
 };
+
+// Either form of the callback, for a solver with SetEquGroupCallFun().
+template <class Solver>
+void SetProgress(Solver& solver, UserProgress& progress, qe_progress_callback_with_user callback,
+                 void* user) {
+    solver.SetEquGroupCallFun(callback != nullptr ? &ProgressWithUser : nullptr);
+    progress.with_user = callback;
+    progress.user = callback != nullptr ? user : nullptr;
+}
+
+template <class Solver>
+void SetPlainProgress(Solver& solver, UserProgress& progress, qe_progress_callback callback) {
+    solver.SetEquGroupCallFun(callback);
+    progress = UserProgress();
+}
 
 // A change that cannot fail but for a missing handle.
 template <class Change> qe_status Changed(const void* handle, Change&& change) {
@@ -207,7 +238,7 @@ int qe_dense_calc_value(qe_dense_system* system) {
         return RefuseNull();
     }
     return GuardResult([&] {
-        const SolvingOnThisThread solving(system);
+        const SolvingOnThisThread solving(&system->progress);
         return system->solver.CalcValue();
     });
 }
@@ -221,18 +252,139 @@ qe_status qe_dense_debug_out_info(qe_dense_system* system) {
 }
 
 qe_status qe_dense_set_equ_group_call_fun(qe_dense_system* system, qe_progress_callback callback) {
-    return Changed(system, [&] {
-        system->solver.SetEquGroupCallFun(callback);
-        system->with_user = nullptr;
-        system->user = nullptr;
-    });
+    return Changed(system, [&] { SetPlainProgress(system->solver, system->progress, callback); });
 }
 
 qe_status qe_dense_set_progress_callback(qe_dense_system* system,
                                          qe_progress_callback_with_user callback, void* user) {
-    return Changed(system, [&] {
-        system->solver.SetEquGroupCallFun(callback != nullptr ? &ProgressWithUser : nullptr);
-        system->with_user = callback;
-        system->user = callback != nullptr ? user : nullptr;
+    return Changed(system, [&] { SetProgress(system->solver, system->progress, callback, user); });
+}
+
+// Dense with partial pivoting ---------------------------------------------------------------------
+
+qe_pivoting_system* qe_pivoting_create(unsigned int n, qe_status* status) {
+    return GuardCreate(status, [&] { return std::make_unique<qe_pivoting_system>(n); });
+}
+
+qe_pivoting_system* qe_pivoting_copy(const qe_pivoting_system* source, qe_status* status) {
+    if (source == nullptr) {
+        return Refuse(status, QE_ERROR_NULL_ARGUMENT);
+    }
+    return GuardCreate(status, [&] { return std::make_unique<qe_pivoting_system>(*source); });
+}
+
+qe_status qe_pivoting_assign(qe_pivoting_system* target, const qe_pivoting_system* source) {
+    if (source == nullptr) {
+        return SetLastStatus(QE_ERROR_NULL_ARGUMENT);
+    }
+    return Changed(target, [&] { *target = *source; });
+}
+
+void qe_pivoting_destroy(qe_pivoting_system* system) {
+    delete system;
+    SetLastStatus(QE_OK);
+}
+
+int qe_pivoting_set_param(qe_pivoting_system* system, unsigned int i, unsigned int j,
+                          double value) {
+    if (system == nullptr) {
+        return RefuseNull();
+    }
+    return GuardResult([&] { return system->solver.SetParam(i, j, value); });
+}
+
+int qe_pivoting_get_param(qe_pivoting_system* system, unsigned int i, unsigned int j,
+                          double* value) {
+    if (system == nullptr || value == nullptr) {
+        return RefuseNull();
+    }
+    return GuardResult([&] { return system->solver.GetParam(i, j, *value); });
+}
+
+int qe_pivoting_get_x(qe_pivoting_system* system, unsigned int i, double* x) {
+    if (system == nullptr || x == nullptr) {
+        return RefuseNull();
+    }
+    return GuardResult([&] { return system->solver.GetX(i, *x); });
+}
+
+int qe_pivoting_set_system(qe_pivoting_system* system, const double* a, size_t lda,
+                           const double* b) {
+    if (system == nullptr) {
+        return RefuseNull();
+    }
+    // The class refuses only null arrays and a short leading dimension, and neither where it has
+    // no unknowns.
+    if (GuardResult([&] { return system->solver.SetSystem(a, lda, b); }) != 0) {
+        return 1;
+    }
+    if (a == nullptr || b == nullptr) {
+        return RefuseNull();
+    }
+    SetLastStatus(QE_ERROR_INVALID_ARGUMENT);
+    return 0;
+}
+
+int qe_pivoting_get_solution(qe_pivoting_system* system, double* x) {
+    if (system == nullptr) {
+        return RefuseNull();
+    }
+    // The class refuses only a null x, where it has unknowns to write.
+    return GuardResult([&] { return system->solver.GetSolution(x); }) != 0 ? 1 : RefuseNull();
+}
+
+int qe_pivoting_calc_value(qe_pivoting_system* system) {
+    if (system == nullptr) {
+        return RefuseNull();
+    }
+    return GuardResult([&] {
+        const SolvingOnThisThread solving(&system->progress);
+        return system->solver.CalcValue();
     });
+}
+
+qe_status qe_pivoting_reset_param(qe_pivoting_system* system) {
+    return Changed(system, [&] { system->solver.ReSetParam(); });
+}
+
+qe_status qe_pivoting_debug_out_info(qe_pivoting_system* system) {
+    return Changed(system, [&] { system->solver.DebugOutInfo(); });
+}
+
+qe_status qe_pivoting_set_equ_group_call_fun(qe_pivoting_system* system,
+                                             qe_progress_callback callback) {
+    return Changed(system, [&] { SetPlainProgress(system->solver, system->progress, callback); });
+}
+
+qe_status qe_pivoting_set_progress_callback(qe_pivoting_system* system,
+                                            qe_progress_callback_with_user callback, void* user) {
+    return Changed(system, [&] { SetProgress(system->solver, system->progress, callback, user); });
+}
+
+int qe_pivoting_recalc_value(qe_pivoting_system* system) {
+    if (system == nullptr) {
+        return RefuseNull();
+    }
+    return GuardResult([&] { return system->solver.ReCalcValue(); });
+}
+
+int qe_pivoting_get_row_order(qe_pivoting_system* system, unsigned int i, unsigned int* equation) {
+    if (system == nullptr || equation == nullptr) {
+        return RefuseNull();
+    }
+    return GuardResult([&] { return system->solver.GetRowOrder(i, *equation); });
+}
+
+int qe_pivoting_get_rcond(qe_pivoting_system* system, double* rcond) {
+    if (system == nullptr || rcond == nullptr) {
+        return RefuseNull();
+    }
+    return GuardResult([&] { return system->solver.GetRCond(*rcond); });
+}
+
+int qe_pivoting_get_pivot_growth(qe_pivoting_system* system, double* growth) {
+    if (system == nullptr || growth == nullptr) {
+        return RefuseNull();
+    }
+    return GuardResult([&] { return system->solver.GetPivotGrowth(*growth); });
 }

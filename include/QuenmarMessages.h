@@ -63,7 +63,12 @@ typedef enum qe_message_code {
     QE_MESSAGE_BRACKETED_FUNCTION_FAILED = 20,
     /** Bracketed interpolation: the limit of evaluations was reached with the interval still
      *  wider than the tolerance. */
-    QE_MESSAGE_BRACKETED_EVALUATION_LIMIT = 21
+    QE_MESSAGE_BRACKETED_EVALUATION_LIMIT = 21,
+    /** Pivoting solver: column k has no nonzero pivot, the matrix is singular; the solve
+     *  failed. */
+    QE_MESSAGE_PIVOTING_ZERO_PIVOT = 22,
+    /** Pivoting solver: no factors of the system as it stands. */
+    QE_MESSAGE_PIVOTING_NO_FACTORS = 23
 } qe_message_code;
 
 /** \brief What kind of report a message is. */

@@ -51,12 +51,12 @@ const MessageEntry kEntries[] = {
      "used again."},
     {QE_MESSAGE_ROW_INDEX_ZERO, "QE_MESSAGE_ROW_INDEX_ZERO", QE_MESSAGE_KIND_FAILURE,
      L"EQS:i的值不能小于等于零", "the equation number i is 0; equations count from 1",
-     "SetParam, GetParam and GetX of both linear solvers",
+     "SetParam, GetParam and GetX of the linear solvers",
      "An equation (row) index of 0 was given; nothing was read or changed.",
      "Number the equations 1..n."},
     {QE_MESSAGE_INDEX_OUT_OF_RANGE, "QE_MESSAGE_INDEX_OUT_OF_RANGE", QE_MESSAGE_KIND_FAILURE,
      L"EQS:i,j的值不合理", "an equation or column number lies beyond the size of the system",
-     "SetParam, GetParam and GetX of both linear solvers",
+     "SetParam, GetParam and GetX of the linear solvers",
      "i > n, or j > n (column 0 is the constant term, 1..n the coefficients); nothing was read "
      "or changed.",
      "Keep i within 1..n and j within 0..n; the solution is read with GetX, not GetParam."},
@@ -81,7 +81,7 @@ const MessageEntry kEntries[] = {
      kReorder},
     {QE_MESSAGE_NOT_SOLVED_EMPTY_SYSTEM, "QE_MESSAGE_NOT_SOLVED_EMPTY_SYSTEM",
      QE_MESSAGE_KIND_FAILURE, L"EQS:数据有问题", "the system was not solved: it has no unknowns",
-     "CalcValue of both linear solvers",
+     "CalcValue of the linear solvers",
      "The solver was constructed for 0 unknowns; CalcValue returns 0.",
      "Construct the solver with the number of unknowns."},
     {QE_MESSAGE_SPARSE_ZERO_PIVOT, "QE_MESSAGE_SPARSE_ZERO_PIVOT", QE_MESSAGE_KIND_FAILURE,
@@ -102,11 +102,10 @@ const MessageEntry kEntries[] = {
      "Check the solution's residual; the equations may be dependent or contradict each other. "
      "The solvers never exchange rows: reorder the equations so that no pivot becomes zero."},
     {QE_MESSAGE_DUMP_HEADER, "QE_MESSAGE_DUMP_HEADER", QE_MESSAGE_KIND_INFORMATION,
-     L"EQS:DebugOutInfo", "the coefficient dump follows",
-     "CCalcEquGroupYueDangXiaoQuFa2::DebugOutInfo", "The header of the dense solver's dump.",
-     "Nothing; it was asked for."},
+     L"EQS:DebugOutInfo", "the coefficient dump follows", "DebugOutInfo of the dense solvers",
+     "The header of the dense solvers' dump.", "Nothing; it was asked for."},
     {QE_MESSAGE_DUMP_ENTRY, "QE_MESSAGE_DUMP_ENTRY", QE_MESSAGE_KIND_INFORMATION,
-     L"EQS:A%d%d = %lf", "A[%d][%d] = %.17g", "DebugOutInfo of both linear solvers",
+     L"EQS:A%d%d = %lf", "A[%d][%d] = %.17g", "DebugOutInfo of the linear solvers",
      "One coefficient of the dump, row by row (the legacy text prints both indexes without a "
      "separator and six decimals).",
      "Nothing; it was asked for."},
@@ -154,6 +153,20 @@ const MessageEntry kEntries[] = {
      "tolerance.",
      "Allow more evaluations or a larger tolerance; GetBestValue() gives the best estimate so "
      "far and GetYouGenQuJian() the interval that still holds the root."},
+    {QE_MESSAGE_PIVOTING_ZERO_PIVOT, "QE_MESSAGE_PIVOTING_ZERO_PIVOT", QE_MESSAGE_KIND_FAILURE,
+     L"EQS:column %d has no nonzero pivot: the matrix is singular",
+     "column %d has no nonzero pivot: the matrix is singular",
+     "CCalcEquGroupLieZhuYuanFa::CalcValue",
+     "After the steps before it, column k is exactly zero (+0.0 or -0.0) in rows k..n: no row "
+     "exchange gives a nonzero pivot, so the matrix is singular. CalcValue returns 0 and stores "
+     "no solution; GetRCond gives 0.",
+     "Check the system for dependent equations or an unknown that no equation holds."},
+    {QE_MESSAGE_PIVOTING_NO_FACTORS, "QE_MESSAGE_PIVOTING_NO_FACTORS", QE_MESSAGE_KIND_FAILURE,
+     L"EQS:no factorisation: call CalcValue first", "no factorisation: call CalcValue first",
+     "ReCalcValue, GetRowOrder, GetRCond and GetPivotGrowth of CCalcEquGroupLieZhuYuanFa",
+     "There are no factors of the system as it stands: no CalcValue has succeeded since the "
+     "object was made, a coefficient was set or ReSetParam was called.",
+     "Call CalcValue; set only constant terms (column 0) between it and ReCalcValue."},
 };
 
 constexpr std::size_t kCount = sizeof(kEntries) / sizeof(kEntries[0]);

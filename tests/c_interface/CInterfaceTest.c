@@ -932,6 +932,112 @@ static void TestBulk(MessageLog* log) {
     qe_dense_destroy(bulk);
 }
 
+/* Equations 0 x1 + x2 = 2 and x1 + x2 = 3: the first pivot is zero, so rows are exchanged. */
+static void EnterPivotingSystem(qe_pivoting_system* system) {
+    CHECK(qe_pivoting_set_param(system, 1, 1, 0.0) == 1);
+    CHECK(qe_pivoting_set_param(system, 1, 2, 1.0) == 1);
+    CHECK(qe_pivoting_set_param(system, 1, 0, 2.0) == 1);
+    CHECK(qe_pivoting_set_param(system, 2, 1, 1.0) == 1);
+    CHECK(qe_pivoting_set_param(system, 2, 2, 1.0) == 1);
+    CHECK(qe_pivoting_set_param(system, 2, 0, 3.0) == 1);
+}
+
+static void TestPivoting(MessageLog* log) {
+    qe_status status = QE_ERROR_INTERNAL;
+    qe_pivoting_system* system = qe_pivoting_create(2, &status);
+    qe_pivoting_system* copy;
+    Progress progress = {0, {0}, 0};
+    double value = -1.0;
+    unsigned int equation = 0;
+
+    CHECK(system != NULL && status == QE_OK);
+    EnterPivotingSystem(system);
+    CHECK(qe_pivoting_get_param(system, 1, 3, &value) == 0);
+    CHECK(OnlyMessage(log, L"EQS:i,j的值不合理"));
+    CHECK(qe_pivoting_recalc_value(system) == 0);
+    CHECK(OnlyMessage(log, L"EQS:no factorisation: call CalcValue first"));
+
+    CHECK(qe_pivoting_set_progress_callback(system, RecordProgress, &progress) == QE_OK);
+    CHECK(qe_pivoting_calc_value(system) == 1);
+    CHECK(progress.calls == 2 && progress.steps[0] == 1 && progress.steps[1] == 2 &&
+          progress.n == 2);
+    CHECK(qe_pivoting_get_x(system, 1, &value) == 1 && value == 1.0);
+    CHECK(qe_pivoting_get_x(system, 2, &value) == 1 && value == 2.0);
+    CHECK(qe_pivoting_get_param(system, 1, 1, &value) == 1 && value == 0.0); /* as entered */
+    CHECK(qe_pivoting_get_row_order(system, 1, &equation) == 1 && equation == 2);
+    CHECK(qe_pivoting_get_row_order(system, 2, &equation) == 1 && equation == 1);
+    CHECK(qe_pivoting_get_pivot_growth(system, &value) == 1 && value == 1.0);
+    CHECK(qe_pivoting_get_rcond(system, &value) == 1 && value > 0.2 && value <= 1.0);
+    CHECK(NoMessage(log));
+
+    /* New constant terms, solved with the same factors. */
+    CHECK(qe_pivoting_set_param(system, 1, 0, 1.0) == 1);
+    CHECK(qe_pivoting_set_param(system, 2, 0, 1.0) == 1);
+    CHECK(qe_pivoting_recalc_value(system) == 1);
+    CHECK(progress.calls == 2);
+    CHECK(qe_pivoting_get_x(system, 1, &value) == 1 && value == 0.0);
+    CHECK(qe_pivoting_get_x(system, 2, &value) == 1 && value == 1.0);
+
+    /* The copy has the factors and the callback; the legacy form replaces the other. */
+    copy = qe_pivoting_copy(system, &status);
+    CHECK(copy != NULL && status == QE_OK);
+    CHECK(qe_pivoting_recalc_value(copy) == 1);
+    CHECK(qe_pivoting_set_equ_group_call_fun(copy, CountProgress) == QE_OK);
+    g_plain_progress = 0;
+    CHECK(qe_pivoting_calc_value(copy) == 1);
+    CHECK(g_plain_progress == 2 && progress.calls == 2);
+
+    /* A singular system: the column is named, nothing solved. */
+    CHECK(qe_pivoting_set_param(copy, 1, 2, 1.0) == 1);
+    CHECK(qe_pivoting_set_param(copy, 2, 1, 0.0) == 1);
+    CHECK(qe_pivoting_set_param(copy, 2, 2, 1.0) == 1);
+    CHECK(qe_pivoting_calc_value(copy) == 0);
+    CHECK(qe_last_message_code() == QE_MESSAGE_PIVOTING_ZERO_PIVOT);
+    CHECK(OnlyMessage(log, L"EQS:column 1 has no nonzero pivot: the matrix is singular"));
+    CHECK(qe_pivoting_get_rcond(copy, &value) == 1 && value == 0.0);
+    CHECK(qe_pivoting_get_x(copy, 1, &value) == 1 && value == 0.0);
+
+    CHECK(qe_pivoting_assign(copy, system) == QE_OK);
+    CHECK(qe_pivoting_assign(copy, copy) == QE_OK);
+    CHECK(qe_pivoting_recalc_value(copy) == 1);
+    CHECK(qe_pivoting_reset_param(system) == QE_OK);
+    CHECK(qe_pivoting_recalc_value(system) == 0);
+    CHECK(qe_last_status() == QE_ERROR_FAILED &&
+          qe_last_message_code() == QE_MESSAGE_PIVOTING_NO_FACTORS);
+    CHECK(OnlyMessage(log, L"EQS:no factorisation: call CalcValue first"));
+
+    CHECK(qe_pivoting_debug_out_info(copy) == QE_OK);
+    CHECK(log->count == 5 && wcscmp(log->text[0], L"EQS:DebugOutInfo") == 0 &&
+          wcscmp(log->text[1], L"EQS:A11 = 0.000000") == 0);
+    log->count = 0;
+
+    /* The bulk calls: the same system at once, the solution at once. */
+    {
+        const double a[4] = {0.0, 1.0, 1.0, 1.0};
+        const double b[2] = {2.0, 3.0};
+        double x[2] = {0.0, 0.0};
+        CHECK(qe_pivoting_set_system(copy, a, 2, b) == 1);
+        CHECK(qe_pivoting_recalc_value(copy) == 0); /* the factors went with the old system */
+        log->count = 0;
+        CHECK(qe_pivoting_calc_value(copy) == 1);
+        CHECK(qe_pivoting_get_solution(copy, x) == 1 && x[0] == 1.0 && x[1] == 2.0);
+        CHECK(qe_pivoting_set_system(copy, a, 1, b) == 0);
+        CHECK(qe_last_status() == QE_ERROR_INVALID_ARGUMENT);
+        CHECK(qe_pivoting_get_solution(copy, NULL) == 0);
+        CHECK(qe_last_status() == QE_ERROR_NULL_ARGUMENT);
+        CHECK(qe_pivoting_get_rcond(NULL, x) == 0);
+        CHECK(qe_last_status() == QE_ERROR_NULL_ARGUMENT);
+    }
+
+    qe_pivoting_destroy(copy);
+    qe_pivoting_destroy(system);
+    qe_pivoting_destroy(NULL);
+
+    status = QE_OK;
+    CHECK(qe_pivoting_create(46340, &status) == NULL);
+    CHECK(status == QE_ERROR_TOO_MANY_UNKNOWNS);
+}
+
 int main(void) {
     static MessageLog log;
     TestStatusAndStatics();
@@ -945,6 +1051,7 @@ int main(void) {
     TestOwnEquation();
     TestSparse(&log);
     TestDense(&log);
+    TestPivoting(&log);
     TestVersion();
     TestReasons(&log);
     TestNullHandles(&log);
