@@ -26,7 +26,9 @@ void SetMessageSinkUtf8(qe_message_sink_utf8 sink, void* user, qe_message_sink_u
 /// Writes the message \p code, its texts formatted with the arguments its table row asks for
 /// (none, or the index twice and for some a double), as one piece to the installed sink, and
 /// makes it the calling thread's last message.
-void WriteMessage(qe_message_code code, ...);
+/// \param code a qe_message_code, passed as int: the parameter before the "..." must be of a type
+///        that default argument promotion leaves as it is.
+void WriteMessage(int code, ...);
 
 /// The code of the last message written on the calling thread, QE_MESSAGE_NONE after a clear.
 qe_message_code LastMessageCode();

@@ -141,11 +141,11 @@ void Deliver(const MessageEntry& entry, std::va_list args) {
 
 } // namespace
 
-void WriteMessage(qe_message_code code, ...) {
+void WriteMessage(int code, ...) {
     std::va_list args;
     va_start(args, code);
     try {
-        Deliver(*FindMessageEntry(code), args);
+        Deliver(*FindMessageEntry(static_cast<qe_message_code>(code)), args);
     } catch (...) {
         va_end(args);
         throw;

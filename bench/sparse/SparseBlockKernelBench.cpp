@@ -8,7 +8,8 @@
 //
 //   build/bench/bench/sparse/bench_sparse_kernel --benchmark_filter=Avx2
 #include "equation_group/sparse/ColumnAlignment.h"
-#include "equation_group/sparse/SparseWindowKernel.h"
+#include "equation_group/sparse/SparseDispatch.h"
+#include "equation_group/sparse/SparseKernels.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,10 +25,16 @@ using quenmar::equation_group::kSparseBlockRows;
 using quenmar::equation_group::kSparseKernelPivots;
 using quenmar::equation_group::SparseBlockKernel;
 using quenmar::equation_group::SparseBlockTask;
+using quenmar::equation_group::SparseInstructionSet;
 
 constexpr unsigned kBand = 63;
 
-void BlockKernel(benchmark::State& state, SparseBlockKernel kernel) {
+void BlockKernel(benchmark::State& state, SparseInstructionSet set) {
+    if (quenmar::equation_group::SparseRunnableSet(set) != set) {
+        state.SkipWithError("this processor, or QUENMAR_ISA, does not allow this set");
+        return;
+    }
+    const SparseBlockKernel kernel = quenmar::equation_group::SparseKernelsOf(set).block;
     const std::size_t groups = static_cast<std::size_t>(state.range(0));
     const std::size_t rows = kSparseBlockRows;
     const std::size_t pivots = groups * kSparseKernelPivots;
@@ -107,9 +114,11 @@ void BlockKernel(benchmark::State& state, SparseBlockKernel kernel) {
 
 } // namespace
 
-BENCHMARK_CAPTURE(BlockKernel, Portable, &quenmar::equation_group::SubtractScaledBlockPortable)
+BENCHMARK_CAPTURE(BlockKernel, Portable, SparseInstructionSet::kPortable)
     ->ArgsProduct({{2, 4, 8, 16}, {0}});
-BENCHMARK_CAPTURE(BlockKernel, Avx2, &quenmar::equation_group::SubtractScaledBlockAvx2)
+BENCHMARK_CAPTURE(BlockKernel, Avx2, SparseInstructionSet::kAvx2)
+    ->ArgsProduct({{2, 4, 8, 16, 32}, {0, 1, 2, 3}});
+BENCHMARK_CAPTURE(BlockKernel, Avx512, SparseInstructionSet::kAvx512)
     ->ArgsProduct({{2, 4, 8, 16, 32}, {0, 1, 2, 3}});
 
 BENCHMARK_MAIN();

@@ -6,7 +6,6 @@ table.py --solve solve.json [--before before.json] --memory memory.txt --cpu cpu
 """
 import argparse
 import json
-import os
 import re
 
 FAMILIES = [
@@ -151,9 +150,14 @@ def main():
         + ".",
         "",
     ]
-    # The explanation is prose kept beside this script, so that it is edited in one place.
-    with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "how-it-works.md")) as f:
-        lines += f.read().rstrip("\n").split("\n") + [""]
+    # How the solver gets there is told once, with its kernels.
+    lines += [
+        "How the sparse solver gets there: [sparse-kernels.md](sparse-kernels.md).",
+        "",
+        "    bench/sparse/run.sh",
+        "    build/bench/bench/sparse/sparse_peak_memory library grid 59536",
+        "",
+    ]
     with open(args.markdown, "w") as f:
         f.write("\n".join(lines))
     with open(args.plot, "w") as f:

@@ -1,5 +1,6 @@
 // The packed entries' byte format, growth and lookup.
 #include "equation_group/sparse/PackedEntries.h"
+#include "equation_group/sparse/SparseConfig.h"
 #include "support/BitCount.h"
 
 #include <algorithm>
@@ -19,10 +20,6 @@ namespace {
 
 // A distance of up to 32 bits with the form takes at most 5 bytes, a value at most 8.
 constexpr std::size_t kLongestEntry = 5 + 8;
-
-// The least a list's bytes grow by, and the index points it first has room for.
-constexpr std::size_t kLeastGrowth = 256;
-constexpr std::size_t kFirstIndexPoints = 8;
 
 // How a value is kept, in the low bits of the distance.
 constexpr unsigned kFormBits = 2;
@@ -196,7 +193,7 @@ void PackedEntries::MakeRoom() {
     }
     if (count_ % kStride == 0) {
         if (index_.size() == index_.capacity()) {
-            index_.reserve(std::max(kFirstIndexPoints, 2 * index_.size()));
+            index_.reserve(std::max(kPackedFirstIndexPoints, 2 * index_.size()));
         }
         index_.push_back(IndexPoint{last_, static_cast<std::uint32_t>(size_)});
     }
@@ -322,9 +319,9 @@ void PackedEntries::Grow(std::size_t needed) {
     }
     // An eighth more each time: the lists are many and long, so slack costs more than copies.
     // Short lists grow by a few hundred bytes, so that they are not copied every few entries.
-    const std::size_t capacity =
-        std::min<std::size_t>(std::max(needed, capacity_ + std::max(capacity_ / 8, kLeastGrowth)),
-                              std::numeric_limits<std::uint32_t>::max());
+    const std::size_t capacity = std::min<std::size_t>(
+        std::max(needed, capacity_ + std::max(capacity_ / 8, kPackedLeastGrowth)),
+        std::numeric_limits<std::uint32_t>::max());
     std::unique_ptr<std::uint8_t[]> bytes(new std::uint8_t[capacity]);
     if (size_ > 0) {
         std::memcpy(bytes.get(), bytes_.get(), size_);

@@ -5,11 +5,11 @@
 // a group's pivots and all the groups before, where the row form loads and stores them once a
 // group. Each element receives the same products and differences in the same order as in the row
 // form. This unit alone is compiled for AVX2 and entered only where the processor has it.
-#include "equation_group/sparse/SparseWindowKernel.h"
+#include "equation_group/sparse/SparseKernels.h"
 
 #if defined(__AVX2__)
 
-#include "equation_group/sparse/SparseAvx2Vectors.h"
+#include "support/Avx2Vectors.h"
 
 #include <immintrin.h>
 
@@ -20,6 +20,9 @@
 namespace quenmar::equation_group {
 
 namespace {
+
+using platform::TailMask;
+using platform::Transpose;
 
 // Four columns of Quads * 4 rows, a row to a lane: col[h][c] holds column c of rows 4h..4h+3.
 template <unsigned Quads> struct ColumnTile { __m256d col[Quads][4]; };
@@ -232,7 +235,7 @@ std::size_t SubtractScaledColumnsAvx2(const SparseBlockTask& task) {
 namespace quenmar::equation_group {
 
 std::size_t SubtractScaledColumnsAvx2(const SparseBlockTask& task) {
-    return SubtractScaledBlockPortable(task);
+    return SparsePortableKernels().block(task);
 }
 
 } // namespace quenmar::equation_group

@@ -2,9 +2,11 @@
 #pragma once
 
 #include "equation_group/sparse/PackedEntries.h"
+#include "equation_group/sparse/SparseKernels.h"
+#include "equation_group/sparse/SparseRowBatch.h"
 #include "equation_group/sparse/SparseWindow.h"
-#include "equation_group/sparse/SparseWindowKernel.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <utility>
 #include <vector>
@@ -55,53 +57,70 @@ private:
 
     enum class Outcome { kDone, kToMap };
 
-    // Window rows gathered to go through the rest of the block's pivots together.
-    struct Batch {
-        unsigned int rows[kSparseBlockRows] = {};
-        std::size_t starts[kSparseBlockRows] = {}; // the slot each row is at
-        std::size_t size = 0;
-        std::size_t first = 0; // the first row's slot
-        std::size_t from = 0;  // the slot they go on from together
-        std::size_t first_most = 2;
-    };
-
-    void IndexRows();
+    // The driver (SparseElimination.cpp).
     void Finish();
     unsigned int RunBlock(unsigned int first, unsigned int last);
-    // Pivot rows first_row..last_row (at most kRowsTogether) through the block's pivots before
-    // first_row's, as `batch` (empty; its first_most carries over from one call to the next).
-    void BringForward(unsigned int first_row, unsigned int last_row, Batch& batch);
     void Propagate(std::size_t count);
+    std::size_t SlotOf(unsigned int i) const { return i - block_first_; }
+
+    // The row index (SparseRowIndex.cpp).
+    void IndexRows();
+    // Inline, as it is taken for every entry an update adds.
+    void NoteNewEntry(unsigned int j, int k) {
+        column_rows_[static_cast<unsigned int>(k)].push_back(j);
+        key_end_[j] = std::max(key_end_[j], static_cast<unsigned int>(k) + 1);
+    }
+
+    // The pivot block (SparsePivotBlock.cpp).
+    bool SavePivot(unsigned int i, Pivot& pivot);
     // Notes what the block kernel reads of the pivot just saved in `slot`.
     void NoteSavedPivot(std::size_t slot);
+
+    // Batches of rows (SparseRowBatch.cpp).
+    // Pivot rows first_row..last_row (at most kRowsTogether) through the block's pivots before
+    // first_row's, as `batch` (empty; its first_most carries over from one call to the next).
+    void BringForward(unsigned int first_row, unsigned int last_row, SparseRowBatch& batch);
+    // Pivots [slot, to) for row j; a row that is, or turns into, a window joins `waiting` for
+    // them instead, which goes through them once it is full.
+    void ApplyPivotsOrWait(unsigned int j, std::size_t slot, std::size_t to,
+                           SparseRowBatch& waiting);
+    // Brings the rows of `waiting` through pivots [waiting.from, to), and empties it.
+    void FinishBatch(std::size_t to, SparseRowBatch& waiting);
+    // The rows of `batch`, at slots starts[r] <= from, through pivots [from, to): rows behind
+    // take theirs alone first, then all go together; stops[r] receives where row r stopped. The
+    // batch's first_most is updated for the next one; its rows stay listed.
+    void ApplyToBatch(SparseRowBatch& batch, std::size_t to, std::size_t* stops);
+
+    // Rows kept as maps (SparseMapRowUpdate.cpp).
+    void ApplyPivots(unsigned int j, std::size_t from, std::size_t to);
     // Pivots from `slot` for sparse row j, up to `to` or to the pivot after the one at which it
     // opens a window; returns that slot.
     std::size_t ApplyMapSteps(unsigned int j, std::size_t slot, std::size_t to);
-    // Pivots [slot, to) for row j; a row that is, or turns into, a window joins `waiting` for
-    // them instead, which goes through them once it is full.
-    void ApplyPivotsOrWait(unsigned int j, std::size_t slot, std::size_t to, Batch& waiting);
-    // Brings the rows of `waiting` through pivots [waiting.from, to), and empties it.
-    void FinishBatch(std::size_t to, Batch& waiting);
-    bool SavePivot(unsigned int i, Pivot& pivot);
-    void ApplyPivots(unsigned int j, std::size_t from, std::size_t to);
-    // The block's first `count` pivots for window rows window_rows_[first, last); a row that has
-    // to go back to its map is listed in `stopped` with the pivot it stopped at. Touches nothing
-    // but the rows it updates.
-    void UpdateWindowRows(std::size_t first, std::size_t last, std::size_t count,
-                          std::vector<std::pair<unsigned int, std::size_t>>& stopped);
-    // UpdateWindowRows() for every window row, in ranges over the solve's threads where there
-    // are enough of them; `stopped` in the order of one pass.
-    void UpdateAllWindowRows(std::size_t count,
-                             std::vector<std::pair<unsigned int, std::size_t>>& stopped);
-    // Window rows rows[0, size), at slots starts[r] <= from, through pivots [from, to): rows
-    // behind take theirs alone first, then all go together; stops[r] receives where row r
-    // stopped. `first_most`: the groups the first kernel call plans, updated for the next batch.
-    void ApplyToBatch(const unsigned int* rows, const std::size_t* starts, std::size_t size,
-                      std::size_t from, std::size_t to, std::size_t& first_most,
-                      std::size_t* stops);
-    bool WindowRowsListedOnce();
+    void ApplyMapStep(unsigned int j, Pivot& pivot);
+    bool ShouldOpenWindow(unsigned int j, const Pivot& pivot) const;
+    void OpenWindow(unsigned int j, unsigned int i, unsigned int end);
+    void CloseWindow(unsigned int j, unsigned int i);
+    static const std::vector<std::pair<int, double>>& EntriesFor(const SparseRow& row,
+                                                                 Pivot& pivot);
+    void UpdateFollowingPattern(unsigned int j, Pivot& pivot, double f);
+    void UpdateColumnByColumn(unsigned int j, const Pivot& pivot, double f);
+    // Inline: map and window rows alike take it at every step.
+    void UpdateConstant(unsigned int j, const Pivot& pivot, double f) {
+        const double constant = has_constant_[j] != 0 ? constants_[j] : 0.0;
+        constants_[j] = constant - pivot.constant * f;
+        has_constant_[j] = 1;
+    }
+
+    // Rows kept as windows (SparseWindowRowUpdate.cpp).
+    static bool WorthExtending(unsigned int hi, const Pivot& pivot);
     bool Reaches(const SparseWindow& window, std::size_t slot, std::size_t group) const;
     std::size_t ApplyToWindow(unsigned int j, std::size_t from, std::size_t to);
+    // The `group` pivots from `slot` for window row j, whose run holds them (it ends at or after
+    // head_end, the group's last column + 1, or at the run's end); up to the first whose factor
+    // is not finite. Returns the pivots done.
+    std::size_t ApplyGroupToWindow(unsigned int j, SparseWindow& window, std::size_t slot,
+                                   std::size_t group, unsigned int head_end);
+    Outcome WindowStep(unsigned int j, const Pivot& pivot);
     // ApplyToWindow() for `count_rows` rows at once (at most kSparseTileRows); stops[r] receives
     // where row r stopped.
     void ApplyToWindowRows(const unsigned int* row_of, std::size_t count_rows, std::size_t from,
@@ -116,19 +135,18 @@ private:
     std::size_t ApplyGroupsToTile(const unsigned int* row_of, SparseWindow* const* window,
                                   std::size_t rows, std::size_t slot, std::size_t to,
                                   std::size_t most);
-    Outcome WindowStep(unsigned int j, const Pivot& pivot);
-    static bool WorthExtending(unsigned int hi, const Pivot& pivot);
-    void ApplyMapStep(unsigned int j, Pivot& pivot);
-    bool ShouldOpenWindow(unsigned int j, const Pivot& pivot) const;
-    void OpenWindow(unsigned int j, unsigned int i, unsigned int end);
-    void CloseWindow(unsigned int j, unsigned int i);
-    static const std::vector<std::pair<int, double>>& EntriesFor(const SparseRow& row,
-                                                                 Pivot& pivot);
-    void UpdateFollowingPattern(unsigned int j, Pivot& pivot, double f);
-    void UpdateColumnByColumn(unsigned int j, const Pivot& pivot, double f);
-    void UpdateConstant(unsigned int j, const Pivot& pivot, double f);
-    void NoteNewEntry(unsigned int j, int k);
-    std::size_t SlotOf(unsigned int i) const { return i - block_first_; }
+
+    // The pass over the window rows (SparseWindowRowPass.cpp).
+    bool WindowRowsListedOnce();
+    // UpdateWindowRows() for every window row, in ranges over the solve's threads where there
+    // are enough of them; `stopped` in the order of one pass.
+    void UpdateAllWindowRows(std::size_t count,
+                             std::vector<std::pair<unsigned int, std::size_t>>& stopped);
+    // The block's first `count` pivots for window rows window_rows_[first, last); a row that has
+    // to go back to its map is listed in `stopped` with the pivot it stopped at. Touches nothing
+    // but the rows it updates.
+    void UpdateWindowRows(std::size_t first, std::size_t last, std::size_t count,
+                          std::vector<std::pair<unsigned int, std::size_t>>& stopped);
 
     SparseRow* rows_;
     unsigned int n_;

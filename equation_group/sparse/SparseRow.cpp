@@ -1,5 +1,6 @@
 // The sparse row's hash table: Robin Hood insertion, backward-shift removal, resizing.
 #include "equation_group/sparse/SparseRow.h"
+#include "equation_group/sparse/SparseConfig.h"
 
 #include <algorithm>
 #include <new>
@@ -8,8 +9,6 @@
 namespace quenmar::equation_group {
 
 namespace {
-
-constexpr std::uint32_t kMinCapacity = 4;
 
 // Below three quarters full a probe sequence stays short and always meets a free slot.
 bool Overfull(std::uint32_t size, std::uint32_t capacity) {
@@ -30,7 +29,7 @@ void SparseRow::Insert(int key, double value) {
     }
     const bool grow = capacity_ == 0 || Overfull(size_ + 1, capacity_);
     if (grow || (keys_are_slots_ && !FitsIn(key, capacity_))) {
-        const std::uint32_t capacity = capacity_ == 0 ? kMinCapacity
+        const std::uint32_t capacity = capacity_ == 0 ? kRowMinCapacity
                                        : grow         ? capacity_ * 2
                                                       : capacity_;
         Rehash(capacity, FitsIn(key, capacity));
@@ -167,7 +166,7 @@ void SparseRow::ShrinkToSize() noexcept {
     }
     // Halved while below one eighth full, as often as that holds.
     std::uint32_t capacity = capacity_;
-    while (capacity > kMinCapacity && std::uint64_t(size_) * 8 < capacity) {
+    while (capacity > kRowMinCapacity && std::uint64_t(size_) * 8 < capacity) {
         capacity /= 2;
     }
     if (capacity != capacity_) {
@@ -196,7 +195,7 @@ void SparseRow::Reserve(std::size_t extra) {
         return;
     }
     const std::uint64_t wanted = std::uint64_t(size_) + extra;
-    std::uint32_t capacity = capacity_ == 0 ? kMinCapacity : capacity_;
+    std::uint32_t capacity = capacity_ == 0 ? kRowMinCapacity : capacity_;
     while (Overfull(static_cast<std::uint32_t>(std::min<std::uint64_t>(wanted, 0xFFFFFFFFu)),
                     capacity) &&
            capacity < (std::uint32_t(1) << 31)) {

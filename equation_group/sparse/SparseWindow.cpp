@@ -1,6 +1,7 @@
 // The window's storage: growth to the right, return of the columns passed on the left.
 #include "equation_group/sparse/SparseWindow.h"
 #include "equation_group/sparse/ColumnAlignment.h"
+#include "equation_group/sparse/SparseConfig.h"
 #include "equation_group/sparse/SparseRow.h"
 
 #include <algorithm>
@@ -9,16 +10,6 @@
 
 namespace quenmar::equation_group {
 
-namespace {
-
-constexpr std::size_t kSlack = 16;
-
-// Columns behind the pivots a window usually carries before it gives them up; room for them is
-// kept when the run shrinks.
-constexpr std::size_t kPassedRoom = 128;
-
-} // namespace
-
 void SparseWindow::Open(unsigned lo, unsigned hi) {
     // A new window grows as the pivots reach on, by up to a block's columns before it gives up
     // the passed ones: a short one starts with room for them, which spares it the first copies.
@@ -26,7 +17,7 @@ void SparseWindow::Open(unsigned lo, unsigned hi) {
     const std::size_t length = hi - lo;
     lo_ = lo;
     hi_ = lo;
-    Reallocate(std::max(length, kPassedRoom) + kSlack);
+    Reallocate(std::max(length, kWindowPassedRoom) + kWindowGrowthRoom);
     active_ = true;
     ExtendTo(hi);
 }
@@ -37,10 +28,10 @@ void SparseWindow::ExtendTo(unsigned hi) {
     }
     if (hi - base_ > capacity_) {
         const std::size_t length = hi - lo_;
-        if (length + kSlack <= capacity_) {
+        if (length + kWindowGrowthRoom <= capacity_) {
             Slide();
         } else {
-            Reallocate(length + length / 2 + kSlack);
+            Reallocate(length + length / 2 + kWindowGrowthRoom);
         }
     }
     // The storage beyond Hi() is zero already.
@@ -63,13 +54,14 @@ void SparseWindow::DropBelow(unsigned lo) {
     }
     lo_ = lo;
     const std::size_t length = hi_ - lo_;
-    if (capacity_ > 2 * (length + kPassedRoom) + kSlack) {
+    if (capacity_ > 2 * (length + kWindowPassedRoom) + kWindowGrowthRoom) {
         try {
-            Reallocate(length + length / 2 + kSlack);
+            Reallocate(length + length / 2 + kWindowGrowthRoom);
         } catch (const std::bad_alloc&) {
             // The larger storage stays valid; only its memory is not returned.
         }
-    } else if (hi_ - base_ + kPassedRoom > capacity_ && 2 * (length + kSlack) <= capacity_) {
+    } else if (hi_ - base_ + kWindowPassedRoom > capacity_ &&
+               2 * (length + kWindowGrowthRoom) <= capacity_) {
         // A block's growth would not fit behind the run, which is short now that it has given
         // up its passed columns: it moves to the front now rather than longer in the next
         // block.

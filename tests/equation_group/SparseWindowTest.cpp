@@ -5,8 +5,9 @@
 #include "SparseDifferential.h"
 #include "SubnormalMode.h"
 #include "equation_group/sparse/PackedEntries.h"
+#include "equation_group/sparse/SparseDispatch.h"
+#include "equation_group/sparse/SparseKernels.h"
 #include "equation_group/sparse/SparseRow.h"
-#include "equation_group/sparse/SparseWindowKernel.h"
 #include "helpers/NaNRule.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <random>
 #include <string>
@@ -25,35 +27,21 @@
 namespace {
 
 using quenmar::equation_group::ActiveSparseInstructionSet;
-using quenmar::equation_group::ForceSparseInstructionSet;
-using quenmar::equation_group::HeadFactorsAvx2;
-using quenmar::equation_group::HeadFactorsPortable;
 using quenmar::equation_group::kSparseBlockRows;
 using quenmar::equation_group::kSparseKernelPivots;
 using quenmar::equation_group::kSparseTileRows;
+using quenmar::equation_group::ScopedSparseInstructionSet;
 using quenmar::equation_group::SparseAvx2Available;
-using quenmar::equation_group::SparseBlockKernel;
+using quenmar::equation_group::SparseAvx512Available;
 using quenmar::equation_group::SparseBlockTask;
-using quenmar::equation_group::SparseHeadKernel;
 using quenmar::equation_group::SparseInstructionSet;
-using quenmar::equation_group::SparseTileKernel;
-using quenmar::equation_group::SparseWindowKernel;
-using quenmar::equation_group::SubtractScaledAvx2;
-using quenmar::equation_group::SubtractScaledBlockAvx2;
-using quenmar::equation_group::SubtractScaledBlockPortable;
-using quenmar::equation_group::SubtractScaledPortable;
-using quenmar::equation_group::SubtractScaledTileAvx2;
-using quenmar::equation_group::SubtractScaledTilePortable;
-using quenmar::equation_group::UnforceSparseInstructionSet;
+using quenmar::equation_group::SparseKernels;
+using quenmar::equation_group::SparseKernelsOf;
 using namespace sparse_differential;
 
 struct InstructionSet {
     const char* name;
     SparseInstructionSet set;
-    SparseWindowKernel kernel;
-    SparseHeadKernel head;
-    SparseTileKernel tile;
-    SparseBlockKernel block;
     bool (*available)();
 };
 
@@ -65,12 +53,11 @@ bool Always() {
     return true;
 }
 
-// clang-format off
 const InstructionSet kInstructionSets[] = {
-    {"Portable", SparseInstructionSet::kPortable, &SubtractScaledPortable, &HeadFactorsPortable, &SubtractScaledTilePortable, &SubtractScaledBlockPortable, &Always},
-    {"Avx2", SparseInstructionSet::kAvx2, &SubtractScaledAvx2, &HeadFactorsAvx2, &SubtractScaledTileAvx2, &SubtractScaledBlockAvx2, &SparseAvx2Available},
+    {"Portable", SparseInstructionSet::kPortable, &Always},
+    {"Avx2", SparseInstructionSet::kAvx2, &SparseAvx2Available},
+    {"Avx512", SparseInstructionSet::kAvx512, &SparseAvx512Available},
 };
-// clang-format on
 
 class SparseWindows : public ::testing::TestWithParam<InstructionSet> {
 protected:
@@ -79,10 +66,15 @@ protected:
             GTEST_SKIP() << GetParam().name
                          << " does not run on this processor, or QUENMAR_ISA does not allow it";
         }
-        ForceSparseInstructionSet(GetParam().set);
+        forcing_.emplace(GetParam().set);
         ASSERT_EQ(ActiveSparseInstructionSet(), GetParam().set);
     }
-    void TearDown() override { UnforceSparseInstructionSet(); }
+
+    // The set's own kernels, for the tests that call them directly.
+    static const SparseKernels& Kernels() { return SparseKernelsOf(GetParam().set); }
+
+private:
+    std::optional<ScopedSparseInstructionSet> forcing_;
 };
 
 INSTANTIATE_TEST_SUITE_P(InstructionSets, SparseWindows, ::testing::ValuesIn(kInstructionSets),
@@ -122,7 +114,7 @@ TEST_P(SparseWindows, KernelGivesThePlainLoopsBits) {
                 for (unsigned int q = 0; q < count; ++q) {
                     pointers[q] = rows[q].data() + offset;
                 }
-                GetParam().kernel(window.data() + offset, pointers, factors, count, length);
+                Kernels().window(window.data() + offset, pointers, factors, count, length);
                 for (std::size_t k = 0; k < window.size(); ++k) {
                     ASSERT_TRUE(nanrule::SameResult(window[k], want[k]))
                         << "element " << k << ": " << window[k] << ", expected " << want[k];
@@ -210,7 +202,7 @@ TEST_P(SparseWindows, HeadKernelGivesThePlainLoopsBits) {
         double got_constants[kRows];
         std::copy(constants, constants + kRows, got_constants);
         ASSERT_EQ(
-            GetParam().head(h, p, pivot_values, got_constants, pivot_constants, factors, present),
+            Kernels().head(h, p, pivot_values, got_constants, pivot_constants, factors, present),
             want_finite);
         for (unsigned r = 0; r < kRows; ++r) {
             for (unsigned k = 0; k < kPivots; ++k) {
@@ -278,7 +270,7 @@ TEST_P(SparseWindows, TileKernelGivesThePlainLoopsBits) {
             for (unsigned q = 0; q < kPivots; ++q) {
                 p[q] = pivots[q].data() + offset;
             }
-            GetParam().tile(w, p, factors, length);
+            Kernels().tile(w, p, factors, length);
             for (unsigned r = 0; r < kRows; ++r) {
                 for (std::size_t k = 0; k < length + offset; ++k) {
                     ASSERT_TRUE(nanrule::SameResult(rows[r][k], want[r][k]))
@@ -394,7 +386,7 @@ TEST_P(SparseWindows, BlockKernelGivesThePlainLoopsBits) {
             // The rows go through the kernel's column form.
             ASSERT_TRUE(SparseRowsShareRuns(task));
         }
-        ASSERT_EQ(GetParam().block(task), want_done);
+        ASSERT_EQ(Kernels().block(task), want_done);
         for (std::size_t r = 0; r < rows; ++r) {
             for (std::size_t k = 0; k < room[r]; ++k) {
                 ASSERT_TRUE(nanrule::SameResult(got[r][k], want[r][k]))

@@ -1,10 +1,13 @@
 // The sparse linear solver against the plain reference kept with its tests: any sequence of
 // SetParam, GetParam, GetX, CalcValue, ReSetParam and DebugOutInfo, with any indexes and any
 // double bit patterns, on systems of up to 70 unknowns. Results, values read back, the messages
-// in order and every entry's presence and bits must agree.
+// in order and every entry's presence and bits must agree. Each solve runs the next instruction
+// set's kernels in turn (as far as this processor and QUENMAR_ISA allow), so that every input
+// checks them all.
 #include "FuzzCheck.h"
 #include "FuzzInput.h"
 #include "equation_group/SparseReference.h"
+#include "equation_group/sparse/SparseDispatch.h"
 #include "helpers/MessageCapture.h"
 
 #include <QuenmarEquations.h>
@@ -153,6 +156,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzInput in(data, size);
     MessageCapture capture;
     System system = MakeSystem(in);
+    unsigned solves = 0;
 
     for (int op = 0; op < 64 && !in.Empty(); ++op) {
         const unsigned n = system.n;
@@ -195,6 +199,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         }
         case 3: {
+            using quenmar::equation_group::SparseInstructionSet;
+            static const SparseInstructionSet kSets[] = {SparseInstructionSet::kAvx512,
+                                                         SparseInstructionSet::kAvx2,
+                                                         SparseInstructionSet::kPortable};
+            const SparseInstructionSet set = kSets[solves++ % 3];
+            FUZZ_TRACE("  kernels %d\n", static_cast<int>(set));
+            const quenmar::equation_group::ScopedSparseInstructionSet forcing(set);
             const int result = system.library->CalcValue();
             FUZZ_TRACE("  result %d\n", result);
             FUZZ_CHECK_INT(result, system.reference->CalcValue());

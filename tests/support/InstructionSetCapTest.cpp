@@ -5,7 +5,7 @@
 
 #include "equation_group/dense/DenseDispatch.h"
 #include "equation_group/dense/DenseEliminationBlocked.h"
-#include "equation_group/sparse/SparseWindowKernel.h"
+#include "equation_group/sparse/SparseDispatch.h"
 #include "support/CpuFeatures.h"
 #include "support/InstructionSetCap.h"
 
@@ -91,8 +91,19 @@ TEST(InstructionSetCap, IsReadOnceAndTheDispatchersReportTheCappedChoice) {
     EXPECT_EQ(quenmar::equation_group::DenseAvx2Available(), avx2 && DenseAvx2KernelBuilt());
     EXPECT_EQ(quenmar::equation_group::DenseAvx512Available(),
               avx512 && DenseAvx2KernelBuilt() && DenseAvx512KernelBuilt());
-    EXPECT_EQ(quenmar::equation_group::SparseAvx2Available(),
-              avx2 && quenmar::equation_group::SparseAvx2KernelBuilt());
+    const bool sparse_avx2_built = quenmar::equation_group::SparseAvx2Kernels() != nullptr;
+    const bool sparse_avx512_built = quenmar::equation_group::SparseAvx512Kernels() != nullptr;
+    EXPECT_EQ(quenmar::equation_group::SparseAvx2Available(), avx2 && sparse_avx2_built);
+    EXPECT_EQ(quenmar::equation_group::SparseAvx512Available(),
+              avx512 && sparse_avx2_built && sparse_avx512_built);
+    SparseInstructionSet sparse = SparseInstructionSet::kPortable;
+    if (quenmar::equation_group::SparseAvx512Available()) {
+        sparse = SparseInstructionSet::kAvx512;
+    } else if (quenmar::equation_group::SparseAvx2Available()) {
+        sparse = SparseInstructionSet::kAvx2;
+    }
+    EXPECT_EQ(quenmar::equation_group::SparseBestInstructionSet(), sparse);
+    EXPECT_EQ(quenmar::equation_group::ActiveSparseInstructionSet(), sparse);
 
     DenseInstructionSet dense = DenseInstructionSet::kPortable;
     if (quenmar::equation_group::DenseAvx512Available()) {
@@ -113,11 +124,11 @@ TEST(InstructionSetCap, IsReadOnceAndTheDispatchersReportTheCappedChoice) {
         }
     }
     // Forcing a path cannot lift the cap: the tests that run every path run those it allows.
-    quenmar::equation_group::ForceSparseInstructionSet(SparseInstructionSet::kAvx2);
-    EXPECT_EQ(quenmar::equation_group::ActiveSparseInstructionSet(),
-              quenmar::equation_group::SparseAvx2Available() ? SparseInstructionSet::kAvx2
-                                                             : SparseInstructionSet::kPortable);
-    quenmar::equation_group::UnforceSparseInstructionSet();
+    {
+        const quenmar::equation_group::ScopedSparseInstructionSet forcing(
+            SparseInstructionSet::kAvx512);
+        EXPECT_EQ(quenmar::equation_group::ActiveSparseInstructionSet(), sparse);
+    }
 
     // Read once: a change of the environment afterwards is not seen.
 #ifdef _WIN32

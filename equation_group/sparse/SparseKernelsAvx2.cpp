@@ -1,12 +1,12 @@
-// The window kernel with 256-bit AVX2 vectors. This unit alone is compiled for AVX2; it is entered
+// The sparse kernels with 256-bit AVX2 vectors. This unit alone is compiled for AVX2; it is entered
 // only after the processor has been found to support it. Products and differences stay separate
 // instructions (no fused multiply-add), so every element is rounded as in the portable kernel.
-#include "equation_group/sparse/SparseWindowKernel.h"
+#include "equation_group/sparse/SparseKernels.h"
 #include "support/KeepInRegister.h"
 
 #if defined(__AVX2__)
 
-#include "equation_group/sparse/SparseAvx2Vectors.h"
+#include "support/Avx2Vectors.h"
 
 #include <immintrin.h>
 
@@ -17,6 +17,9 @@
 namespace quenmar::equation_group {
 
 namespace {
+
+using platform::TailMask;
+using platform::Transpose;
 
 // The pivots' steps written out one after the other (a fold over the comma operator runs them in
 // order), so that the factors stay in registers.
@@ -295,10 +298,6 @@ void BlockTileRest(const SparseBlockTask& task, unsigned base, std::size_t g, co
 
 } // namespace
 
-bool SparseAvx2KernelBuilt() {
-    return true;
-}
-
 bool HeadFactorsAvx2(double* const* h, const double* const* p, const double* d, double* constants,
                      const double* pc, double* f, unsigned* present) {
     static_assert(kSparseKernelPivots == 4 && kSparseTileRows == 4, "one row to a lane");
@@ -344,12 +343,16 @@ bool HeadFactorsAvx2(double* const* h, const double* const* p, const double* d, 
     return true;
 }
 
+namespace {
+
 void SubtractScaledTileAvx2(double* const* w, const double* const* p, const double* f,
                             std::size_t length) {
     static_assert(kSparseKernelPivots == 4 && kSparseTileRows == 4, "two pairs of rows");
     SubtractScaledPair(w[0], w[1], p, f, f + 4, length, length, length);
     SubtractScaledPair(w[2], w[3], p, f + 8, f + 12, length, length, length);
 }
+
+} // namespace
 
 std::size_t SubtractScaledBlockAvx2(const SparseBlockTask& task) {
     static_assert(kSparseKernelPivots == 4 && kSparseTileRows == 4, "one row to a lane");
@@ -410,6 +413,8 @@ std::size_t SubtractScaledBlockAvx2(const SparseBlockTask& task) {
     return g;
 }
 
+namespace {
+
 void SubtractScaledAvx2(double* w, const double* const* p, const double* f, unsigned count,
                         std::size_t length) {
     switch (count) {
@@ -426,9 +431,17 @@ void SubtractScaledAvx2(double* w, const double* const* p, const double* f, unsi
         SubtractScaledFixed(w, p, f, length, std::make_index_sequence<4>());
         break;
     default:
-        SubtractScaledPortable(w, p, f, count, length);
+        SparsePortableKernels().window(w, p, f, count, length);
         break;
     }
+}
+
+} // namespace
+
+const SparseKernels* SparseAvx2Kernels() {
+    static constexpr SparseKernels kKernels = {&SubtractScaledAvx2, &HeadFactorsAvx2,
+                                               &SubtractScaledTileAvx2, &SubtractScaledBlockAvx2};
+    return &kKernels;
 }
 
 } // namespace quenmar::equation_group
@@ -437,27 +450,8 @@ void SubtractScaledAvx2(double* w, const double* const* p, const double* f, unsi
 
 namespace quenmar::equation_group {
 
-bool SparseAvx2KernelBuilt() {
-    return false;
-}
-
-void SubtractScaledAvx2(double* w, const double* const* p, const double* f, unsigned count,
-                        std::size_t length) {
-    SubtractScaledPortable(w, p, f, count, length);
-}
-
-bool HeadFactorsAvx2(double* const* h, const double* const* p, const double* d, double* c,
-                     const double* pc, double* f, unsigned* present) {
-    return HeadFactorsPortable(h, p, d, c, pc, f, present);
-}
-
-void SubtractScaledTileAvx2(double* const* w, const double* const* p, const double* f,
-                            std::size_t length) {
-    SubtractScaledTilePortable(w, p, f, length);
-}
-
-std::size_t SubtractScaledBlockAvx2(const SparseBlockTask& task) {
-    return SubtractScaledBlockPortable(task);
+const SparseKernels* SparseAvx2Kernels() {
+    return nullptr;
 }
 
 } // namespace quenmar::equation_group

@@ -1,22 +1,12 @@
-// The portable window kernel and the choice between it and the AVX2 one.
-#include "equation_group/sparse/SparseWindowKernel.h"
-#include "support/InstructionSetCap.h"
+// The sparse kernels in standard C++: they run anywhere, and every other set's kernels give
+// their bits.
+#include "equation_group/sparse/SparseKernels.h"
 
-#include <atomic>
 #include <cmath>
 
 namespace quenmar::equation_group {
 
 namespace {
-
-// -1: nothing forced; else a SparseInstructionSet.
-std::atomic<int> forced_set{-1};
-
-SparseInstructionSet BestAvailable() {
-    return SparseAvx2Available() ? SparseInstructionSet::kAvx2 : SparseInstructionSet::kPortable;
-}
-
-} // namespace
 
 void SubtractScaledPortable(double* w, const double* const* p, const double* f, unsigned count,
                             std::size_t length) {
@@ -121,6 +111,8 @@ std::size_t SubtractScaledBlockPortable(const SparseBlockTask& task) {
     return task.groups;
 }
 
+} // namespace
+
 bool SparseRowsShareRuns(const SparseBlockTask& task) {
     if (task.groups == 0 || task.groups > kSparseColumnGroups) {
         return task.groups == 0;
@@ -143,51 +135,11 @@ bool SparseRowsShareRuns(const SparseBlockTask& task) {
            last <= kSparseKernelPivots * task.groups + kSparseColumnReach;
 }
 
-bool SparseAvx2Available() {
-    return SparseAvx2KernelBuilt() &&
-           platform::UsableInstructionSet() >= platform::InstructionSet::kAvx2;
-}
-
-void ForceSparseInstructionSet(SparseInstructionSet set) {
-    forced_set.store(static_cast<int>(set));
-}
-
-void UnforceSparseInstructionSet() {
-    forced_set.store(-1);
-}
-
-SparseInstructionSet ActiveSparseInstructionSet() {
-    const int forced = forced_set.load();
-    if (forced == static_cast<int>(SparseInstructionSet::kPortable)) {
-        return SparseInstructionSet::kPortable;
-    }
-    return BestAvailable();
-}
-
-SparseWindowKernel ActiveSparseWindowKernel() {
-    return ActiveSparseInstructionSet() == SparseInstructionSet::kAvx2 ? &SubtractScaledAvx2
-                                                                       : &SubtractScaledPortable;
-}
-
-} // namespace quenmar::equation_group
-
-namespace quenmar::equation_group {
-
-SparseHeadKernel ActiveSparseHeadKernel() {
-    return ActiveSparseInstructionSet() == SparseInstructionSet::kAvx2 ? &HeadFactorsAvx2
-                                                                       : &HeadFactorsPortable;
-}
-
-SparseBlockKernel ActiveSparseBlockKernel() {
-    return ActiveSparseInstructionSet() == SparseInstructionSet::kAvx2
-               ? &SubtractScaledBlockAvx2
-               : &SubtractScaledBlockPortable;
-}
-
-SparseTileKernel ActiveSparseTileKernel() {
-    return ActiveSparseInstructionSet() == SparseInstructionSet::kAvx2
-               ? &SubtractScaledTileAvx2
-               : &SubtractScaledTilePortable;
+const SparseKernels& SparsePortableKernels() {
+    static constexpr SparseKernels kKernels = {&SubtractScaledPortable, &HeadFactorsPortable,
+                                               &SubtractScaledTilePortable,
+                                               &SubtractScaledBlockPortable};
+    return kKernels;
 }
 
 } // namespace quenmar::equation_group

@@ -1,5 +1,5 @@
-// Library-internal: small 256-bit vector helpers of the sparse solver's AVX2 kernels. Include it
-// only from units compiled for AVX2: its functions are local to each such unit, so code built for
+// Library-internal: small 256-bit vector helpers for the solvers' AVX2 kernels. Include it only
+// from units compiled for AVX2: its functions are local to each such unit, so code built for
 // AVX2 is never chosen by the linker for a caller on a processor without it.
 #pragma once
 
@@ -7,7 +7,7 @@
 
 #include <cstddef>
 
-namespace quenmar::equation_group {
+namespace quenmar::platform {
 namespace {
 
 // The first `count` lanes (1..4) of a vector: the columns left at a run's end, so that they are
@@ -30,4 +30,4 @@ inline void Transpose(__m256d& a, __m256d& b, __m256d& c, __m256d& d) {
 }
 
 } // namespace
-} // namespace quenmar::equation_group
+} // namespace quenmar::platform

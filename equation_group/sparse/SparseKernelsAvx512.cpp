@@ -1,0 +1,154 @@
+// The sparse kernels with 512-bit AVX-512 vectors where they pay: the window and tile kernels, and
+// the block kernel's column form for eight rows (SparseColumnKernelAvx512.cpp); the head kernel
+// (four columns of four rows) and the block kernel's row form are the AVX2 unit's. This
+// unit alone is compiled for AVX-512 and entered only where the processor has it. Products and
+// differences stay separate instructions (no fused multiply-add), each element receiving them in
+// the portable kernels' order, so the bits are theirs.
+#include "equation_group/sparse/SparseKernels.h"
+
+#if defined(__AVX512F__)
+
+#include "support/Avx512Vectors.h"
+
+#include <immintrin.h>
+
+#include <utility>
+
+namespace quenmar::equation_group {
+
+namespace {
+
+using platform::TailMask8;
+
+// The pivots' steps written out one after the other (a fold over the comma operator runs them in
+// order), so that the factors stay in registers.
+template <std::size_t... Q>
+void SubtractScaledFixed(double* w, const double* const* p, const double* f, std::size_t length,
+                         std::index_sequence<Q...>) {
+    const __m512d factor[] = {_mm512_set1_pd(f[Q])...};
+    const double* const row[] = {p[Q]...};
+    std::size_t k = 0;
+    // Four vectors at a time: each one's differences follow each other, so four chains keep the
+    // adder busy.
+    for (; k + 32 <= length; k += 32) {
+        __m512d a = _mm512_loadu_pd(w + k);
+        __m512d b = _mm512_loadu_pd(w + k + 8);
+        __m512d c = _mm512_loadu_pd(w + k + 16);
+        __m512d d = _mm512_loadu_pd(w + k + 24);
+        ((a = _mm512_sub_pd(a, _mm512_mul_pd(_mm512_loadu_pd(row[Q] + k), factor[Q])),
+          b = _mm512_sub_pd(b, _mm512_mul_pd(_mm512_loadu_pd(row[Q] + k + 8), factor[Q])),
+          c = _mm512_sub_pd(c, _mm512_mul_pd(_mm512_loadu_pd(row[Q] + k + 16), factor[Q])),
+          d = _mm512_sub_pd(d, _mm512_mul_pd(_mm512_loadu_pd(row[Q] + k + 24), factor[Q]))),
+         ...);
+        _mm512_storeu_pd(w + k, a);
+        _mm512_storeu_pd(w + k + 8, b);
+        _mm512_storeu_pd(w + k + 16, c);
+        _mm512_storeu_pd(w + k + 24, d);
+    }
+    for (; k + 8 <= length; k += 8) {
+        __m512d a = _mm512_loadu_pd(w + k);
+        ((a = _mm512_sub_pd(a, _mm512_mul_pd(_mm512_loadu_pd(row[Q] + k), factor[Q]))), ...);
+        _mm512_storeu_pd(w + k, a);
+    }
+    if (k < length) {
+        // Mask registers: the lanes beyond the run are neither read nor written.
+        const __mmask8 mask = TailMask8(length - k);
+        __m512d a = _mm512_maskz_loadu_pd(mask, w + k);
+        ((a = _mm512_sub_pd(a, _mm512_mul_pd(_mm512_maskz_loadu_pd(mask, row[Q] + k), factor[Q]))),
+         ...);
+        _mm512_mask_storeu_pd(w + k, mask, a);
+    }
+}
+
+void SubtractScaledAvx512(double* w, const double* const* p, const double* f, unsigned count,
+                          std::size_t length) {
+    switch (count) {
+    case 1:
+        SubtractScaledFixed(w, p, f, length, std::make_index_sequence<1>());
+        break;
+    case 2:
+        SubtractScaledFixed(w, p, f, length, std::make_index_sequence<2>());
+        break;
+    case 3:
+        SubtractScaledFixed(w, p, f, length, std::make_index_sequence<3>());
+        break;
+    case 4:
+        SubtractScaledFixed(w, p, f, length, std::make_index_sequence<4>());
+        break;
+    default:
+        SparsePortableKernels().window(w, p, f, count, length);
+        break;
+    }
+}
+
+// Two rows, eight columns a vector, four pivots: each pivot row's vector is loaded once for both
+// rows.
+void SubtractScaledPair(double* w0, double* w1, const double* const* p, const double* f0,
+                        const double* f1, std::size_t length) {
+    const __m512d a0 = _mm512_set1_pd(f0[0]), a1 = _mm512_set1_pd(f0[1]);
+    const __m512d a2 = _mm512_set1_pd(f0[2]), a3 = _mm512_set1_pd(f0[3]);
+    const __m512d b0 = _mm512_set1_pd(f1[0]), b1 = _mm512_set1_pd(f1[1]);
+    const __m512d b2 = _mm512_set1_pd(f1[2]), b3 = _mm512_set1_pd(f1[3]);
+    const double* p0 = p[0];
+    const double* p1 = p[1];
+    const double* p2 = p[2];
+    const double* p3 = p[3];
+    for (std::size_t k = 0; k < length; k += 8) {
+        const __mmask8 mask = TailMask8(length - k < 8 ? length - k : 8);
+        __m512d x = _mm512_maskz_loadu_pd(mask, w0 + k);
+        __m512d y = _mm512_maskz_loadu_pd(mask, w1 + k);
+        __m512d u = _mm512_maskz_loadu_pd(mask, p0 + k);
+        x = _mm512_sub_pd(x, _mm512_mul_pd(u, a0));
+        y = _mm512_sub_pd(y, _mm512_mul_pd(u, b0));
+        u = _mm512_maskz_loadu_pd(mask, p1 + k);
+        x = _mm512_sub_pd(x, _mm512_mul_pd(u, a1));
+        y = _mm512_sub_pd(y, _mm512_mul_pd(u, b1));
+        u = _mm512_maskz_loadu_pd(mask, p2 + k);
+        x = _mm512_sub_pd(x, _mm512_mul_pd(u, a2));
+        y = _mm512_sub_pd(y, _mm512_mul_pd(u, b2));
+        u = _mm512_maskz_loadu_pd(mask, p3 + k);
+        x = _mm512_sub_pd(x, _mm512_mul_pd(u, a3));
+        y = _mm512_sub_pd(y, _mm512_mul_pd(u, b3));
+        _mm512_mask_storeu_pd(w0 + k, mask, x);
+        _mm512_mask_storeu_pd(w1 + k, mask, y);
+    }
+}
+
+// Eight rows that share their runs take the column form in 512-bit lanes; the rest is the AVX2
+// kernel's.
+std::size_t SubtractScaledBlockAvx512(const SparseBlockTask& task) {
+    if (task.rows == kSparseBlockRows && task.groups > 0 && SparseRowsShareRuns(task)) {
+        return SubtractScaledColumnsAvx512(task);
+    }
+    return SubtractScaledBlockAvx2(task);
+}
+
+void SubtractScaledTileAvx512(double* const* w, const double* const* p, const double* f,
+                              std::size_t length) {
+    static_assert(kSparseKernelPivots == 4 && kSparseTileRows == 4, "two pairs of rows");
+    SubtractScaledPair(w[0], w[1], p, f, f + 4, length);
+    SubtractScaledPair(w[2], w[3], p, f + 8, f + 12, length);
+}
+
+} // namespace
+
+const SparseKernels* SparseAvx512Kernels() {
+    static constexpr SparseKernels kKernels = {&SubtractScaledAvx512, &HeadFactorsAvx2,
+                                               &SubtractScaledTileAvx512,
+                                               &SubtractScaledBlockAvx512};
+    return &kKernels;
+}
+
+} // namespace quenmar::equation_group
+
+#else
+
+namespace quenmar::equation_group {
+
+const SparseKernels* SparseAvx512Kernels() {
+    return nullptr;
+}
+
+} // namespace quenmar::equation_group
+
+#endif
