@@ -284,11 +284,12 @@ static void TestBracketed(MessageLog* log) {
 
     CHECK(solver != NULL && status == QE_OK);
     CHECK(qe_bracketed_clac_value(solver, &x) == 1);
-    CHECK(x == 1.4142135623730949);
-    CHECK(script.evaluations == 9);
-    CHECK(qe_bracketed_get_fun_call_num(solver) == 9);
+    CHECK(x == 1.4142135623730951);
+    CHECK(script.evaluations == 10);
+    CHECK(qe_bracketed_get_fun_call_num(solver) == 10);
     CHECK(qe_bracketed_get_you_gen_qu_jian(solver, &a, &b) == 1);
-    CHECK(a <= x && x <= b && b - a <= 4.5e-16);
+    /* The interval is no wider than 4 DBL_EPSILON |x|. */
+    CHECK(a <= x && x <= b && b - a <= 1.3e-15 && b - a > 0.0);
     CHECK(qe_bracketed_get_best_value(solver, &a, &fx) == 1);
     CHECK(a == x && fx == x * x - 2.0);
     CHECK(NoMessage(log));

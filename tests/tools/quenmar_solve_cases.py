@@ -516,8 +516,8 @@ def root_cases():
                                                "--bracketed"], "0.69314718055994529\n",
                root_solved("bracketed interpolation", "0", "0.69314718055994529", 8)),
         solved("bracketed-search", ["root", "x**3 - 2*x - 5", "--start", "2", "--step", "1",
-                                    "--count", "5"], "2.0945514815423265\n",
-               root_solved("bracketed interpolation", "-8.88178e-16", "2.0945514815423265", 9)),
+                                    "--count", "5"], "2.094551481542327\n",
+               root_solved("bracketed interpolation", "3.55271e-15", "2.094551481542327", 8)),
         # pi and e are the doubles nearest to them.
         solved("constant-pi", ["root", "x - pi", "--bracket", "3", "4"], "3.1415926535897931\n",
                root_solved("bracketed interpolation", "0", "3.1415926535897931", 3)),
@@ -527,16 +527,26 @@ def root_cases():
         solved("constant-e", ["root", "x - e", "--bracket", "2", "3"], "2.7182818284590451\n",
                root_solved("bracketed interpolation", "0", "2.7182818284590451", 3)),
         # A pole: the interval closes on it, and the check on |f| refuses it.
-        not_solved("bracketed-pole", ["root", "1/(x - e)", "--bracket", "2", "3"],
-                   summary("not solved: f(x) = -5.6295e+14 at x = 2.7182818284590433, |f(x)| "
-                           "is above --ftol 1e-06 (bracketed interpolation returned 1 after 63 "
+        not_solved("bracketed-pole", ["root", "1/(x - e)", "--bracket", "2", "3.5"],
+                   summary("not solved: f(x) = -7.506e+14 at x = 2.7182818284590438, |f(x)| "
+                           "is above --ftol 1e-06 (bracketed interpolation returned 1 after 65 "
                            "evaluations of f; bracketed interpolation stops when the interval is "
                            "narrow, which need not make f small where f jumps)")),
+        # The last steps close in on the pole, and one lands on the double nearest e itself.
+        not_solved("bracketed-pole-hit", ["root", "1/(x - e)", "--bracket", "2", "3"],
+                   "在求解时,数学函数发生异常\n" + means(
+                       "bracketed interpolation: the function failed while the equation was "
+                       "solved: f could not be evaluated at a point of the interval (a domain "
+                       "error, a division by zero or a value that is not finite), so the solve "
+                       "stopped")
+                   + "quenmar-solve: f cannot be evaluated at x = 2.7182818284590451: division "
+                   "by zero\n"
+                   + root_failed("bracketed interpolation", 58,
+                                 ("2.7182818284589869", "-1.71893e+13"),
+                                 ("2.7182818284589869", "2.7182818284591033"))),
         not_solved("bracketed-limit", ["root", "x^2 - 2", "--bracket", "0", "2", "--iter", "4"],
                    BRACKETED_LIMIT
-                   + root_failed("bracketed interpolation", 4,
-                                 ("1.4166666666666667", "0.00694444"),
-                                 ("1", "1.4166666666666667"))),
+                   + root_failed("bracketed interpolation", 4, ("1.5", "0.25"), ("1", "1.5"))),
         not_solved("bracketed-undefined-at-an-end", ["root", "sqrt(x) - 1", "--bracket", "-1",
                                                      "4"],
                    "在求解时,数学函数发生异常\n" + means(
@@ -650,12 +660,10 @@ def json_cases():
         # A failed solve gives its best estimate and f there; x stays null.
         json_case("root-best-estimate", ["root", "x^2 - 2", "--bracket", "0", "2", "--iter", "4"],
                   1, {"result": 0, "status": 1, "x": None, "method": "bracketed interpolation",
-                      "fx": None, "evaluations": 4, "best_x": 1.4166666666666667,
-                      "best_fx": 0.0069444444444446418,
+                      "fx": None, "evaluations": 4, "best_x": 1.5, "best_fx": 0.25,
                       "summary": "not solved: bracketed interpolation returned 0 after 4 "
-                                 "evaluations of f; best estimate x = 1.4166666666666667, where "
-                                 "f(x) = 0.00694444; the root lies between 1 and "
-                                 "1.4166666666666667",
+                                 "evaluations of f; best estimate x = 1.5, where f(x) = 0.25; "
+                                 "the root lies between 1 and 1.5",
                       "messages": ["完成指定的递归次数扔不能求解"],
                       "explanations": [BRACKETED_LIMIT_EN]}),
         # Bad input: the error as an object on standard output as well.

@@ -297,7 +297,7 @@ int Run(int argc, char** argv) {
             ->type_name("EXPR");
     expr_positional->excludes(expr_named);
     CLI::Option* bracketed = root_command->add_flag(
-        "--bracketed", "Bracketed interpolation (Alefeld, Potra and Shi's method), within "
+        "--bracketed", "Bracketed interpolation (Brent's method), within "
                        "--bracket or after the search; the default when either is given");
     CLI::Option* bisect = root_command->add_flag(
         "--bisect", "Bisection after an outward search for a sign change (--start, --step, "
