@@ -1,12 +1,12 @@
-// Bracketed interpolation (Alefeld, Potra and Shi's enclosing method) within a sign change.
+// Bracketed interpolation (Brent's method) within a sign change.
 #include "equation/CalcEquationQuJianChaZhiFa.h"
 #include "equation/BracketSearch.h"
 #include "equation/EnclosingSteps.h"
 #include "support/DebugChannel.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <limits>
 
 using quenmar::equation::Point;
 using quenmar::platform::WriteMessage;
@@ -16,13 +16,14 @@ namespace {
 // The width that counts as converged grows with the root, so that a tolerance of 0 still ends.
 constexpr double kRelativeTolerance = 4.0 * DBL_EPSILON;
 
-// An iteration may evaluate f four times and is sure to halve the interval only once, so on an f
-// that interpolates badly (a pole, a step) it can fall far behind bisection. Iterations go on
-// only while the evaluations spent, with the next iteration's excess, stay within a quarter more
-// than the halvings achieved plus one iteration; bisection finishes otherwise. Interpolation that
-// starts slowly and then converges fast keeps its chance, and no f costs much more than bisection.
-constexpr int kIterationExcess = 3;
-constexpr int kPaceSlack = 4;
+// A step of interpolation costs an evaluation and need not shrink the interval much, so on an f
+// that interpolates badly (a pole, a step) the solve could fall far behind bisection. It may
+// spend a quarter more than the bisections needed from the first interval to the tolerance, plus
+// a few: a step interpolates only while that step and bisection for the rest would stay within
+// this budget, and bisects otherwise. The budget is for the whole solve, not for each stretch of
+// it: interpolation that starts slowly usually ends by gaining dozens of halvings in a few
+// evaluations, and is not cut off before it can.
+constexpr int kPaceSlack = 5;
 
 bool IsFinite(double x) {
     return x - x == 0.0;
@@ -34,8 +35,8 @@ bool OppositeSigns(double p, double q) {
 
 enum class State { Running, Solved, FunctionFailed, LimitReached };
 
-// One solve within [a, b]: the interval, the two points it has discarded last (d, then e) for
-// the interpolations, and the count of evaluations against the limit.
+// One solve within [a, b], by Brent's method: the interval, the point evaluated last, and the
+// count of evaluations against the limit.
 class Enclosure {
 public:
     Enclosure(CalcEquation& equation, Point a, Point b, long long evaluations, int max_eval,
@@ -52,27 +53,31 @@ public:
     double A() const { return a_.x; }
     double B() const { return b_.x; }
     const Point& Best() const { return std::fabs(b_.f) < std::fabs(a_.f) ? b_ : a_; }
-    const Point& Root() const { return root_; }
 
 private:
     double HalfWidth() const { return b_.x * 0.5 - a_.x * 0.5; }
     double Tolerance() const { return x_eps_ + kRelativeTolerance * std::fabs(Best().x); }
-    bool OnPace() const {
-        const long long achieved = quenmar::equation::HalvingsDone(half_width_, HalfWidth());
-        const long long spent = evaluations_ - start_evaluations_;
-        return spent + kIterationExcess <= kPaceSlack + achieved + achieved / 4;
+    // The bisections that shrink an interval of half width \p from to the tolerance at the end
+    // of the interval farther from 0: the tolerance at the root is no larger, so that the budget
+    // is never more than a quarter of what bisection needs.
+    long long BisectionsFrom(double from) const {
+        const double largest = std::max(std::fabs(a_.x), std::fabs(b_.x));
+        const double tolerance = std::max(x_eps_, 0.0) + kRelativeTolerance * largest;
+        return 1 + quenmar::equation::HalvingsDone(from, 0.5 * tolerance);
     }
-    State Shrink(double c);
+    // Whether one more step of interpolation keeps the solve within its budget.
+    bool MayInterpolate() const {
+        const long long needed = BisectionsFrom(half_width_);
+        const long long spent = evaluations_ - start_evaluations_;
+        const long long remaining = BisectionsFrom(HalfWidth());
+        return spent + remaining <= needed + needed / 4 + kPaceSlack;
+    }
+    State Shrink(double c, Point& evaluated);
     State Converged();
-    State Iterate();
 
     CalcEquation& equation_;
     Point a_;
     Point b_;
-    Point d_;
-    Point e_;
-    bool e_known_ = false;
-    Point root_;
     long long evaluations_;
     double half_width_ = 0.0;
     long long start_evaluations_ = 0;
@@ -84,7 +89,6 @@ private:
 State Enclosure::Converged() {
     const double mid = quenmar::equation::Midpoint(a_.x, b_.x);
     if (b_.x - a_.x <= Tolerance() || !(mid > a_.x && mid < b_.x)) {
-        root_ = Best();
         return State::Solved;
     }
     if (evaluations_ >= max_eval_) {
@@ -93,12 +97,11 @@ State Enclosure::Converged() {
     return State::Running;
 }
 
-// Evaluates f at c, kept well inside the interval, and keeps the half where the sign changes;
-// the other end becomes d.
-State Enclosure::Shrink(double c) {
+// Evaluates f at c, kept inside the interval, and keeps the half where the sign changes; the
+// point evaluated is \p evaluated.
+State Enclosure::Shrink(double c, Point& evaluated) {
     // A point at or beyond an end, or too close to one, would shrink the interval by next to
-    // nothing: it moves a margin inside. Near the root that margin is what makes the last step
-    // land on the far side of it, so that the interval closes from both ends.
+    // nothing: it moves a margin inside.
     const double margin = 0.25 * Tolerance();
     const double mid = quenmar::equation::Midpoint(a_.x, b_.x);
     if (std::isnan(c) || b_.x - a_.x <= 4.0 * margin) {
@@ -117,81 +120,91 @@ State Enclosure::Shrink(double c) {
         return State::FunctionFailed;
     }
     const Point p{c, fc};
+    evaluated = p;
     if (fc == 0.0) {
         a_ = p;
         b_ = p;
-        root_ = p;
         return State::Solved;
     }
     if (OppositeSigns(fc, a_.f)) {
-        d_ = b_;
         b_ = p;
     } else {
-        d_ = a_;
         a_ = p;
     }
+    // No end had |f| within the tolerance before, so p is now the better end.
     if (std::fabs(fc) <= f_eps_) {
-        root_ = p;
         return State::Solved;
     }
     return Converged();
 }
 
-// One iteration: two interpolation steps, a double-length secant step from the better end, and
-// a bisection step where the three together did not halve the interval.
-State Enclosure::Iterate() {
-    using quenmar::equation::InverseCubicPoint;
-    using quenmar::equation::NewtonQuadraticPoint;
-    const double width = b_.x - a_.x;
-    const auto interpolate = [this](int newton_steps) {
-        double c =
-            e_known_ ? InverseCubicPoint(a_, b_, d_, e_) : std::numeric_limits<double>::quiet_NaN();
-        if (!(c > a_.x && c < b_.x)) {
-            c = NewtonQuadraticPoint(a_, b_, d_, newton_steps);
-        }
-        return c;
-    };
-
-    double c = interpolate(2);
-    e_ = d_;
-    e_known_ = true;
-    State state = Shrink(c);
-    if (state != State::Running) {
-        return state;
-    }
-    state = Shrink(interpolate(3));
-    if (state != State::Running) {
-        return state;
-    }
-    const Point kept = d_;
-
-    const Point u = Best();
-    c = u.x - (2.0 * u.f) / quenmar::equation::Slope(a_, b_);
-    if (!(std::fabs(c - u.x) <= 0.5 * (b_.x - a_.x))) {
-        c = quenmar::equation::Midpoint(a_.x, b_.x);
-    }
-    state = Shrink(c);
-    if (state != State::Running) {
-        return state;
-    }
-    if (b_.x - a_.x < 0.5 * width) {
-        e_ = kept;
-        return State::Running;
-    }
-    e_ = d_;
-    return Shrink(quenmar::equation::Midpoint(a_.x, b_.x));
-}
-
+// Brent's method. b is the end of the interval with the smaller |f|, c the other end, a the
+// point b was before the last step (c itself where c has just changed). Each step goes from b:
+// by inverse quadratic interpolation through a, b and c, or by the secant through a and b where
+// a is c; by bisection where that point falls outside the three quarters of the interval next to
+// b, or where the steps do not shrink fast enough (a step no shorter than half the one before
+// the last); and at least half the tolerance, so that the last step lands beyond the root.
 State Enclosure::Run() {
     State state = Converged();
     if (state != State::Running) {
         return state;
     }
-    state = Shrink(quenmar::equation::SecantPoint(a_, b_));
-    while (state == State::Running) {
-        state = OnPace() ? Iterate() : Shrink(quenmar::equation::Midpoint(a_.x, b_.x));
+    Point b = Best();
+    Point c = b.x == a_.x ? b_ : a_;
+    Point a = c;
+    double step = b.x - a.x;
+    double step_before = step;
+    for (;;) {
+        // A negative x tolerance makes no step shorter than the relative one.
+        const double tol = 0.5 * std::max(Tolerance(), kRelativeTolerance * std::fabs(b.x));
+        const double half = 0.5 * c.x - 0.5 * b.x;
+        if (std::fabs(step_before) < tol || std::fabs(a.f) <= std::fabs(b.f) || !MayInterpolate()) {
+            step = half;
+            step_before = half;
+        } else {
+            double p;
+            double q;
+            const double s = b.f / a.f;
+            if (a.x == c.x) {
+                p = 2.0 * half * s;
+                q = 1.0 - s;
+            } else {
+                const double t = a.f / c.f;
+                const double r = b.f / c.f;
+                p = s * (2.0 * half * t * (t - r) - (b.x - a.x) * (r - 1.0));
+                q = (t - 1.0) * (r - 1.0) * (s - 1.0);
+            }
+            if (p > 0.0) {
+                q = -q;
+            } else {
+                p = -p;
+            }
+            const double limit = step_before;
+            step_before = step;
+            if (2.0 * p < 3.0 * half * q - std::fabs(tol * q) && p < std::fabs(0.5 * limit * q)) {
+                step = p / q;
+            } else {
+                step = half;
+                step_before = half;
+            }
+        }
+        a = b;
+        const double x = std::fabs(step) > tol ? b.x + step : (half > 0.0 ? b.x + tol : b.x - tol);
+        state = Shrink(x, b);
+        if (state != State::Running) {
+            return state;
+        }
+        if (!OppositeSigns(b.f, c.f)) {
+            c = a;
+            step = b.x - a.x;
+            step_before = step;
+        }
+        if (std::fabs(c.f) < std::fabs(b.f)) {
+            a = b;
+            b = c;
+            c = a;
+        }
     }
-    return state;
 }
 
 } // namespace
@@ -326,7 +339,7 @@ int CalcEquationQuJianChaZhiFa::ClacValue(double& x) {
     m_nHasQuJian = 1;
     m_dLastA = enclosure.A();
     m_dLastB = enclosure.B();
-    keep_best(state == State::Solved ? enclosure.Root() : enclosure.Best());
+    keep_best(enclosure.Best());
     switch (state) {
     case State::Solved:
         x = m_dBestX;

@@ -17,5 +17,6 @@
 #include "equation/CalcEquationQuJianChaZhiFa.h"
 #include "equation/CalcEquationXuanQueFa.h"
 
+#include "equation_group/CCalcEquGroupLieZhuYuanFa.h"
 #include "equation_group/CCalcEquGroupYueDangXiaoQuFa.h"
 #include "equation_group/CCalcEquGroupYueDangXiaoQuFa2.h"

@@ -944,6 +944,176 @@ QE_API qe_status qe_dense_set_progress_callback(qe_dense_system* system,
  */
 QE_API qe_status qe_dense_abort(qe_dense_system* system);
 
+/* ---------------------------------------------------------------------------------------------
+ * Dense linear solver with partial pivoting (CCalcEquGroupLieZhuYuanFa)
+ * ------------------------------------------------------------------------------------------- */
+
+/** \brief A dense solver by LU factorisation with partial pivoting. */
+typedef struct qe_pivoting_system qe_pivoting_system;
+
+/**
+ * \brief A system of \p n equations, every element 0.0, no callback.
+ * \param n the number of unknowns, at most 46339; 0 gives a solver without a matrix.
+ * \param status receives QE_OK, QE_ERROR_TOO_MANY_UNKNOWNS for n > 46339, or
+ *        QE_ERROR_OUT_OF_MEMORY; may be NULL.
+ * \returns the new handle, or NULL.
+ */
+QE_API qe_pivoting_system* qe_pivoting_create(unsigned int n, qe_status* status);
+
+/**
+ * \brief A deep copy: the same n, callback, elements and factors.
+ * \param source the solver copied.
+ * \param status receives QE_OK, QE_ERROR_NULL_ARGUMENT or QE_ERROR_OUT_OF_MEMORY; may be NULL.
+ * \returns the new handle, or NULL.
+ */
+QE_API qe_pivoting_system* qe_pivoting_copy(const qe_pivoting_system* source, qe_status* status);
+
+/**
+ * \brief Makes \p target a deep copy of \p source (as the copy assignment).
+ * \param target the solver that changes; unchanged on failure.
+ * \param source the solver copied from; may be \p target.
+ * \returns QE_OK, QE_ERROR_NULL_ARGUMENT or QE_ERROR_OUT_OF_MEMORY.
+ */
+QE_API qe_status qe_pivoting_assign(qe_pivoting_system* target, const qe_pivoting_system* source);
+
+/** \brief Frees the solver. \param system the handle; NULL does nothing. */
+QE_API void qe_pivoting_destroy(qe_pivoting_system* system);
+
+/**
+ * \brief A[i][j] = value (as SetParam); a coefficient (j >= 1) discards the factors.
+ * \param system the solver. \param i equation, 1..n. \param j column, 0..n. \param value the value.
+ * \returns 1, or 0 with QE_ERROR_FAILED and a message for a bad index.
+ */
+QE_API int qe_pivoting_set_param(qe_pivoting_system* system, unsigned int i, unsigned int j,
+                                 double value);
+
+/**
+ * \brief Reads A[i][j] as entered (as GetParam).
+ * \param system the solver. \param i equation. \param j column.
+ * \param value receives A[i][j]; unchanged on failure.
+ * \returns 1, or 0 with QE_ERROR_FAILED and a message for a bad index.
+ */
+QE_API int qe_pivoting_get_param(qe_pivoting_system* system, unsigned int i, unsigned int j,
+                                 double* value);
+
+/**
+ * \brief Reads the solution x_i (as GetX): 0.0 before a successful solve.
+ * \param system the solver. \param i the unknown, 1..n.
+ * \param x receives it; unchanged on failure.
+ * \returns 1, or 0 with QE_ERROR_FAILED and a message for a bad index.
+ */
+QE_API int qe_pivoting_get_x(qe_pivoting_system* system, unsigned int i, double* x);
+
+/**
+ * \brief Sets the whole system (as SetSystem), as qe_dense_set_system() does; the factors are
+ *        discarded.
+ * \param system the solver.
+ * \param a the coefficients, row after row (row-major); may be NULL when n is 0.
+ * \param lda the leading dimension: how far apart rows lie in \p a, at least n.
+ * \param b the constant terms (right-hand side), n of them; may be NULL when n is 0.
+ * \returns 1; 0 with QE_ERROR_INVALID_ARGUMENT for lda < n or QE_ERROR_NULL_ARGUMENT, nothing
+ *          changed.
+ */
+QE_API int qe_pivoting_set_system(qe_pivoting_system* system, const double* a, size_t lda,
+                                  const double* b);
+
+/**
+ * \brief Reads every x_i into x[i - 1] (as GetSolution).
+ * \param system the solver.
+ * \param x room for n values; may be NULL when n is 0.
+ * \returns 1, or 0 with QE_ERROR_NULL_ARGUMENT.
+ */
+QE_API int qe_pivoting_get_solution(qe_pivoting_system* system, double* x);
+
+/**
+ * \brief Factorises and solves (as CalcValue), calling the progress callback with (k, n) after
+ *        each step k of the factorisation.
+ * \param system the solver.
+ * \returns 1 once solved; 0 with QE_ERROR_FAILED and a message (QE_MESSAGE_PIVOTING_ZERO_PIVOT
+ *          or QE_MESSAGE_NOT_SOLVED_EMPTY_SYSTEM), with QE_ERROR_ABORTED when the progress
+ *          callback called qe_pivoting_abort(), or with QE_ERROR_OUT_OF_MEMORY.
+ */
+QE_API int qe_pivoting_calc_value(qe_pivoting_system* system);
+
+/**
+ * \brief Solves again for the constant terms as they stand, with the factors of the last
+ *        successful solve (as ReCalcValue).
+ * \param system the solver.
+ * \returns 1, or 0 with QE_ERROR_FAILED and QE_MESSAGE_PIVOTING_NO_FACTORS.
+ */
+QE_API int qe_pivoting_recalc_value(qe_pivoting_system* system);
+
+/** \brief Sets every element to 0.0 and discards the factors (as ReSetParam). \param system the
+ * solver. \returns QE_OK, or QE_ERROR_NULL_ARGUMENT. */
+QE_API qe_status qe_pivoting_reset_param(qe_pivoting_system* system);
+
+/**
+ * \brief Writes "EQS:DebugOutInfo", then "EQS:A<i><j> = <value>" for each coefficient.
+ * \param system the solver.
+ * \returns QE_OK, QE_ERROR_NULL_ARGUMENT or QE_ERROR_OUT_OF_MEMORY.
+ */
+QE_API qe_status qe_pivoting_debug_out_info(qe_pivoting_system* system);
+
+/**
+ * \brief Sets the progress callback (as SetEquGroupCallFun), replacing either form.
+ * \param system the solver.
+ * \param callback called with (step, n) after each step; NULL turns the reports off.
+ * \returns QE_OK, or QE_ERROR_NULL_ARGUMENT.
+ */
+QE_API qe_status qe_pivoting_set_equ_group_call_fun(qe_pivoting_system* system,
+                                                    qe_progress_callback callback);
+
+/**
+ * \brief Sets the progress callback with a user pointer, replacing either form.
+ * \param system the solver.
+ * \param callback called with (step, n, user) after each step, on the thread that solves;
+ *        NULL turns the reports off.
+ * \param user passed to \p callback.
+ * \returns QE_OK, or QE_ERROR_NULL_ARGUMENT.
+ */
+QE_API qe_status qe_pivoting_set_progress_callback(qe_pivoting_system* system,
+                                                   qe_progress_callback_with_user callback,
+                                                   void* user);
+
+/**
+ * \brief Ends the solve in progress as soon as the progress callback returns, as
+ *        qe_dense_abort() does: qe_pivoting_calc_value() then returns 0 with the last status
+ *        QE_ERROR_ABORTED, makes no further report and writes no message; the system has no
+ *        factors and every x_i stays as it was.
+ *
+ * Called from the progress callback only (of either form); the request ends with that solve.
+ * \param system the system being solved.
+ * \returns QE_OK, or QE_ERROR_NULL_ARGUMENT.
+ */
+QE_API qe_status qe_pivoting_abort(qe_pivoting_system* system);
+
+/**
+ * \brief The row exchanges (as GetRowOrder): row i of the factors is entered equation
+ *        \p equation.
+ * \param system the solver. \param i row, 1..n.
+ * \param equation receives it; unchanged on failure.
+ * \returns 1, or 0 with QE_ERROR_FAILED and a message for a bad index or without factors.
+ */
+QE_API int qe_pivoting_get_row_order(qe_pivoting_system* system, unsigned int i,
+                                     unsigned int* equation);
+
+/**
+ * \brief The estimate of the reciprocal condition number in the 1-norm (as GetRCond).
+ * \param system the solver.
+ * \param rcond receives it (0.0 after a zero pivot); unchanged on failure.
+ * \returns 1, or 0 with QE_ERROR_FAILED and QE_MESSAGE_PIVOTING_NO_FACTORS, or with
+ *          QE_ERROR_OUT_OF_MEMORY.
+ */
+QE_API int qe_pivoting_get_rcond(qe_pivoting_system* system, double* rcond);
+
+/**
+ * \brief The pivot growth max |U| / max |A| (as GetPivotGrowth).
+ * \param system the solver.
+ * \param growth receives it; unchanged on failure.
+ * \returns 1, or 0 with QE_ERROR_FAILED and QE_MESSAGE_PIVOTING_NO_FACTORS.
+ */
+QE_API int qe_pivoting_get_pivot_growth(qe_pivoting_system* system, double* growth);
+
 #ifdef __cplusplus
 }
 #endif

@@ -543,3 +543,56 @@ public:
 private:
     qe_dense_system* system_;
 };
+
+/// \brief Dense solver with partial pivoting (see <equation_group/CCalcEquGroupLieZhuYuanFa.h>).
+class CCalcEquGroupLieZhuYuanFa {
+public:
+    explicit CCalcEquGroupLieZhuYuanFa(unsigned int n) {
+        qe_status status = QE_OK;
+        system_ = quenmar::over_c::Made(qe_pivoting_create(n, &status), status);
+    }
+    CCalcEquGroupLieZhuYuanFa(const CCalcEquGroupLieZhuYuanFa& other) {
+        qe_status status = QE_OK;
+        system_ = quenmar::over_c::Made(qe_pivoting_copy(other.system_, &status), status);
+    }
+    CCalcEquGroupLieZhuYuanFa& operator=(const CCalcEquGroupLieZhuYuanFa& other) {
+        quenmar::over_c::Done(qe_pivoting_assign(system_, other.system_));
+        return *this;
+    }
+    virtual ~CCalcEquGroupLieZhuYuanFa() { qe_pivoting_destroy(system_); }
+
+    int SetParam(unsigned int i, unsigned int j, double value) {
+        return quenmar::over_c::Result(qe_pivoting_set_param(system_, i, j, value));
+    }
+    int GetParam(unsigned int i, unsigned int j, double& value) {
+        return quenmar::over_c::Result(qe_pivoting_get_param(system_, i, j, &value));
+    }
+    int GetX(unsigned int i, double& x) {
+        return quenmar::over_c::Result(qe_pivoting_get_x(system_, i, &x));
+    }
+    int SetSystem(const double* a, std::size_t lda, const double* b) {
+        return quenmar::over_c::Result(qe_pivoting_set_system(system_, a, lda, b));
+    }
+    int GetSolution(double* x) {
+        return quenmar::over_c::Result(qe_pivoting_get_solution(system_, x));
+    }
+    int CalcValue() { return quenmar::over_c::Result(qe_pivoting_calc_value(system_)); }
+    int ReCalcValue() { return quenmar::over_c::Result(qe_pivoting_recalc_value(system_)); }
+    void ReSetParam() { quenmar::over_c::Done(qe_pivoting_reset_param(system_)); }
+    void DebugOutInfo() { quenmar::over_c::Done(qe_pivoting_debug_out_info(system_)); }
+    void SetEquGroupCallFun(void (*callback)(int, int)) {
+        qe_pivoting_set_equ_group_call_fun(system_, callback);
+    }
+    int GetRowOrder(unsigned int i, unsigned int& equation) {
+        return quenmar::over_c::Result(qe_pivoting_get_row_order(system_, i, &equation));
+    }
+    int GetRCond(double& rcond) {
+        return quenmar::over_c::Result(qe_pivoting_get_rcond(system_, &rcond));
+    }
+    int GetPivotGrowth(double& growth) {
+        return quenmar::over_c::Result(qe_pivoting_get_pivot_growth(system_, &growth));
+    }
+
+private:
+    qe_pivoting_system* system_;
+};

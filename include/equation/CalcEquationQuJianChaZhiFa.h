@@ -6,10 +6,9 @@
 /// \file
 /// \brief CalcEquationQuJianChaZhiFa, the bracketed interpolation solver.
 
-/// \brief Solves f(x) = 0 within an interval where f changes sign, by the enclosing method of
-/// Alefeld, Potra and Shi (ACM TOMS algorithm 748): inverse cubic and Newton-quadratic
-/// interpolation steps, a double-length secant step and, where those do not halve the interval,
-/// a bisection step.
+/// \brief Solves f(x) = 0 within an interval where f changes sign, by Brent's method: each step
+/// from the end with the smaller |f|, by inverse quadratic interpolation or the secant, or by
+/// bisection where the interpolated point falls too far or the steps stop shrinking fast.
 ///
 /// Derive from it and implement CalcFunValue(). The interval is either given (the first
 /// constructor, InitQuJian()) or found by the outward search of CalcYouGenQuJian() from a start
@@ -22,8 +21,8 @@
 ///   double lies between a and b; the root is then u.
 ///
 /// Where the interpolation falls behind bisection (a pole, a step, a flat stretch) it goes on by
-/// bisection: a solve takes at most about a quarter more evaluations than bisection would need
-/// to reach the same width, plus seven. After every solve, successful or not, GetFunCallNum(),
+/// bisection: a solve takes at most a quarter more evaluations than bisection would need to
+/// reach the same width, plus seven. After every solve, successful or not, GetFunCallNum(),
 /// GetYouGenQuJian() and GetBestValue() tell what it did.
 ///
 /// Failures write one message to the debug output, the same as the bisection solver's:

@@ -298,11 +298,12 @@ static void TestBracketed(MessageLog* log) {
 
     CHECK(solver != NULL && status == QE_OK);
     CHECK(qe_bracketed_clac_value(solver, &x) == 1);
-    CHECK(x == 1.4142135623730949);
-    CHECK(script.evaluations == 9);
-    CHECK(qe_bracketed_get_fun_call_num(solver) == 9);
+    CHECK(x == 1.4142135623730951);
+    CHECK(script.evaluations == 10);
+    CHECK(qe_bracketed_get_fun_call_num(solver) == 10);
     CHECK(qe_bracketed_get_you_gen_qu_jian(solver, &a, &b) == 1);
-    CHECK(a <= x && x <= b && b - a <= 4.5e-16);
+    /* The interval is no wider than 4 DBL_EPSILON |x|. */
+    CHECK(a <= x && x <= b && b - a <= 1.3e-15 && b - a > 0.0);
     CHECK(qe_bracketed_get_best_value(solver, &a, &fx) == 1);
     CHECK(a == x && fx == x * x - 2.0);
     CHECK(NoMessage(log));
@@ -974,6 +975,143 @@ static void TestBulk(MessageLog* log) {
     qe_dense_destroy(bulk);
 }
 
+/* Equations 0 x1 + x2 = 2 and x1 + x2 = 3: the first pivot is zero, so rows are exchanged. */
+static void EnterPivotingSystem(qe_pivoting_system* system) {
+    CHECK(qe_pivoting_set_param(system, 1, 1, 0.0) == 1);
+    CHECK(qe_pivoting_set_param(system, 1, 2, 1.0) == 1);
+    CHECK(qe_pivoting_set_param(system, 1, 0, 2.0) == 1);
+    CHECK(qe_pivoting_set_param(system, 2, 1, 1.0) == 1);
+    CHECK(qe_pivoting_set_param(system, 2, 2, 1.0) == 1);
+    CHECK(qe_pivoting_set_param(system, 2, 0, 3.0) == 1);
+}
+
+static qe_pivoting_system* g_aborting_pivoting = NULL;
+static void AbortPivotingAtFirstStep(int step, int n) {
+    (void)step;
+    (void)n;
+    ++g_abort_calls;
+    CHECK(qe_pivoting_abort(g_aborting_pivoting) == QE_OK);
+}
+
+/* The same for the pivoting solver: 0, aborted, no factors, x as before. */
+static void TestPivotingAbort(MessageLog* log) {
+    qe_pivoting_system* system = qe_pivoting_create(2, NULL);
+    double value = -1.0;
+
+    EnterPivotingSystem(system);
+    CHECK(qe_pivoting_calc_value(system) == 1);
+    EnterPivotingSystem(system);
+    g_aborting_pivoting = system;
+    g_abort_calls = 0;
+    qe_pivoting_set_equ_group_call_fun(system, AbortPivotingAtFirstStep);
+    CHECK(qe_pivoting_calc_value(system) == 0);
+    CHECK(qe_last_status() == QE_ERROR_ABORTED);
+    CHECK(g_abort_calls == 1);
+    CHECK(NoMessage(log));
+    CHECK(qe_pivoting_get_x(system, 2, &value) == 1 && value == 2.0);
+    CHECK(qe_pivoting_recalc_value(system) == 0);
+    CHECK(qe_last_message_code() == QE_MESSAGE_PIVOTING_NO_FACTORS);
+    log->count = 0;
+    CHECK(qe_pivoting_abort(NULL) == QE_ERROR_NULL_ARGUMENT);
+    qe_pivoting_destroy(system);
+}
+
+static void TestPivoting(MessageLog* log) {
+    qe_status status = QE_ERROR_INTERNAL;
+    qe_pivoting_system* system = qe_pivoting_create(2, &status);
+    qe_pivoting_system* copy;
+    Progress progress = {0, {0}, 0};
+    double value = -1.0;
+    unsigned int equation = 0;
+
+    CHECK(system != NULL && status == QE_OK);
+    EnterPivotingSystem(system);
+    CHECK(qe_pivoting_get_param(system, 1, 3, &value) == 0);
+    CHECK(OnlyMessage(log, L"EQS:i,j的值不合理"));
+    CHECK(qe_pivoting_recalc_value(system) == 0);
+    CHECK(OnlyMessage(log, L"EQS:no factorisation: call CalcValue first"));
+
+    CHECK(qe_pivoting_set_progress_callback(system, RecordProgress, &progress) == QE_OK);
+    CHECK(qe_pivoting_calc_value(system) == 1);
+    CHECK(progress.calls == 2 && progress.steps[0] == 1 && progress.steps[1] == 2 &&
+          progress.n == 2);
+    CHECK(qe_pivoting_get_x(system, 1, &value) == 1 && value == 1.0);
+    CHECK(qe_pivoting_get_x(system, 2, &value) == 1 && value == 2.0);
+    CHECK(qe_pivoting_get_param(system, 1, 1, &value) == 1 && value == 0.0); /* as entered */
+    CHECK(qe_pivoting_get_row_order(system, 1, &equation) == 1 && equation == 2);
+    CHECK(qe_pivoting_get_row_order(system, 2, &equation) == 1 && equation == 1);
+    CHECK(qe_pivoting_get_pivot_growth(system, &value) == 1 && value == 1.0);
+    CHECK(qe_pivoting_get_rcond(system, &value) == 1 && value > 0.2 && value <= 1.0);
+    CHECK(NoMessage(log));
+
+    /* New constant terms, solved with the same factors. */
+    CHECK(qe_pivoting_set_param(system, 1, 0, 1.0) == 1);
+    CHECK(qe_pivoting_set_param(system, 2, 0, 1.0) == 1);
+    CHECK(qe_pivoting_recalc_value(system) == 1);
+    CHECK(progress.calls == 2);
+    CHECK(qe_pivoting_get_x(system, 1, &value) == 1 && value == 0.0);
+    CHECK(qe_pivoting_get_x(system, 2, &value) == 1 && value == 1.0);
+
+    /* The copy has the factors and the callback; the legacy form replaces the other. */
+    copy = qe_pivoting_copy(system, &status);
+    CHECK(copy != NULL && status == QE_OK);
+    CHECK(qe_pivoting_recalc_value(copy) == 1);
+    CHECK(qe_pivoting_set_equ_group_call_fun(copy, CountProgress) == QE_OK);
+    g_plain_progress = 0;
+    CHECK(qe_pivoting_calc_value(copy) == 1);
+    CHECK(g_plain_progress == 2 && progress.calls == 2);
+
+    /* A singular system: the column is named, nothing solved. */
+    CHECK(qe_pivoting_set_param(copy, 1, 2, 1.0) == 1);
+    CHECK(qe_pivoting_set_param(copy, 2, 1, 0.0) == 1);
+    CHECK(qe_pivoting_set_param(copy, 2, 2, 1.0) == 1);
+    CHECK(qe_pivoting_calc_value(copy) == 0);
+    CHECK(qe_last_message_code() == QE_MESSAGE_PIVOTING_ZERO_PIVOT);
+    CHECK(OnlyMessage(log, L"EQS:column 1 has no nonzero pivot: the matrix is singular"));
+    CHECK(qe_pivoting_get_rcond(copy, &value) == 1 && value == 0.0);
+    CHECK(qe_pivoting_get_x(copy, 1, &value) == 1 && value == 0.0);
+
+    CHECK(qe_pivoting_assign(copy, system) == QE_OK);
+    CHECK(qe_pivoting_assign(copy, copy) == QE_OK);
+    CHECK(qe_pivoting_recalc_value(copy) == 1);
+    CHECK(qe_pivoting_reset_param(system) == QE_OK);
+    CHECK(qe_pivoting_recalc_value(system) == 0);
+    CHECK(qe_last_status() == QE_ERROR_FAILED &&
+          qe_last_message_code() == QE_MESSAGE_PIVOTING_NO_FACTORS);
+    CHECK(OnlyMessage(log, L"EQS:no factorisation: call CalcValue first"));
+
+    CHECK(qe_pivoting_debug_out_info(copy) == QE_OK);
+    CHECK(log->count == 5 && wcscmp(log->text[0], L"EQS:DebugOutInfo") == 0 &&
+          wcscmp(log->text[1], L"EQS:A11 = 0.000000") == 0);
+    log->count = 0;
+
+    /* The bulk calls: the same system at once, the solution at once. */
+    {
+        const double a[4] = {0.0, 1.0, 1.0, 1.0};
+        const double b[2] = {2.0, 3.0};
+        double x[2] = {0.0, 0.0};
+        CHECK(qe_pivoting_set_system(copy, a, 2, b) == 1);
+        CHECK(qe_pivoting_recalc_value(copy) == 0); /* the factors went with the old system */
+        log->count = 0;
+        CHECK(qe_pivoting_calc_value(copy) == 1);
+        CHECK(qe_pivoting_get_solution(copy, x) == 1 && x[0] == 1.0 && x[1] == 2.0);
+        CHECK(qe_pivoting_set_system(copy, a, 1, b) == 0);
+        CHECK(qe_last_status() == QE_ERROR_INVALID_ARGUMENT);
+        CHECK(qe_pivoting_get_solution(copy, NULL) == 0);
+        CHECK(qe_last_status() == QE_ERROR_NULL_ARGUMENT);
+        CHECK(qe_pivoting_get_rcond(NULL, x) == 0);
+        CHECK(qe_last_status() == QE_ERROR_NULL_ARGUMENT);
+    }
+
+    qe_pivoting_destroy(copy);
+    qe_pivoting_destroy(system);
+    qe_pivoting_destroy(NULL);
+
+    status = QE_OK;
+    CHECK(qe_pivoting_create(46340, &status) == NULL);
+    CHECK(status == QE_ERROR_TOO_MANY_UNKNOWNS);
+}
+
 int main(void) {
     static MessageLog log;
     TestStatusAndStatics();
@@ -989,6 +1127,8 @@ int main(void) {
     TestSparse(&log);
     TestDense(&log);
     TestDenseAbort(&log);
+    TestPivoting(&log);
+    TestPivotingAbort(&log);
     TestVersion();
     TestReasons(&log);
     TestNullHandles(&log);

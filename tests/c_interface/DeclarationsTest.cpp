@@ -19,6 +19,7 @@ using S = CalcEquationXuanQueFa;
 using I = CalcEquationQuJianChaZhiFa;
 using Sparse = CCalcEquGroupYueDangXiaoQuFa;
 using Dense = CCalcEquGroupYueDangXiaoQuFa2;
+using Pivoting = CCalcEquGroupLieZhuYuanFa;
 
 [[maybe_unused]] Is<double (CE::*)(double), &CE::CalcFunValue> ce_f;
 [[maybe_unused]] Is<int (CE::*)(double&), &CE::ClacValue> ce_solve;
@@ -77,6 +78,27 @@ using Dense = CCalcEquGroupYueDangXiaoQuFa2;
 [[maybe_unused]] Is<int (Dense::*)(double*), &Dense::GetSolution> dense_solution;
 [[maybe_unused]] Is<void (Dense::*)(void (*)(int, int)), &Dense::SetEquGroupCallFun> dense_callback;
 [[maybe_unused]] Is < Dense& (Dense::*)(const Dense&), &Dense::operator=> dense_assign;
+[[maybe_unused]] Is<int (Pivoting::*)(unsigned int, unsigned int, double), &Pivoting::SetParam>
+    pivoting_set;
+[[maybe_unused]] Is<int (Pivoting::*)(unsigned int, unsigned int, double&), &Pivoting::GetParam>
+    pivoting_get;
+[[maybe_unused]] Is<int (Pivoting::*)(unsigned int, double&), &Pivoting::GetX> pivoting_x;
+[[maybe_unused]] Is<int (Pivoting::*)(const double*, std::size_t, const double*),
+                    &Pivoting::SetSystem>
+    pivoting_bulk;
+[[maybe_unused]] Is<int (Pivoting::*)(double*), &Pivoting::GetSolution> pivoting_solution;
+[[maybe_unused]] Is<int (Pivoting::*)(), &Pivoting::CalcValue> pivoting_solve;
+[[maybe_unused]] Is<int (Pivoting::*)(), &Pivoting::ReCalcValue> pivoting_resolve;
+[[maybe_unused]] Is<void (Pivoting::*)(), &Pivoting::ReSetParam> pivoting_reset;
+[[maybe_unused]] Is<void (Pivoting::*)(), &Pivoting::DebugOutInfo> pivoting_dump;
+[[maybe_unused]] Is<void (Pivoting::*)(void (*)(int, int)), &Pivoting::SetEquGroupCallFun>
+    pivoting_callback;
+[[maybe_unused]] Is<int (Pivoting::*)(unsigned int, unsigned int&), &Pivoting::GetRowOrder>
+    pivoting_order;
+[[maybe_unused]] Is<int (Pivoting::*)(double&), &Pivoting::GetRCond> pivoting_rcond;
+[[maybe_unused]] Is<int (Pivoting::*)(double&), &Pivoting::GetPivotGrowth> pivoting_growth;
+[[maybe_unused]] Is < Pivoting& (Pivoting::*)(const Pivoting&),
+    &Pivoting::operator=> pivoting_assign;
 
 [[maybe_unused]] Is<DebugOutputSink (*)(DebugOutputSink), &SetDebugOutputSink> sink;
 [[maybe_unused]] Is<int (*)(int), &SetSolverThreadCount> thread_count;
@@ -92,11 +114,14 @@ static_assert(std::is_abstract_v<CE> && std::is_abstract_v<B> && std::is_abstrac
               std::is_abstract_v<I>);
 static_assert(std::is_base_of_v<CE, I> && !std::is_default_constructible_v<I>);
 static_assert(std::has_virtual_destructor_v<CE> && std::has_virtual_destructor_v<Sparse> &&
-              std::has_virtual_destructor_v<Dense>);
+              std::has_virtual_destructor_v<Dense> && std::has_virtual_destructor_v<Pivoting>);
 static_assert(std::is_base_of_v<CE, B> && std::is_base_of_v<CE, S>);
 static_assert(!std::is_default_constructible_v<B> && !std::is_default_constructible_v<S>);
 static_assert(!std::is_copy_constructible_v<Sparse> && !std::is_copy_assignable_v<Sparse>);
 static_assert(std::is_copy_constructible_v<Dense> && std::is_copy_assignable_v<Dense>);
+static_assert(std::is_copy_constructible_v<Pivoting> && std::is_copy_assignable_v<Pivoting>);
+static_assert(std::is_constructible_v<Pivoting, unsigned int> &&
+              !std::is_convertible_v<unsigned int, Pivoting>);
 static_assert(std::is_constructible_v<Dense, unsigned int> &&
               !std::is_convertible_v<unsigned int, Dense>); // explicit
 static_assert(std::is_constructible_v<Sparse, unsigned int> &&

@@ -74,6 +74,37 @@ TEST_F(MemoryFailure, CreatingReturnsNullWithTheStatus) {
     qe_dense_destroy(dense);
 }
 
+// The pivoting solver takes its factors' storage at its first solve.
+TEST_F(MemoryFailure, PivotingSolveWithoutStorageKeepsTheSystem) {
+    qe_status status = QE_OK;
+    {
+        Refusing refusing;
+        EXPECT_EQ(qe_pivoting_create(3, &status), nullptr);
+    }
+    EXPECT_EQ(status, QE_ERROR_OUT_OF_MEMORY);
+    qe_pivoting_system* system = qe_pivoting_create(2, nullptr);
+    ASSERT_NE(system, nullptr);
+    ASSERT_EQ(qe_pivoting_set_param(system, 1, 2, 1.0), 1);
+    ASSERT_EQ(qe_pivoting_set_param(system, 2, 1, 1.0), 1);
+    ASSERT_EQ(qe_pivoting_set_param(system, 1, 0, 3.0), 1);
+    int solve = 1;
+    qe_status solve_status = QE_OK;
+    {
+        Refusing refusing;
+        solve = qe_pivoting_calc_value(system);
+        solve_status = qe_last_status();
+    }
+    EXPECT_EQ(solve, 0);
+    EXPECT_EQ(solve_status, QE_ERROR_OUT_OF_MEMORY);
+    double value = 0.0;
+    EXPECT_EQ(qe_pivoting_get_param(system, 1, 0, &value), 1);
+    EXPECT_EQ(value, 3.0);
+    EXPECT_EQ(qe_pivoting_calc_value(system), 1);
+    EXPECT_EQ(qe_pivoting_get_x(system, 2, &value), 1);
+    EXPECT_EQ(value, 3.0);
+    qe_pivoting_destroy(system);
+}
+
 TEST_F(MemoryFailure, OperationsReportTheStatus) {
     qe_sparse_system* sparse = qe_sparse_create(2, nullptr);
     ASSERT_NE(sparse, nullptr);

@@ -84,7 +84,7 @@ if(NOT c_exported STREQUAL listed)
 endif()
 message(STATUS "${count_declared} C functions declared, listed and exported")
 
-set(allowed "^(typeinfo( name)? for |vtable for )?(CalcEquation|CCalcEquGroupYueDangXiaoQuFa)")
+set(allowed "^(typeinfo( name)? for |vtable for )?(CalcEquation|CCalcEquGroupYueDangXiaoQuFa|CCalcEquGroupLieZhuYuanFa)")
 set(unexpected "")
 set(seen_class FALSE)
 foreach(name IN LISTS demangled)

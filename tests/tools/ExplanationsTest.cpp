@@ -58,7 +58,7 @@ TEST(Explanations, ReadsTheIndexAndValueOfTheLibrarysEnglish) {
 }
 
 TEST(Explanations, EveryCodeIsExplainedFromTheLibrarysText) {
-    for (int code = QE_MESSAGE_BISECTION_NO_BRACKET; code <= QE_MESSAGE_BRACKETED_EVALUATION_LIMIT;
+    for (int code = QE_MESSAGE_BISECTION_NO_BRACKET; code <= QE_MESSAGE_PIVOTING_NO_FACTORS;
          ++code) {
         const MessageInfo* info = DescribeMessage(static_cast<MessageCode>(code));
         ASSERT_NE(info, nullptr);

@@ -82,7 +82,8 @@ def inaccurate(solver, residual, auto=False):
     return summary("not accurate: relative residual %s (||Ax - b|| / (||A|| ||x|| + ||b||)) is "
                    "above --max-residual 1e-08 with the %s solver%s; the solvers never exchange "
                    "rows, so a zero or tiny pivot on the way spoils the answer: reorder the "
-                   "equations so that no diagonal entry is zero or tiny"
+                   "equations so that no diagonal entry is zero or tiny, or use --solver "
+                   "pivoting"
                    % (residual, solver, " (auto)" if auto else ""))
 
 
@@ -150,9 +151,20 @@ OVERFLOWING = ARRAY + "1 2\n1e-15\n1e300\n"
 TINY_SECOND_PIVOT = ARRAY + "2 3\n7\n1\n0.328\n0.04685714285714286\n1\n1\n"
 
 CONTRADICTION_SUMMARY = summary(
-    "not accurate: the dense solver (auto) replaced a zero pivot, and x leaves ||Ax - b|| / ||b|| "
+    "not accurate: the dense solver replaced a zero pivot, and x leaves ||Ax - b|| / ||b|| "
     "= 0.333333 above --max-residual 1e-08: the equations contradict each other, or nearly, and "
     "x solves none of them (its relative residual 5e-14 is small only because x is huge)")
+
+
+RCOND_HILBERT_12 = 2.609828903293421e-17
+HILBERT_WARNING = ("the reciprocal condition estimate 2.60983e-17 is below the machine epsilon "
+                   "2.22045e-16: the result may be inaccurate")
+
+
+def hilbert(n):
+    """n x (n + 1), array: Hilbert's matrix, and ones on the right."""
+    values = [repr(1.0 / (i + j + 1)) if j < n else "1" for j in range(n + 1) for i in range(n)]
+    return ARRAY + "%d %d\n" % (n, n + 1) + "\n".join(values) + "\n"
 
 
 def tridiagonal(n):
@@ -306,28 +318,28 @@ def linear_cases():
         not_solved("dependent-sparse", ["linear", DEPENDENT, "--solver", "sparse"],
                    SPARSE_PIVOT_22_LINES + returned_zero("sparse")),
         # x1 + 2 x2 = 3 and 2 x1 + 4 x2 = 7: no solution, yet the dense solver reports one.
-        not_solved("contradictory-dense", ["linear", "a.mtx"],
+        not_solved("contradictory-dense", ["linear", "a.mtx", "--solver", "dense"],
                    DENSE_PIVOT_22_LINES + summary(
-                       "not accurate: the dense solver (auto) replaced a zero pivot, and x leaves "
+                       "not accurate: the dense solver replaced a zero pivot, and x leaves "
                        "||Ax - b|| / ||b|| = 0.142857 above --max-residual 1e-08: the equations "
                        "contradict each other, or nearly, and x solves none of them (its "
                        "relative residual 8.33333e-15 is small only because x is huge)"),
                    files={"a.mtx": ARRAY + "2 3\n1\n2\n2\n4\n3\n7\n"}),
-        not_solved("contradictory-plain-dense", ["linear", "a.mtx"],
+        not_solved("contradictory-plain-dense", ["linear", "a.mtx", "--solver", "dense"],
                    DENSE_PIVOT_22_LINES + CONTRADICTION_SUMMARY, files={"a.mtx": CONTRADICTORY}),
         # A replaced pivot in a system that has a solution: the answer is still off.
-        not_solved("zero-pivot-dense", ["linear", "a.mtx"],
-                   DENSE_PIVOT_22_LINES + inaccurate("dense", "5.18161e-05", auto=True),
+        not_solved("zero-pivot-dense", ["linear", "a.mtx", "--solver", "dense"],
+                   DENSE_PIVOT_22_LINES + inaccurate("dense", "5.18161e-05"),
                    files={"a.mtx": ZERO_PIVOT_3}),
         not_solved("zero-pivot-sparse", ["linear", "a.mtx", "--solver", "sparse"],
                    SPARSE_PIVOT_22_LINES + returned_zero("sparse"),
                    files={"a.mtx": ZERO_PIVOT_3}),
         # The pivot that the message prints as 0.000000, in full.
-        not_solved("tiny-second-pivot-dense", ["linear", "a.mtx"],
+        not_solved("tiny-second-pivot-dense", ["linear", "a.mtx", "--solver", "dense"],
                    DENSE_PIVOT_22 + "\n" + means(pivot_22_english(
                        "6.9388939039072284e-18, below 1e-16 in magnitude, which counts as zero",
                        dense=True)) + summary(
-                       "not accurate: the dense solver (auto) replaced a zero pivot, and x "
+                       "not accurate: the dense solver replaced a zero pivot, and x "
                        "leaves ||Ax - b|| / ||b|| = 0.857102 above --max-residual 1e-08: the "
                        "equations contradict each other, or nearly, and x solves none of them "
                        "(its relative residual 1.36456e-14 is small only because x is huge)"),
@@ -340,9 +352,8 @@ def linear_cases():
         not_solved("zero-diagonal-dense", ["linear", "a.mtx", "--solver", "dense"],
                    dense_diagonal_lines(2, "0") + returned_zero("dense"),
                    files={"a.mtx": ZERO_DIAGONAL}),
-        not_solved("tiny-diagonal-dense", ["linear", "a.mtx"],
-                   dense_diagonal_lines(2, "1.0000000000000001e-17") +
-                   returned_zero("dense", auto=True),
+        not_solved("tiny-diagonal-dense", ["linear", "a.mtx", "--solver", "dense"],
+                   dense_diagonal_lines(2, "1.0000000000000001e-17") + returned_zero("dense"),
                    files={"a.mtx": COORDINATE + "2 3 3\n1 1 1\n2 2 1e-17\n2 3 1\n"}),
         not_solved("zero-diagonal-sparse", ["linear", "a.mtx", "--solver", "sparse"],
                    sparse_diagonal_lines(2) + returned_zero("sparse"),
@@ -351,6 +362,39 @@ def linear_cases():
         not_solved("at-sparse-limit", ["linear", "a.mtx", "--solver", "sparse"],
                    sparse_diagonal_lines(1) + returned_zero("sparse"),
                    files={"a.mtx": COORDINATE + "59999 60000 1\n59999 60000 1\n"}),
+        # The pivoting solver exchanges rows where the others cannot start or go astray, and
+        # estimates the condition.
+        solved("pivoting-tiny-pivot", ["linear", "a.mtx", "--solver", "pivoting"],
+               "0.99999999999999978\n1.0000000000000002\n",
+               summary("solved by the pivoting solver; relative residual 2.79554e-17; rcond 0.25"),
+               files={"a.mtx": TINY_PIVOT}),
+        solved("auto-falls-back-to-pivoting", ["linear", "a.mtx"],
+               "0.99999999999999978\n1.0000000000000002\n",
+               summary("solved by the pivoting solver (auto, after the dense solver); relative "
+                       "residual 2.79554e-17; rcond 0.25; tried first, the dense solver (auto) "
+                       "gave: " + inaccurate("dense", "0.0261164", auto=True)[len("quenmar-solve: "):-1]),
+               files={"a.mtx": TINY_PIVOT}),
+        not_solved("pivoting-singular", ["linear", "data/rotation-skew.mtx", "--rhs",
+                                         "data/poisson3-rhs-integer.mtx", "--solver", "pivoting"],
+                   "EQS:column 3 has no nonzero pivot: the matrix is singular\n" + means(
+                       "the pivoting solver: column 3 has no nonzero pivot: the matrix is "
+                       "singular (no row exchange gives that column a nonzero pivot): the "
+                       "equations are dependent or contradict each other, or an unknown appears "
+                       "in none of them") +
+                   summary("not solved: the pivoting solver returned 0; rcond 0")),
+        # Hilbert's 12 x 12 matrix: solved with a tiny residual, yet rcond says beware.
+        dict(json_case("ill-conditioned-warns", ["linear", "a.mtx", "--solver", "pivoting"], 0,
+                       {"status": 0, "rcond": RCOND_HILBERT_12, "warning": HILBERT_WARNING},
+                       files={"a.mtx": hilbert(12)}), json_subset=True),
+        not_solved("min-rcond", ["linear", "a.mtx", "--min-rcond", "1e-12"],
+                   "quenmar-solve: warning: " + HILBERT_WARNING + "\n" +
+                   summary("not accurate: rcond 2.60983e-17 is below --min-rcond 1e-12 (solved "
+                           "by the dense solver (auto); relative residual 6.21638e-16; rcond "
+                           "2.60983e-17)"), files={"a.mtx": hilbert(12)}),
+        dict(json_case("auto-fallback-json", ["linear", "a.mtx"], 0,
+                       {"solver": "pivoting", "tried_first": "dense", "rcond": 0.24999999999999972,
+                        "warning": None, "status": 0}, files={"a.mtx": TINY_PIVOT}),
+             json_subset=True),
         # Automatic choice: sparse for 1200 banded equations, whose dense form takes 11.5 MB.
         dict(json_case("auto-sparse-for-banded", ["linear", "a.mtx"], 0,
                        {"solver": "sparse", "status": 0}, files={"a.mtx": tridiagonal(1200)}),
@@ -472,8 +516,8 @@ def root_cases():
                                                "--bracketed"], "0.69314718055994529\n",
                root_solved("bracketed interpolation", "0", "0.69314718055994529", 8)),
         solved("bracketed-search", ["root", "x**3 - 2*x - 5", "--start", "2", "--step", "1",
-                                    "--count", "5"], "2.0945514815423265\n",
-               root_solved("bracketed interpolation", "-8.88178e-16", "2.0945514815423265", 9)),
+                                    "--count", "5"], "2.094551481542327\n",
+               root_solved("bracketed interpolation", "3.55271e-15", "2.094551481542327", 8)),
         # pi and e are the doubles nearest to them.
         solved("constant-pi", ["root", "x - pi", "--bracket", "3", "4"], "3.1415926535897931\n",
                root_solved("bracketed interpolation", "0", "3.1415926535897931", 3)),
@@ -483,16 +527,26 @@ def root_cases():
         solved("constant-e", ["root", "x - e", "--bracket", "2", "3"], "2.7182818284590451\n",
                root_solved("bracketed interpolation", "0", "2.7182818284590451", 3)),
         # A pole: the interval closes on it, and the check on |f| refuses it.
-        not_solved("bracketed-pole", ["root", "1/(x - e)", "--bracket", "2", "3"],
-                   summary("not solved: f(x) = -5.6295e+14 at x = 2.7182818284590433, |f(x)| "
-                           "is above --ftol 1e-06 (bracketed interpolation returned 1 after 63 "
+        not_solved("bracketed-pole", ["root", "1/(x - e)", "--bracket", "2", "3.5"],
+                   summary("not solved: f(x) = -7.506e+14 at x = 2.7182818284590438, |f(x)| "
+                           "is above --ftol 1e-06 (bracketed interpolation returned 1 after 65 "
                            "evaluations of f; bracketed interpolation stops when the interval is "
                            "narrow, which need not make f small where f jumps)")),
+        # The last steps close in on the pole, and one lands on the double nearest e itself.
+        not_solved("bracketed-pole-hit", ["root", "1/(x - e)", "--bracket", "2", "3"],
+                   "在求解时,数学函数发生异常\n" + means(
+                       "bracketed interpolation: the function failed while the equation was "
+                       "solved: f could not be evaluated at a point of the interval (a domain "
+                       "error, a division by zero or a value that is not finite), so the solve "
+                       "stopped")
+                   + "quenmar-solve: f cannot be evaluated at x = 2.7182818284590451: division "
+                   "by zero\n"
+                   + root_failed("bracketed interpolation", 58,
+                                 ("2.7182818284589869", "-1.71893e+13"),
+                                 ("2.7182818284589869", "2.7182818284591033"))),
         not_solved("bracketed-limit", ["root", "x^2 - 2", "--bracket", "0", "2", "--iter", "4"],
                    BRACKETED_LIMIT
-                   + root_failed("bracketed interpolation", 4,
-                                 ("1.4166666666666667", "0.00694444"),
-                                 ("1", "1.4166666666666667"))),
+                   + root_failed("bracketed interpolation", 4, ("1.5", "0.25"), ("1", "1.5"))),
         not_solved("bracketed-undefined-at-an-end", ["root", "sqrt(x) - 1", "--bracket", "-1",
                                                      "4"],
                    "在求解时,数学函数发生异常\n" + means(
@@ -541,18 +595,22 @@ def json_cases():
     solved_summary = "solved by the dense solver (auto); relative residual 0"
     return [
         json_case("linear-solved", ["linear", TRI, "--rhs", TRI_RHS], 0,
-                  {"result": 1, "status": 0, "x": [1, 2, 3], "solver": "dense", "residual": 0,
+                  {"result": 1, "status": 0, "x": [1, 2, 3], "solver": "dense",
+                   "tried_first": None, "residual": 0, "rcond": None, "warning": None,
                    "summary": solved_summary, "messages": [], "explanations": []}),
         json_case("linear-solved-with-message", ["linear", DEPENDENT], 0,
-                  {"result": 1, "status": 0, "x": [2, 0], "solver": "dense", "residual": 0,
+                  {"result": 1, "status": 0, "x": [2, 0], "solver": "dense",
+                   "tried_first": None, "residual": 0, "rcond": None, "warning": None,
                    "summary": solved_summary, "messages": [DENSE_PIVOT_22],
                    "explanations": [DENSE_PIVOT_22_EN]}),
         json_case("linear-failed", ["linear", DEPENDENT, "--solver", "sparse"], 1,
-                  {"result": 0, "status": 1, "x": None, "solver": "sparse", "residual": None,
+                  {"result": 0, "status": 1, "x": None, "solver": "sparse",
+                   "tried_first": None, "residual": None, "rcond": None, "warning": None,
                    "summary": "not solved: the sparse solver returned 0",
                    "messages": [SPARSE_PIVOT_22], "explanations": [SPARSE_PIVOT_22_EN]}),
         json_case("linear-two-messages", ["linear", "a.mtx", "--solver", "sparse"], 1,
-                  {"result": 0, "status": 1, "x": None, "solver": "sparse", "residual": None,
+                  {"result": 0, "status": 1, "x": None, "solver": "sparse",
+                   "tried_first": None, "residual": None, "rcond": None, "warning": None,
                    "summary": "not solved: the sparse solver returned 0",
                    "messages": ["EQS:Aii不能为零", "EQS:数据有问题"],
                    "explanations": [
@@ -561,15 +619,17 @@ def json_cases():
                        NOT_SOLVED_ZERO_DIAGONAL_EN]},
                   files={"a.mtx": ZERO_DIAGONAL}),
         # The library returned 1: x is there, although the program does not accept it.
-        json_case("linear-not-accurate", ["linear", "a.mtx"], 1,
+        json_case("linear-not-accurate", ["linear", "a.mtx", "--solver", "dense"], 1,
                   {"result": 1, "status": 1, "x": [-9999999999998.0, 1e13], "solver": "dense",
+                   "tried_first": None, "rcond": None, "warning": None,
                    "residual": 4.99999999999925e-14, "summary": CONTRADICTION_SUMMARY[len("quenmar-solve: "):-1],
                    "messages": [DENSE_PIVOT_22], "explanations": [DENSE_PIVOT_22_EN]},
                   files={"a.mtx": CONTRADICTORY}),
-        json_case("linear-not-finite", ["linear", "a.mtx"], 1,
-                  {"result": 1, "status": 1, "x": [None], "solver": "dense", "residual": None,
+        json_case("linear-not-finite", ["linear", "a.mtx", "--solver", "dense"], 1,
+                  {"result": 1, "status": 1, "x": [None], "solver": "dense",
+                   "tried_first": None, "residual": None, "rcond": None, "warning": None,
                    "summary": "not solved: x1 = inf is not a finite number, although the dense "
-                              "solver (auto) returned 1; a zero or tiny pivot is the likely "
+                              "solver returned 1; a zero or tiny pivot is the likely "
                               "cause (" + REORDER + ")",
                    "messages": [], "explanations": []},
                   files={"a.mtx": OVERFLOWING}),
@@ -600,12 +660,10 @@ def json_cases():
         # A failed solve gives its best estimate and f there; x stays null.
         json_case("root-best-estimate", ["root", "x^2 - 2", "--bracket", "0", "2", "--iter", "4"],
                   1, {"result": 0, "status": 1, "x": None, "method": "bracketed interpolation",
-                      "fx": None, "evaluations": 4, "best_x": 1.4166666666666667,
-                      "best_fx": 0.0069444444444446418,
+                      "fx": None, "evaluations": 4, "best_x": 1.5, "best_fx": 0.25,
                       "summary": "not solved: bracketed interpolation returned 0 after 4 "
-                                 "evaluations of f; best estimate x = 1.4166666666666667, where "
-                                 "f(x) = 0.00694444; the root lies between 1 and "
-                                 "1.4166666666666667",
+                                 "evaluations of f; best estimate x = 1.5, where f(x) = 0.25; "
+                                 "the root lies between 1 and 1.5",
                       "messages": ["完成指定的递归次数扔不能求解"],
                       "explanations": [BRACKETED_LIMIT_EN]}),
         # Bad input: the error as an object on standard output as well.
@@ -619,7 +677,8 @@ def json_cases():
          "json": {"error": "FILE is required (see quenmar-solve linear --help)"}},
         # The messages are written as UTF-8 text, not as \u escapes; messages still reach stderr.
         {"name": "raw-utf8", "args": ["linear", DEPENDENT, "--json"], "status": 0,
-         "stdout": '{"result":1,"status":0,"x":[2,0],"solver":"dense","residual":0,"summary":"'
+         "stdout": '{"result":1,"status":0,"x":[2,0],"solver":"dense","tried_first":null,'
+                   '"residual":0,"rcond":null,"warning":null,"summary":"'
                    + solved_summary + '","messages":["' + DENSE_PIVOT_22 + '"],"explanations":["'
                    + DENSE_PIVOT_22_EN + '"]}\n',
          "stderr": DENSE_PIVOT_22_LINES + summary(solved_summary)},
@@ -937,7 +996,7 @@ def error_cases():
                                        "--iter", "5", "--eps", "1e-9"],
                   "--x1: '1e999' out of range"),
         bad_input("linear-solver-name", ["linear", TRI, "--solver", "lu"],
-                  "--solver: lu not in {auto,dense,sparse} (see quenmar-solve linear --help)"),
+                  "--solver: lu not in {auto,dense,sparse,pivoting} (see quenmar-solve linear --help)"),
         bad_input("linear-no-file", ["linear"],
                   "FILE is required (see quenmar-solve linear --help)"),
         bad_input("unknown-command", ["solve"],

@@ -158,6 +158,10 @@ std::string Explain(MessageCode code, std::string_view english, MessageContext* 
         }
         return Pivot(*indexed, code == QE_MESSAGE_DENSE_PIVOT_REPLACED, context);
     }
+    case QE_MESSAGE_PIVOTING_ZERO_PIVOT:
+        return "the pivoting solver: " + text +
+               " (no row exchange gives that column a nonzero pivot): the equations are "
+               "dependent or contradict each other, or an unknown appears in none of them";
     default:
         return text;
     }

@@ -130,6 +130,16 @@ std::string SolverPhrase(SolverKind kind, bool automatic) {
     return std::string("the ") + SolverName(kind) + " solver" + (automatic ? " (auto)" : "");
 }
 
+// What spoils an answer of this solver: a pivot for those that never exchange rows, the
+// condition of the matrix for the one that does.
+std::string SpoiledBy(bool exchanges) {
+    return exchanges ? "the pivoting solver exchanges rows, so the matrix itself is singular or "
+                       "nearly so (see rcond)"
+                     : "the solvers never exchange rows, so a zero or tiny pivot on the way "
+                       "spoils the answer: reorder the equations so that no diagonal entry is "
+                       "zero or tiny, or use --solver pivoting";
+}
+
 // The verdict on what the solver gave.
 //
 // The relative residual ||Ax - b|| / (||A|| ||x|| + ||b||) says how much the data would have to
@@ -139,7 +149,8 @@ std::string SolverPhrase(SolverKind kind, bool automatic) {
 // leave ||Ax - b|| within the bound relative to ||b||, which x of dependent but consistent
 // equations does (its residual is that of an ordinary solve).
 void Judge(Outcome& outcome, const SystemCopy& copy, const std::string& solver,
-           std::uint32_t replaced_pivots, double max_residual, std::optional<double>& residual) {
+           std::uint32_t replaced_pivots, double max_residual, std::optional<double>& residual,
+           bool exchanges) {
     if (outcome.result != 1) {
         outcome.status = kExitNotSolved;
         outcome.summary = "not solved: " + solver + " returned 0";
@@ -150,8 +161,11 @@ void Judge(Outcome& outcome, const SystemCopy& copy, const std::string& solver,
             outcome.status = kExitNotSolved;
             outcome.summary = "not solved: x" + std::to_string(i + 1) + " = " +
                               FormatDouble(outcome.x[i]) + " is not a finite number, although " +
-                              solver + " returned 1; a zero or tiny pivot is the likely cause (" +
-                              kReorderHint + ")";
+                              solver + " returned 1; " +
+                              (exchanges ? std::string("the matrix is singular or nearly so, or "
+                                                       "the values overflow")
+                                         : "a zero or tiny pivot is the likely cause (" +
+                                               std::string(kReorderHint) + ")");
             return;
         }
     }
@@ -162,10 +176,7 @@ void Judge(Outcome& outcome, const SystemCopy& copy, const std::string& solver,
         outcome.status = kExitNotSolved;
         outcome.summary = "not accurate: " + measure +
                           " (||Ax - b|| / (||A|| ||x|| + ||b||)) is above --max-residual " +
-                          Brief(max_residual) + " with " + solver +
-                          "; the solvers never exchange rows, so a zero or tiny pivot on the way "
-                          "spoils the answer: reorder the equations so that no diagonal entry is "
-                          "zero or tiny";
+                          Brief(max_residual) + " with " + solver + "; " + SpoiledBy(exchanges);
         return;
     }
     if (replaced_pivots != 0 && !(r.norm_r <= max_residual * r.norm_b)) {
@@ -183,6 +194,40 @@ void Judge(Outcome& outcome, const SystemCopy& copy, const std::string& solver,
     }
     outcome.status = kExitSolved;
     outcome.summary = "solved by " + solver + "; " + measure;
+}
+
+constexpr double kMachineEpsilon = 2.220446049250313e-16;
+
+// Whether the pivoting solver can hold n unknowns beside the copy on this machine.
+bool Pivotable(std::uint32_t n) {
+    const std::uint64_t installed = platform::PhysicalMemoryBytes();
+    return n <= LinearSolver::MaxUnknowns(SolverKind::Pivoting) &&
+           (installed == 0 || LinearSolver::StorageBytes(SolverKind::Pivoting, n) <= installed / 2);
+}
+
+struct PivotingSolve {
+    Outcome outcome;
+    std::optional<double> rcond;
+};
+
+// The system as read, solved by the pivoting solver. Its messages are English already.
+PivotingSolve SolveWithPivoting(const SystemCopy& copy) {
+    const std::uint32_t n = copy.Unknowns();
+    try {
+        std::unique_ptr<LinearSolver> solver = LinearSolver::Create(SolverKind::Pivoting, n);
+        copy.ForEachCoefficient(
+            [&](const SystemCopy::Coefficient& c) { solver->Set(c.row, c.column, c.value); });
+        for (std::uint32_t i = 1; i <= n; ++i) {
+            solver->Set(i, 0, copy.Constants()[i - 1]);
+        }
+        PivotingSolve result{solver->Solve(), std::nullopt};
+        result.rcond = solver->ReciprocalCondition();
+        return result;
+    } catch (const std::bad_alloc&) {
+        throw InputError("not enough memory for the pivoting solver of " + std::to_string(n) +
+                         " unknowns (" +
+                         Gigabytes(LinearSolver::StorageBytes(SolverKind::Pivoting, n)) + ")");
+    }
 }
 
 } // namespace
@@ -216,13 +261,14 @@ int RunLinear(const LinearOptions& options, MessageLog& log) {
     const std::uint64_t entries = matrix.GetSymmetry() == MatrixMarketReader::Symmetry::General
                                       ? matrix.StoredEntries()
                                       : 2 * matrix.StoredEntries();
-    const SolverKind kind =
-        automatic
-            ? ChooseSolver(coordinate, matrix.Rows(), entries, platform::PhysicalMemoryBytes())
-            : (options.solver == SolverChoice::Sparse ? SolverKind::Sparse : SolverKind::Dense);
+    const SolverKind kind = automatic ? ChooseSolver(coordinate, matrix.Rows(), entries,
+                                                     platform::PhysicalMemoryBytes())
+                            : options.solver == SolverChoice::Sparse   ? SolverKind::Sparse
+                            : options.solver == SolverChoice::Pivoting ? SolverKind::Pivoting
+                                                                       : SolverKind::Dense;
     const std::uint32_t n = matrix.Rows();
     // The dense solver's copy for the residual check is a block where that is smaller than a list.
-    const bool dense_copy = kind == SolverKind::Dense && SystemCopy::DenseIsSmaller(n, entries);
+    const bool dense_copy = kind != SolverKind::Sparse && SystemCopy::DenseIsSmaller(n, entries);
     CheckSize(matrix, augmented, kind,
               dense_copy ? static_cast<std::uint64_t>(n) * n * sizeof(double) : 0);
 
@@ -296,13 +342,80 @@ int RunLinear(const LinearOptions& options, MessageLog& log) {
 
     std::optional<double> residual;
     Judge(outcome, copy, SolverPhrase(kind, automatic), context.ReplacedPivots(),
-          options.max_residual, residual);
+          options.max_residual, residual, kind == SolverKind::Pivoting);
+    std::optional<double> rcond = solver->ReciprocalCondition();
+    SolverKind reported = kind;
+    std::optional<SolverKind> tried_first;
+    std::string first_outcome;
+    if (automatic && outcome.status != kExitSolved && Pivotable(n)) {
+        // The solver without exchanges failed, or its answer did: exchange rows.
+        const std::string first = SolverPhrase(kind, true);
+        solver.reset();
+        PivotingSolve pivoting = SolveWithPivoting(copy);
+        Outcome second = std::move(pivoting.outcome);
+        std::optional<double> second_residual;
+        Judge(second, copy, "the pivoting solver (auto, after " + SolverPhrase(kind, false) + ")",
+              0, options.max_residual, second_residual, true);
+        first_outcome = "; tried first, " + first + " gave: " + outcome.summary;
+        outcome = std::move(second);
+        residual = second_residual;
+        rcond = pivoting.rcond;
+        tried_first = kind;
+        reported = SolverKind::Pivoting;
+    } else if (!rcond && options.min_rcond && outcome.status == kExitSolved) {
+        // Asked for a bound: the estimate needs the factors, which only the pivoting solver
+        // makes.
+        solver.reset();
+        if (Pivotable(n)) {
+            rcond = SolveWithPivoting(copy).rcond;
+        }
+        if (!rcond) {
+            outcome.status = kExitNotSolved;
+            outcome.summary += "; but --min-rcond was given and the condition of a system this "
+                               "large cannot be estimated";
+        }
+    }
+    std::optional<std::string> warning;
+    if (rcond) {
+        outcome.summary += "; rcond " + Brief(*rcond);
+        if (!(*rcond >= kMachineEpsilon) && outcome.result == 1) {
+            warning = "the reciprocal condition estimate " + Brief(*rcond) +
+                      " is below the machine epsilon 2.22045e-16: the result may be inaccurate";
+        }
+        if (options.min_rcond && !(*rcond >= *options.min_rcond) && outcome.status == kExitSolved) {
+            outcome.status = kExitNotSolved;
+            outcome.summary = "not accurate: rcond " + Brief(*rcond) + " is below --min-rcond " +
+                              Brief(*options.min_rcond) + " (" + outcome.summary + ")";
+        }
+    }
+    outcome.summary += first_outcome;
+    if (warning && !options.json) {
+        std::fprintf(stderr, "quenmar-solve: warning: %s\n", warning->c_str());
+    }
     return Report(outcome, options.json, /*scalar=*/false, log, [&](JsonWriter& json) {
         json.Key("solver");
-        json.String(SolverName(kind));
+        json.String(SolverName(reported));
+        json.Key("tried_first");
+        if (tried_first) {
+            json.String(SolverName(*tried_first));
+        } else {
+            json.Null();
+        }
         json.Key("residual");
         if (residual) {
             json.Number(*residual);
+        } else {
+            json.Null();
+        }
+        json.Key("rcond");
+        if (rcond) {
+            json.Number(*rcond);
+        } else {
+            json.Null();
+        }
+        json.Key("warning");
+        if (warning) {
+            json.String(*warning);
         } else {
             json.Null();
         }

@@ -1,4 +1,5 @@
-// quenmar-solve linear FILE [--solver auto|dense|sparse] [--rhs FILE] [--max-residual R] [--json]
+// quenmar-solve linear FILE [--solver auto|dense|sparse|pivoting] [--rhs FILE] [--max-residual R]
+// [--min-rcond R] [--json]
 #pragma once
 
 #include "LinearSolver.h"
@@ -9,7 +10,7 @@
 
 class MessageLog;
 
-enum class SolverChoice { Auto, Dense, Sparse };
+enum class SolverChoice { Auto, Dense, Sparse, Pivoting };
 
 struct LinearOptions {
     /// A path, or "-" for standard input.
@@ -19,6 +20,9 @@ struct LinearOptions {
     SolverChoice solver = SolverChoice::Auto;
     /// The largest relative residual accepted; infinity accepts every finite solution.
     double max_residual = 1e-8;
+    /// The smallest reciprocal condition estimate accepted; none: any (below the machine
+    /// epsilon with a warning).
+    std::optional<double> min_rcond;
     bool json = false;
 };
 
@@ -35,7 +39,8 @@ constexpr std::uint64_t kAutoSparseBytes = 8000000; // the dense form of about 1
 constexpr double kAutoSparseDensity = 0.01;
 
 /// \brief Reads the system from Matrix Market files, solves it, checks the answer's residual
-/// and reports the outcome.
+/// and reports the outcome. With --solver auto, a system that the solver without row exchanges
+/// fails on, or whose answer fails the check, is solved again by the pivoting solver.
 ///
 /// The matrix is n x n with the right-hand side in an n x 1 file of its own, or n x (n + 1)
 /// with the right-hand side as its last column.

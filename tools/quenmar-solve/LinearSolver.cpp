@@ -1,4 +1,4 @@
-// Both linear solvers wrapped alike; only the dense one has a progress callback.
+// The linear solvers wrapped alike; the dense and the pivoting one have a progress callback.
 #include "LinearSolver.h"
 #include "Progress.h"
 
@@ -28,6 +28,8 @@ public:
         return value;
     }
 
+    std::optional<double> ReciprocalCondition() override;
+
     Outcome Solve() override {
         Outcome outcome;
         outcome.result = Calculate();
@@ -51,14 +53,34 @@ private:
     std::uint32_t n_;
 };
 
-template <> int LibrarySolver<CCalcEquGroupYueDangXiaoQuFa2>::Calculate() {
+template <class Solver> std::optional<double> LibrarySolver<Solver>::ReciprocalCondition() {
+    return std::nullopt;
+}
+
+template <> std::optional<double> LibrarySolver<CCalcEquGroupLieZhuYuanFa>::ReciprocalCondition() {
+    double rcond = 0.0;
+    if (solver_.GetRCond(rcond) != 1) {
+        return std::nullopt;
+    }
+    return rcond;
+}
+
+template <class Solver> int CalculateWithProgress(Solver& solver) {
     Progress progress(stderr);
     if (progress.Active()) {
-        solver_.SetEquGroupCallFun(&Progress::Report);
+        solver.SetEquGroupCallFun(&Progress::Report);
     }
-    const int result = solver_.CalcValue();
-    solver_.SetEquGroupCallFun(nullptr);
+    const int result = solver.CalcValue();
+    solver.SetEquGroupCallFun(nullptr);
     return result;
+}
+
+template <> int LibrarySolver<CCalcEquGroupYueDangXiaoQuFa2>::Calculate() {
+    return CalculateWithProgress(solver_);
+}
+
+template <> int LibrarySolver<CCalcEquGroupLieZhuYuanFa>::Calculate() {
+    return CalculateWithProgress(solver_);
 }
 
 template <> int LibrarySolver<CCalcEquGroupYueDangXiaoQuFa>::Calculate() {
@@ -68,21 +90,41 @@ template <> int LibrarySolver<CCalcEquGroupYueDangXiaoQuFa>::Calculate() {
 } // namespace
 
 const char* SolverName(SolverKind kind) {
-    return kind == SolverKind::Dense ? "dense" : "sparse";
+    switch (kind) {
+    case SolverKind::Dense:
+        return "dense";
+    case SolverKind::Pivoting:
+        return "pivoting";
+    default:
+        return "sparse";
+    }
 }
 
 std::uint32_t LinearSolver::MaxUnknowns(SolverKind kind) {
-    return kind == SolverKind::Dense ? 46339u : 59999u;
+    return kind == SolverKind::Sparse ? 59999u : 46339u;
 }
 
 std::uint64_t LinearSolver::StorageBytes(SolverKind kind, std::uint32_t n) {
     const std::uint64_t size = n;
-    return kind == SolverKind::Dense ? (size + 1) * (size + 2) * sizeof(double) : 0;
+    const std::uint64_t matrix = (size + 1) * (size + 2) * sizeof(double);
+    switch (kind) {
+    case SolverKind::Dense:
+        return matrix;
+    case SolverKind::Pivoting:
+        // The factors: n + 8 rows of about n + 32 doubles.
+        return matrix + (size + 8) * (size + 32) * sizeof(double);
+    default:
+        return 0;
+    }
 }
 
 std::unique_ptr<LinearSolver> LinearSolver::Create(SolverKind kind, std::uint32_t n) {
-    if (kind == SolverKind::Dense) {
+    switch (kind) {
+    case SolverKind::Dense:
         return std::make_unique<LibrarySolver<CCalcEquGroupYueDangXiaoQuFa2>>(n);
+    case SolverKind::Pivoting:
+        return std::make_unique<LibrarySolver<CCalcEquGroupLieZhuYuanFa>>(n);
+    default:
+        return std::make_unique<LibrarySolver<CCalcEquGroupYueDangXiaoQuFa>>(n);
     }
-    return std::make_unique<LibrarySolver<CCalcEquGroupYueDangXiaoQuFa>>(n);
 }

@@ -1,4 +1,4 @@
-// The library's two linear solvers behind one interface, for this program.
+// The library's linear solvers behind one interface, for this program.
 #pragma once
 
 #include "Outcome.h"
@@ -8,22 +8,24 @@
 #include <optional>
 #include <string>
 
-enum class SolverKind { Dense, Sparse };
+enum class SolverKind { Dense, Sparse, Pivoting };
 
-/// "dense" or "sparse".
+/// "dense", "sparse" or "pivoting".
 const char* SolverName(SolverKind kind);
 
 /// \brief A linear system of n equations held by one of the library's solvers:
-/// CCalcEquGroupYueDangXiaoQuFa2 (dense) or CCalcEquGroupYueDangXiaoQuFa (sparse).
+/// CCalcEquGroupYueDangXiaoQuFa2 (dense), CCalcEquGroupYueDangXiaoQuFa (sparse) or
+/// CCalcEquGroupLieZhuYuanFa (pivoting).
 class LinearSolver {
 public:
     virtual ~LinearSolver() = default;
 
-    /// The largest number of unknowns the solver takes: 46339 dense, 59999 sparse.
+    /// The largest number of unknowns the solver takes: 46339 dense and pivoting, 59999 sparse.
     static std::uint32_t MaxUnknowns(SolverKind kind);
 
-    /// \brief The memory the solver's own storage takes for \p n unknowns before any entry is
-    /// set: the dense matrix; 0 for the sparse solver, whose memory grows with the entries.
+    /// \brief The memory the solver's own storage takes for \p n unknowns: the dense matrix (and
+    /// for the pivoting solver its factors beside it, taken at the solve); 0 for the sparse
+    /// solver, whose memory grows with the entries.
     static std::uint64_t StorageBytes(SolverKind kind, std::uint32_t n);
 
     /// \brief A solver for \p n unknowns, 1 <= n <= MaxUnknowns(kind).
@@ -39,7 +41,10 @@ public:
     /// solver holds none there.
     virtual std::optional<double> Get(std::uint32_t i, std::uint32_t j) = 0;
 
-    /// \brief CalcValue(), then GetX() for every unknown when it succeeded. A dense solve
-    /// reports its steps to the progress bar, if one is shown.
+    /// \brief CalcValue(), then GetX() for every unknown when it succeeded. A dense or pivoting
+    /// solve reports its steps to the progress bar, if one is shown.
     virtual Outcome Solve() = 0;
+
+    /// \brief GetRCond() of the pivoting solver after Solve(); nothing for the others.
+    virtual std::optional<double> ReciprocalCondition() { return std::nullopt; }
 };

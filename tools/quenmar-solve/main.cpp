@@ -244,13 +244,22 @@ int Run(int argc, char** argv) {
         ->add_option("--solver", solver_name,
                      "auto (the default): sparse for a coordinate file that stores at most 1% of "
                      "the n x n coefficients when the dense matrix would take 8 MB or more (about "
-                     "1000 unknowns), or that the dense solver cannot hold; dense otherwise")
-        ->check(CLI::IsMember({"auto", "dense", "sparse"}));
+                     "1000 unknowns), or that the dense solver cannot hold; dense otherwise; "
+                     "where that one fails or its answer fails the check, pivoting. pivoting: "
+                     "LU with row exchanges, with a condition estimate")
+        ->check(CLI::IsMember({"auto", "dense", "sparse", "pivoting"}));
     linear_command
         ->add_option("--max-residual", max_residual,
                      "Largest relative residual ||Ax - b|| / (||A|| ||x|| + ||b||) accepted "
                      "(default 1e-8; inf switches the check off)")
         ->type_name("NUMBER");
+    std::string min_rcond;
+    CLI::Option* min_rcond_option =
+        linear_command
+            ->add_option("--min-rcond", min_rcond,
+                         "Smallest reciprocal condition estimate (1-norm) accepted; below it the "
+                         "status is 1 (without it, below the machine epsilon only a warning)")
+            ->type_name("NUMBER");
     CLI::Option* rhs =
         linear_command
             ->add_option("--rhs", rhs_path, "Matrix Market file with the right-hand side, n x 1")
@@ -260,14 +269,15 @@ int Run(int argc, char** argv) {
     int threads = static_cast<int>(platform::UsableProcessors());
     linear_command
         ->add_option("--threads", threads,
-                     "Threads the solvers may use: the dense one from 600 unknowns, the sparse "
-                     "one where rows fill in (default: the processors this process may run on, " +
+                     "Threads the solvers may use: the dense one from 600 unknowns, the "
+                     "pivoting one from 1500, the sparse one where rows fill in (default: the "
+                     "processors this process may run on, " +
                          std::to_string(threads) + " here; 1 runs on one)")
         ->type_name("N")
         ->check(CLI::Range(1, std::numeric_limits<int>::max()));
     linear_command->add_flag("--json", linear.json,
-                             "Print one JSON object: result, status, x, solver, residual, "
-                             "summary, messages, explanations");
+                             "Print one JSON object: result, status, x, solver, tried_first, "
+                             "residual, rcond, warning, summary, messages, explanations");
 
     RootOptions root;
     RootArguments root_arguments;
@@ -287,7 +297,7 @@ int Run(int argc, char** argv) {
             ->type_name("EXPR");
     expr_positional->excludes(expr_named);
     CLI::Option* bracketed = root_command->add_flag(
-        "--bracketed", "Bracketed interpolation (Alefeld, Potra and Shi's method), within "
+        "--bracketed", "Bracketed interpolation (Brent's method), within "
                        "--bracket or after the search; the default when either is given");
     CLI::Option* bisect = root_command->add_flag(
         "--bisect", "Bisection after an outward search for a sign change (--start, --step, "
@@ -383,10 +393,14 @@ int Run(int argc, char** argv) {
     const bool json = linear.json || root.json;
     try {
         if (linear_command->parsed()) {
-            linear.solver = solver_name == "sparse"  ? SolverChoice::Sparse
-                            : solver_name == "dense" ? SolverChoice::Dense
-                                                     : SolverChoice::Auto;
+            linear.solver = solver_name == "sparse"     ? SolverChoice::Sparse
+                            : solver_name == "dense"    ? SolverChoice::Dense
+                            : solver_name == "pivoting" ? SolverChoice::Pivoting
+                                                        : SolverChoice::Auto;
             linear.max_residual = ToBound("--max-residual", max_residual);
+            if (min_rcond_option->count() != 0) {
+                linear.min_rcond = ToBound("--min-rcond", min_rcond);
+            }
             if (rhs->count() != 0) {
                 linear.rhs_path = rhs_path;
             }

@@ -1,0 +1,163 @@
+// Solve times of the pivoting solver (CCalcEquGroupLieZhuYuanFa) beside OpenBLAS dgesv and Eigen's
+// PartialPivLU, on random systems that make partial pivoting exchange rows, on 1, 2, 4 and 8
+// threads. Prints one line per size and thread count:
+//   <n> <threads> <ours s> <dgesv s> <eigen s> <ours/dgesv> <same bits as one thread>
+// each time the fastest of the repetitions (interference on a shared machine only adds time);
+// small systems are timed in batches. Eigen is built without threads: its column is the same
+// for every count.
+//
+//   quenmar_bench_pivoting [repetitions [n ...]]
+#include "EigenSolve.h"
+
+#include <QuenmarEquations.h>
+#include <cblas.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <vector>
+
+extern "C" void dgesv_(const int* n, const int* nrhs, double* a, const int* lda, int* ipiv,
+                       double* b, const int* ldb, int* info);
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct RandomSystem {
+    unsigned n;
+    std::vector<double> column_major;
+    std::vector<double> rhs;
+
+    explicit RandomSystem(unsigned size)
+        : n(size), column_major(std::size_t(size) * size), rhs(size) {
+        std::mt19937_64 random(size + 7);
+        std::uniform_real_distribution<double> value(-1.0, 1.0);
+        for (double& x : column_major) {
+            x = value(random);
+        }
+        for (double& x : rhs) {
+            x = value(random);
+        }
+    }
+
+    double At(unsigned i, unsigned j) const { return column_major[std::size_t(j) * n + i]; }
+};
+
+// Solves per timing: enough that the clock's cost is lost in them.
+unsigned BatchFor(unsigned n) {
+    const double work = double(n) * n * n;
+    return work >= 1e8 ? 1 : static_cast<unsigned>(std::min(2000.0, 1e8 / std::max(work, 1.0)));
+}
+
+template <class Solve> double Fastest(unsigned repetitions, unsigned batch, Solve solve) {
+    double best = 1e300;
+    for (unsigned r = 0; r < repetitions; ++r) {
+        const double seconds = solve(batch);
+        best = std::min(best, seconds / batch);
+    }
+    return best;
+}
+
+double Ours(const RandomSystem& s, unsigned batch, std::vector<double>* x) {
+    std::vector<std::unique_ptr<CCalcEquGroupLieZhuYuanFa>> solvers;
+    for (unsigned c = 0; c < batch; ++c) {
+        auto solver = std::make_unique<CCalcEquGroupLieZhuYuanFa>(s.n);
+        for (unsigned i = 0; i < s.n; ++i) {
+            solver->SetParam(i + 1, 0, s.rhs[i]);
+            for (unsigned j = 0; j < s.n; ++j) {
+                solver->SetParam(i + 1, j + 1, s.At(i, j));
+            }
+        }
+        // The factors' storage is taken at the first solve; a caller that solves often has it.
+        solver->CalcValue();
+        solvers.push_back(std::move(solver));
+    }
+    const auto start = Clock::now();
+    for (auto& solver : solvers) {
+        if (solver->CalcValue() != 1) {
+            std::fprintf(stderr, "the pivoting solve failed\n");
+            std::exit(1);
+        }
+    }
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    if (x != nullptr) {
+        x->resize(s.n);
+        for (unsigned i = 0; i < s.n; ++i) {
+            solvers.front()->GetX(i + 1, (*x)[i]);
+        }
+    }
+    return seconds;
+}
+
+double Dgesv(const RandomSystem& s, unsigned batch) {
+    std::vector<std::vector<double>> a(batch, s.column_major);
+    std::vector<std::vector<double>> b(batch, s.rhs);
+    std::vector<int> pivots(s.n);
+    const int n = static_cast<int>(s.n);
+    const int one = 1;
+    int info = 0;
+    const auto start = Clock::now();
+    for (unsigned c = 0; c < batch; ++c) {
+        dgesv_(&n, &one, a[c].data(), &n, pivots.data(), b[c].data(), &n, &info);
+    }
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    if (info != 0) {
+        std::fprintf(stderr, "dgesv failed: %d\n", info);
+        std::exit(1);
+    }
+    return seconds;
+}
+
+double Eigen(const RandomSystem& s, unsigned batch) {
+    const EigenSystem eigen(s.column_major.data(), s.rhs.data(), s.n);
+    volatile double sink = 0.0;
+    const auto start = Clock::now();
+    for (unsigned c = 0; c < batch; ++c) {
+        sink = sink + eigen.Solve();
+    }
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const unsigned repetitions = argc > 1 ? static_cast<unsigned>(std::atoi(argv[1])) : 3;
+    std::vector<unsigned> sizes;
+    for (int k = 2; k < argc; ++k) {
+        sizes.push_back(static_cast<unsigned>(std::atoi(argv[k])));
+    }
+    if (sizes.empty()) {
+        sizes = {8, 32, 100, 250, 500, 1000, 2000, 4000};
+    }
+    std::printf("# n threads ours dgesv eigen ours/dgesv same-bits\n");
+    for (const unsigned n : sizes) {
+        const RandomSystem system(n);
+        const unsigned batch = BatchFor(n);
+        const double eigen =
+            Fastest(repetitions, batch, [&](unsigned b) { return Eigen(system, b); });
+        std::vector<double> first;
+        for (const unsigned threads : {1u, 2u, 4u, 8u}) {
+            SetSolverThreadCount(static_cast<int>(threads));
+            openblas_set_num_threads(static_cast<int>(threads));
+            std::vector<double> x;
+            Ours(system, 1, &x);
+            if (threads == 1) {
+                first = x;
+            }
+            const bool same = std::memcmp(x.data(), first.data(), n * sizeof(double)) == 0;
+            const double ours =
+                Fastest(repetitions, batch, [&](unsigned b) { return Ours(system, b, nullptr); });
+            const double dgesv =
+                Fastest(repetitions, batch, [&](unsigned b) { return Dgesv(system, b); });
+            std::printf("%u %u %.3e %.3e %.3e %.2f %s\n", n, threads, ours, dgesv, eigen,
+                        ours / dgesv, same ? "yes" : "NO");
+            std::fflush(stdout);
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,113 @@
+// Every choice of the pivoting factorisation: the instruction set, blocks or none, the block
+// size and the threads, and what runs where a choice cannot be had.
+#include "equation_group/pivoting/PivotingLu.h"
+#include "equation_group/pivoting/PivotingLuUnits.h"
+#include "support/SolverThreads.h"
+
+#include <memory>
+#include <new>
+
+namespace quenmar::equation_group {
+
+namespace {
+
+// Below this many unknowns one pass over the whole matrix beats blocks (bench/dense).
+constexpr std::size_t kBlockedFrom = 48;
+// From this many unknowns the updates of each block are split over the solver's threads: below
+// it the serial panel and the waking of the workers leave them nothing to gain (bench/dense).
+constexpr std::size_t kThreadsFrom = 1500;
+// Blocks of 16 steps serve best below this many unknowns, of 64 from there on.
+constexpr std::size_t kLargeBlocksFrom = 400;
+
+DenseInstructionSet Runnable(DenseInstructionSet set) {
+    if (set == DenseInstructionSet::kAvx512 && !DenseAvx512Available()) {
+        set = DenseInstructionSet::kAvx2;
+    }
+    if (set == DenseInstructionSet::kAvx2 && !DenseAvx2Available()) {
+        set = DenseInstructionSet::kPortable;
+    }
+    return set;
+}
+
+std::size_t BlockFor(std::size_t n) {
+    return n < kLargeBlocksFrom ? 16 : 64;
+}
+
+std::size_t Allowed(std::size_t block) {
+    for (const std::size_t size : kPivotingLuBlockSizes) {
+        if (size == block) {
+            return block;
+        }
+    }
+    return kPivotingLuBlockSizes[sizeof kPivotingLuBlockSizes / sizeof(std::size_t) - 1];
+}
+
+std::size_t Run(DenseInstructionSet set, const PivotingLuMatrix& m, DenseProgress progress,
+                const PivotingLuScratch* scratch, std::size_t block) {
+    switch (set) {
+    case DenseInstructionSet::kAvx512:
+        return FactorPivotingLuAvx512(m, progress, scratch, block);
+    case DenseInstructionSet::kAvx2:
+        return FactorPivotingLuAvx2(m, progress, scratch, block);
+    default:
+        return FactorPivotingLuPortable(m, progress, scratch, block);
+    }
+}
+
+} // namespace
+
+std::size_t PivotingLuStride(std::size_t n) {
+    return n < kBlockedFrom ? n : PivotingLuPaddedStride(n);
+}
+
+std::size_t PivotingLuRows(std::size_t n) {
+    return n < kBlockedFrom ? n : PivotingLuPaddedRows(n);
+}
+
+std::size_t PivotingLuPaddedStride(std::size_t n) {
+    // Room for a 24-column tile that starts at column n - 1.
+    std::size_t stride = (n + 24 + 7) / 8 * 8;
+    if (stride % 512 == 0) {
+        stride += 8;
+    }
+    return stride;
+}
+
+std::size_t PivotingLuPaddedRows(std::size_t n) {
+    return n + kPivotingLuPaddingRows;
+}
+
+PivotingLuChoice ChoosePivotingLu(std::size_t n) {
+    const DenseInstructionSet set = DenseBestInstructionSet();
+    if (n < kBlockedFrom) {
+        return {set, 0, 1};
+    }
+    return {set, BlockFor(n), n >= kThreadsFrom ? platform::SolverThreadCount() : 1u};
+}
+
+std::size_t FactorPivotingLu(const PivotingLuMatrix& m, DenseProgress progress) {
+    return FactorPivotingLuWith(ChoosePivotingLu(m.n), m, progress);
+}
+
+std::size_t FactorPivotingLuWith(const PivotingLuChoice& choice, const PivotingLuMatrix& m,
+                                 DenseProgress progress) {
+    const DenseInstructionSet set = Runnable(choice.set);
+    if (choice.block == 0 || m.n == 0) {
+        return Run(set, m, progress, nullptr, 0);
+    }
+    const std::size_t block = Allowed(choice.block);
+    std::unique_ptr<double[]> rows;
+    std::unique_ptr<double[]> factors;
+    try {
+        rows.reset(new double[block * m.stride]);
+        factors.reset(new double[block * (m.n + kPivotingLuPaddingRows)]);
+    } catch (const std::bad_alloc&) {
+        // Without blocks no storage is needed, and the bits are the same.
+        return Run(set, m, progress, nullptr, 0);
+    }
+    const PivotingLuScratch scratch = {rows.get(), factors.get(),
+                                       choice.threads > 0 ? choice.threads : 1u};
+    return Run(set, m, progress, &scratch, block);
+}
+
+} // namespace quenmar::equation_group

@@ -1,0 +1,235 @@
+// Solves with the factors of a pivoting factorisation, its condition estimate and its growth.
+#include "equation_group/pivoting/PivotingLuSolve.h"
+
+#include <cmath>
+#include <cstddef>
+#include <utility>
+
+namespace quenmar::equation_group {
+
+namespace {
+
+double At(const PivotingLuMatrix& lu, std::size_t i, std::size_t j) {
+    return lu.a[i * lu.stride + j];
+}
+
+// Rows whose chains run side by side: independent, so that the processor overlaps them.
+constexpr std::size_t kChains = 4;
+
+// L U x = b in place, no exchanges (what dgecon applies). Each x(i) is one running chain in
+// increasing column order; kChains rows advance together over the columns all of them need,
+// then finish one after another.
+void SolveFactors(const PivotingLuMatrix& lu, double* x) {
+    const std::size_t n = lu.n;
+    std::size_t i0 = 0;
+    for (; i0 + kChains <= n; i0 += kChains) {
+        double sum[kChains];
+        const double* row[kChains];
+        for (std::size_t r = 0; r < kChains; ++r) {
+            sum[r] = x[i0 + r];
+            row[r] = lu.a + (i0 + r) * lu.stride;
+        }
+        for (std::size_t k = 0; k < i0; ++k) {
+            for (std::size_t r = 0; r < kChains; ++r) {
+                const double product = row[r][k] * x[k];
+                sum[r] = sum[r] - product;
+            }
+        }
+        for (std::size_t r = 0; r < kChains; ++r) {
+            for (std::size_t k = i0; k < i0 + r; ++k) {
+                const double product = row[r][k] * x[k];
+                sum[r] = sum[r] - product;
+            }
+            x[i0 + r] = sum[r];
+        }
+    }
+    for (std::size_t i = i0; i < n; ++i) {
+        double sum = x[i];
+        for (std::size_t k = 0; k < i; ++k) {
+            const double product = At(lu, i, k) * x[k];
+            sum = sum - product;
+        }
+        x[i] = sum;
+    }
+    // U from the bottom, each x(i) one running chain in decreasing column order: kChains rows
+    // advance together over the columns below their group, then finish bottom up.
+    std::size_t i1 = n;
+    for (; i1 >= kChains; i1 -= kChains) {
+        const std::size_t first = i1 - kChains;
+        double sum[kChains];
+        const double* row[kChains];
+        for (std::size_t r = 0; r < kChains; ++r) {
+            sum[r] = x[first + r];
+            row[r] = lu.a + (first + r) * lu.stride;
+        }
+        for (std::size_t k = n; k-- > i1;) {
+            for (std::size_t r = 0; r < kChains; ++r) {
+                const double product = row[r][k] * x[k];
+                sum[r] = sum[r] - product;
+            }
+        }
+        for (std::size_t r = kChains; r-- > 0;) {
+            const std::size_t i = first + r;
+            for (std::size_t k = i1; k-- > i + 1;) {
+                const double product = row[r][k] * x[k];
+                sum[r] = sum[r] - product;
+            }
+            x[i] = sum[r] / row[r][i];
+        }
+    }
+    for (std::size_t i = i1; i-- > 0;) {
+        double sum = x[i];
+        for (std::size_t k = n; k-- > i + 1;) {
+            const double product = At(lu, i, k) * x[k];
+            sum = sum - product;
+        }
+        x[i] = sum / At(lu, i, i);
+    }
+}
+
+// (L U)^T x = b in place: U^T, then L^T, row by row of the factors.
+void SolveTransposedFactors(const PivotingLuMatrix& lu, double* x) {
+    const std::size_t n = lu.n;
+    for (std::size_t k = 0; k < n; ++k) {
+        x[k] = x[k] / At(lu, k, k);
+        for (std::size_t i = k + 1; i < n; ++i) {
+            const double product = At(lu, k, i) * x[k];
+            x[i] = x[i] - product;
+        }
+    }
+    for (std::size_t k = n; k-- > 0;) {
+        for (std::size_t i = 0; i < k; ++i) {
+            const double product = At(lu, k, i) * x[k];
+            x[i] = x[i] - product;
+        }
+    }
+}
+
+double SumOfMagnitudes(const double* x, std::size_t n) {
+    double sum = 0.0;
+    for (std::size_t i = 0; i < n; ++i) {
+        sum += std::fabs(x[i]);
+    }
+    return sum;
+}
+
+// The first index of the largest magnitude.
+std::size_t LargestAt(const double* x, std::size_t n) {
+    std::size_t best = 0;
+    double largest = std::fabs(x[0]);
+    for (std::size_t i = 1; i < n; ++i) {
+        if (std::fabs(x[i]) > largest) {
+            best = i;
+            largest = std::fabs(x[i]);
+        }
+    }
+    return best;
+}
+
+double SignOf(double x) {
+    return x >= 0.0 ? 1.0 : -1.0;
+}
+
+} // namespace
+
+void SolvePivotingLu(const PivotingLuMatrix& lu, double* x) {
+    for (std::size_t k = 0; k < lu.n; ++k) {
+        if (lu.pivots[k] != k) {
+            std::swap(x[k], x[lu.pivots[k]]);
+        }
+    }
+    SolveFactors(lu, x);
+}
+
+double EstimateInverseOneNorm(const PivotingLuMatrix& lu, double* work) {
+    const std::size_t n = lu.n;
+    double* const x = work;
+    double* const v = work + n;
+    double* const signs = work + 2 * n;
+    constexpr int kMostIterations = 5;
+
+    for (std::size_t i = 0; i < n; ++i) {
+        x[i] = 1.0 / static_cast<double>(n);
+    }
+    SolveFactors(lu, x);
+    if (n == 1) {
+        return std::fabs(x[0]);
+    }
+    double estimate = SumOfMagnitudes(x, n);
+    for (std::size_t i = 0; i < n; ++i) {
+        x[i] = SignOf(x[i]);
+        signs[i] = x[i];
+    }
+    SolveTransposedFactors(lu, x);
+    std::size_t j = LargestAt(x, n);
+    for (int iteration = 2;; ++iteration) {
+        // x = e_j through the inverse: column j's norm bounds the estimate from below.
+        for (std::size_t i = 0; i < n; ++i) {
+            x[i] = 0.0;
+        }
+        x[j] = 1.0;
+        SolveFactors(lu, x);
+        for (std::size_t i = 0; i < n; ++i) {
+            v[i] = x[i];
+        }
+        const double previous = estimate;
+        estimate = SumOfMagnitudes(v, n);
+        bool repeated = true;
+        for (std::size_t i = 0; i < n && repeated; ++i) {
+            repeated = SignOf(x[i]) == signs[i];
+        }
+        // A repeated sign vector, or no gain: the estimate has converged.
+        if (repeated || estimate <= previous) {
+            break;
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+            x[i] = SignOf(x[i]);
+            signs[i] = x[i];
+        }
+        SolveTransposedFactors(lu, x);
+        const std::size_t last = j;
+        j = LargestAt(x, n);
+        if (!(x[last] != std::fabs(x[j])) || iteration >= kMostIterations) {
+            break;
+        }
+    }
+    // Higham's alternating vector catches what the iteration misses on some matrices.
+    double alternate = 1.0;
+    for (std::size_t i = 0; i < n; ++i) {
+        x[i] = alternate * (1.0 + static_cast<double>(i) / static_cast<double>(n - 1));
+        alternate = -alternate;
+    }
+    SolveFactors(lu, x);
+    const double other = 2.0 * (SumOfMagnitudes(x, n) / static_cast<double>(3 * n));
+    return other > estimate ? other : estimate;
+}
+
+double EstimateReciprocalCondition(const PivotingLuMatrix& lu, double one_norm, double* work) {
+    if (std::isnan(one_norm)) {
+        return one_norm;
+    }
+    if (lu.n == 0 || one_norm == 0.0) {
+        return 0.0;
+    }
+    const double inverse_norm = EstimateInverseOneNorm(lu, work);
+    if (std::isnan(inverse_norm)) {
+        return inverse_norm;
+    }
+    if (inverse_norm == 0.0 || std::isinf(inverse_norm) || std::isinf(one_norm)) {
+        return 0.0;
+    }
+    return (1.0 / inverse_norm) / one_norm;
+}
+
+double PivotGrowth(const PivotingLuMatrix& lu, double largest) {
+    double growth = 0.0;
+    for (std::size_t i = 0; i < lu.n; ++i) {
+        for (std::size_t j = i; j < lu.n; ++j) {
+            const double magnitude = std::fabs(At(lu, i, j));
+            growth = magnitude > growth || std::isnan(magnitude) ? magnitude : growth;
+        }
+    }
+    return growth / largest;
+}
+
+} // namespace quenmar::equation_group
