@@ -9,7 +9,7 @@ Results are bit for bit those of the C++ library, for any thread count and instr
 from ._errors import (InvalidArgument, Message, OutOfMemory, QuenmarError, QuenmarWarning,
                       SolveFailed, TooManyUnknowns)
 from ._library import lib as _lib
-from ._linear import DenseSystem, SparseSystem, solve
+from ._linear import DenseSystem, PivotingSystem, SparseSystem, solve
 from ._roots import bisect, bracketed, bracketed_search, secant
 from ._settings import instruction_set, set_instruction_set_cap, set_thread_count
 
@@ -22,7 +22,7 @@ def library_version():
 
 
 __all__ = [
-    "solve", "DenseSystem", "SparseSystem", "bisect", "secant", "bracketed", "bracketed_search",
+    "solve", "DenseSystem", "PivotingSystem", "SparseSystem", "bisect", "secant", "bracketed", "bracketed_search",
     "set_thread_count",
     "set_instruction_set_cap", "instruction_set", "library_version", "QuenmarError",
     "SolveFailed", "InvalidArgument", "TooManyUnknowns", "OutOfMemory", "QuenmarWarning",

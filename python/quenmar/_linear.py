@@ -186,6 +186,64 @@ class DenseSystem:
         return self.solution
 
 
+_PIVOTING = _Functions("pivoting")
+
+
+class PivotingSystem(DenseSystem):
+    """A dense system of n linear equations, solved by LU factorisation with partial pivoting
+    (the library's CCalcEquGroupLieZhuYuanFa): for systems whose pivots would become zero or
+    small without row exchanges.
+
+    The same calls as DenseSystem, the progress callback reporting each step of the
+    factorisation; ``solve()`` keeps the system as entered, so it may be solved again, and keeps
+    the factors, so that ``resolve(b)`` solves for other constant terms without factorising
+    again. A singular matrix raises SolveFailed (QE_MESSAGE_PIVOTING_ZERO_PIVOT).
+    """
+
+    _c = _PIVOTING
+
+    def resolve(self, b):
+        """x for the constant terms b with the factors of the last solve (A[i][0] = b[i - 1])."""
+        b = _vector(b, self.n)
+        handle = self._live()
+        for i in range(self.n):
+            if not self._c.set_param(handle, i + 1, 0, b[i]):
+                raise _fail(self._what("resolve"))
+        _errors.discard_messages()
+        if not lib.qe_pivoting_recalc_value(handle):
+            raise _fail(self._what("resolve"))
+        return self.solution
+
+    @property
+    def row_order(self):
+        """For each row of the factors, 1..n, the entered equation it holds (a numpy array)."""
+        handle = self._live()
+        order = np.empty(self.n, dtype=np.uintc)
+        equation = ctypes.c_uint()
+        for i in range(self.n):
+            if not lib.qe_pivoting_get_row_order(handle, i + 1, ctypes.byref(equation)):
+                raise _fail(self._what("row_order"))
+            order[i] = equation.value
+        return order
+
+    def _factor_value(self, function, member):
+        value = ctypes.c_double()
+        if not function(self._live(), ctypes.byref(value)):
+            raise _fail(self._what(member))
+        return value.value
+
+    @property
+    def rcond(self):
+        """The estimate of the reciprocal condition number in the 1-norm, 0.0 after a zero
+        pivot."""
+        return self._factor_value(lib.qe_pivoting_get_rcond, "rcond")
+
+    @property
+    def pivot_growth(self):
+        """max |U| / max |A| of the last factorisation."""
+        return self._factor_value(lib.qe_pivoting_get_pivot_growth, "pivot_growth")
+
+
 class SparseSystem:
     """A sparse system of n linear equations, each a map of its entries, solved by Gauss-Jordan
     elimination without row exchanges (the library's CCalcEquGroupYueDangXiaoQuFa). Only
@@ -336,17 +394,19 @@ def _solve_sparse(a, b, n):
         return system.solve()
 
 
-_METHODS = ("elimination", "sparse")
+_METHODS = ("elimination", "pivoting", "sparse")
 
 
 def solve(a, b, method=None):
     """Solves a x = b, as numpy.linalg.solve does, with the library's solvers.
 
     a: an n x n array, or a scipy sparse matrix. b: n values, or an n x k array whose columns are
-    solved one after another. method: "elimination" (the dense solver; the default for arrays)
-    or "sparse" (the sparse solver; the default for scipy sparse matrices). Neither exchanges
-    rows: a zero diagonal raises SolveFailed, and a pivot that becomes zero raises SolveFailed
-    ("sparse") or is replaced by 1e-13 with a QuenmarWarning ("elimination").
+    solved one after another. method: "elimination" (the dense Gauss-Jordan solver; the default
+    for arrays), "pivoting" (LU with partial pivoting; the columns of b share one
+    factorisation) or "sparse" (the sparse solver; the default for scipy sparse matrices). The
+    first and the last exchange no rows: a zero diagonal raises SolveFailed, and a pivot that
+    becomes zero raises SolveFailed ("sparse") or is replaced by 1e-13 with a QuenmarWarning
+    ("elimination"). "pivoting" raises SolveFailed for a singular matrix only.
 
     The result is bit for bit what the library gives from C++ for the same system, whatever the
     thread count and instruction set.
@@ -356,17 +416,30 @@ def solve(a, b, method=None):
         method = "sparse" if sparse_input else "elimination"
     if method not in _METHODS:
         raise ValueError(f"method must be one of {', '.join(_METHODS)}, not {method!r}")
-    if method == "elimination" and sparse_input:
+    if method != "sparse" and sparse_input:
         a = a.toarray()
-    if method == "elimination":
+    if method != "sparse":
         a = _matrix(a)
     n = a.shape[0]
     b = np.asarray(b, dtype=np.float64)
     if b.ndim == 2 and b.shape[0] == n:
+        if method == "pivoting" and b.shape[1] > 0:
+            return _solve_pivoting_columns(a, b)
         columns = [solve(a, b[:, k], method) for k in range(b.shape[1])]
         return np.stack(columns, axis=1) if columns else np.empty((n, 0))
     b = _vector(b, n)
     _errors.discard_messages()
-    x = _solve_dense(a, b) if method == "elimination" else _solve_sparse(a, b, n)
+    if method == "sparse":
+        x = _solve_sparse(a, b, n)
+    else:
+        x = _solve_dense(a, b, _DENSE if method == "elimination" else _PIVOTING)
     _errors.warn_messages()
     return x
+
+
+def _solve_pivoting_columns(a, b):
+    """Each column of b with the factors of the first."""
+    with PivotingSystem(a.shape[0]) as system:
+        system.set_system(a, b[:, 0])
+        columns = [system.solve()] + [system.resolve(b[:, k]) for k in range(1, b.shape[1])]
+    return np.stack(columns, axis=1)

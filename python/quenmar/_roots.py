@@ -87,8 +87,8 @@ def _bracketed_report(handle, error):
 
 def bracketed(f, a, b, maxeval=100, xeps=0.0, eps=0.0):
     """A root of f within [a, b] by bracketed interpolation (the library's
-    CalcEquationQuJianChaZhiFa: inverse cubic and Newton-quadratic steps, bisection where they
-    do not halve the interval), f of opposite signs at the ends.
+    CalcEquationQuJianChaZhiFa: Brent's method, inverse quadratic interpolation or the secant,
+    bisection where those fall behind), f of opposite signs at the ends.
 
     Stops when the interval is narrower than xeps beyond 4 DBL_EPSILON |x| (0: full precision)
     or |f| <= eps, after at most ``maxeval`` evaluations of f, the ends included. A failure

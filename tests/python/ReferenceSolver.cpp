@@ -3,6 +3,7 @@
 // floating point, so that the tests compare bits.
 //
 //   dense n            then n rows of n coefficients and the constant term
+//   pivoting n         the same, for the solver with partial pivoting
 //   sparse n count     then count triples "i j value" (the library's numbering)
 //   bisect start step count max_iter eps k c0 .. c(k-1)    f(x) = (c0 x + c1) x + ...
 //   secant x0 x1 max_iter eps k c0 .. c(k-1)
@@ -40,10 +41,11 @@ void PrintFailure() {
     std::printf("fail %d\n", static_cast<int>(LastMessageCode()));
 }
 
-int SolveDense(std::istream& in) {
+// Either dense-matrix solver: the same calls.
+template <class Solver> int SolveDense(std::istream& in) {
     unsigned n = 0;
     in >> n;
-    CCalcEquGroupYueDangXiaoQuFa2 system(n);
+    Solver system(n);
     for (unsigned i = 1; i <= n; ++i) {
         for (unsigned j = 1; j <= n; ++j) {
             system.SetParam(i, j, ReadDouble(in));
@@ -162,7 +164,10 @@ int main() {
     std::string kind;
     std::cin >> kind;
     if (kind == "dense") {
-        return SolveDense(std::cin);
+        return SolveDense<CCalcEquGroupYueDangXiaoQuFa2>(std::cin);
+    }
+    if (kind == "pivoting") {
+        return SolveDense<CCalcEquGroupLieZhuYuanFa>(std::cin);
     }
     if (kind == "sparse") {
         return SolveSparse(std::cin);

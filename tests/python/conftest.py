@@ -20,10 +20,11 @@ class Reference:
             return ("fail", int(words[1]))
         return np.array([float.fromhex(word) for word in words[1:]])
 
-    def dense(self, a, b):
+    def dense(self, a, b, solver="dense"):
+        """solver: "dense" or "pivoting"."""
         n = len(b)
         rows = [" ".join(float(v).hex() for v in list(a[i]) + [b[i]]) for i in range(n)]
-        return self._run(f"dense {n}\n" + "\n".join(rows) + "\n")
+        return self._run(f"{solver} {n}\n" + "\n".join(rows) + "\n")
 
     def sparse(self, n, entries):
         """entries: (i, j, value) in the library's numbering, in order."""

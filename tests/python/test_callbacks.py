@@ -61,8 +61,10 @@ def test_f_may_be_any_callable():
     assert quenmar.secant(np.cos, 0.5, 1.0, 50, 1e-15) == pytest.approx(np.pi / 2, abs=1e-12)
 
 
+@pytest.mark.parametrize("system_class", [quenmar.DenseSystem, quenmar.PivotingSystem])
 @pytest.mark.parametrize("n,at,threads", [(3, 1, 1), (40, 17, 1), (300, 300, 1), (700, 65, 4)])
-def test_an_exception_in_the_progress_callback_ends_the_solve(solver_settings, n, at, threads):
+def test_an_exception_in_the_progress_callback_ends_the_solve(solver_settings, system_class, n,
+                                                              at, threads):
     quenmar.set_thread_count(threads)
     a, b = random_system(n, seed=n)
     steps = []
@@ -73,7 +75,7 @@ def test_an_exception_in_the_progress_callback_ends_the_solve(solver_settings, n
         if step == at:
             raise error
 
-    with quenmar.DenseSystem(n, progress=progress) as system:
+    with system_class(n, progress=progress) as system:
         system.set_system(a, b)
         with pytest.raises(Stop) as raised:
             system.solve()
@@ -84,7 +86,8 @@ def test_an_exception_in_the_progress_callback_ends_the_solve(solver_settings, n
         steps.clear()
         system.progress = lambda step, count: steps.append((step, count))
         system.set_system(a, b)
-        assert system.solve().tobytes() == quenmar.solve(a, b).tobytes()
+        method = "pivoting" if system_class is quenmar.PivotingSystem else "elimination"
+        assert system.solve().tobytes() == quenmar.solve(a, b, method=method).tobytes()
         assert steps == [(i, n) for i in range(1, n + 1)]
         system.progress = None
         system.set_system(a, b)

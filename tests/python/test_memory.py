@@ -32,6 +32,7 @@ def test_a_thousand_solves_do_not_grow_the_process():
             system.solve()
         quenmar.DenseSystem(200)  # freed by the collector, not by close()
         quenmar.solve(sparse_a, b, method="sparse")
+        quenmar.solve(a, b, method="pivoting")
         quenmar.bisect(lambda x: x * x - 2.0, 1.0, 0.25, 8)
         try:
             quenmar.solve(np.zeros((200, 200)), b)

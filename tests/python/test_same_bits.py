@@ -30,6 +30,29 @@ def test_dense_solve_matches_cpp(reference, solver_settings, n):
             same_bits(system.solve(), expected)
 
 
+@pytest.mark.parametrize("n", DENSE_SIZES)
+def test_pivoting_solve_matches_cpp(reference, solver_settings, n):
+    # Not diagonally dominant: the rows are exchanged.
+    a, b = random_system(n, seed=100 + n, dominant=False)
+    expected = reference.dense(a, b, "pivoting")
+    for threads, cap in SETTINGS:
+        quenmar.set_thread_count(threads)
+        quenmar.set_instruction_set_cap(cap)
+        same_bits(quenmar.solve(a, b, method="pivoting"), expected)
+        with quenmar.PivotingSystem(n) as system:
+            system.set_system(a, b)
+            same_bits(system.solve(), expected)
+            same_bits(system.solve(), expected)  # the system stays as entered
+
+
+def test_pivoting_columns_share_the_factors_and_the_bits(reference):
+    a, b = random_system(40, seed=5, dominant=False)
+    rhs = np.stack([b, 1.0 - b, 3.0 * b], axis=1)
+    x = quenmar.solve(a, rhs, method="pivoting")
+    for k in range(3):
+        same_bits(np.ascontiguousarray(x[:, k]), reference.dense(a, rhs[:, k], "pivoting"))
+
+
 def test_dense_input_layouts_give_the_same_bits(reference):
     a, b = random_system(30, seed=7)
     expected = reference.dense(a, b)
