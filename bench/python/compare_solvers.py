@@ -5,7 +5,8 @@ n = 8, 100, 1000 and 4000 (or the sizes given), in one run; prints a Markdown ta
 
 Each time is the median of the repetitions of one call, the system made once beforehand.
 quenmar and C++ run on one thread, and on QUENMAR_BENCH_THREADS threads (default 6) from
-n = 1000; numpy and scipy use OpenBLAS with its own thread count, which the table reports.
+n = 1000; the pivoting solver (method="pivoting") on one thread; numpy and scipy use OpenBLAS
+with its own thread count, which the table reports.
 """
 import os
 import subprocess
@@ -64,9 +65,9 @@ def main():
     print(f"numpy {np.__version__}, scipy {scipy.__version__}, {blas_text}; "
           f"quenmar on {quenmar.instruction_set()}, library {quenmar.library_version()}\n")
     print("| n | quenmar.solve | same from C++ | ratio | quenmar, "
-          f"{threads} threads | C++, {threads} threads | ratio | numpy.linalg.solve | "
-          "scipy.linalg.solve |")
-    print("|---:|---:|---:|---:|---:|---:|---:|---:|---:|")
+          f"{threads} threads | C++, {threads} threads | ratio | "
+          "quenmar, pivoting | numpy.linalg.solve | scipy.linalg.solve |")
+    print("|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|")
     for n in sizes:
         a, b = system(n)
         count = repetitions(n)
@@ -81,6 +82,9 @@ def main():
             if folded_bits(quenmar.solve(a, b)) != cpp_bits:
                 sys.exit(f"n = {n}: the bits differ from C++")
             row += [f"{ours * 1e3:.4f} ms", f"{cpp * 1e3:.4f} ms", f"{ours / cpp:.2f}"]
+        quenmar.set_thread_count(1)
+        pivoting = median_time(lambda: quenmar.solve(a, b, method="pivoting"), count)
+        row.append(f"{pivoting * 1e3:.4f} ms")
         quenmar.set_thread_count(0)
         row.append(f"{median_time(lambda: np.linalg.solve(a, b), count) * 1e3:.4f} ms")
         row.append(f"{median_time(lambda: scipy.linalg.solve(a, b), count) * 1e3:.4f} ms")
