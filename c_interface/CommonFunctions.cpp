@@ -1,5 +1,5 @@
-// The statics of the equation base, the sinks, the messages, the thread count and the version,
-// as C functions.
+// The statics of the equation base, the sinks, the messages, the thread count, the
+// instruction-set cap and the version, as C functions.
 #include <QuenmarEquationsC.h>
 
 #include "c_interface/Guard.h"
@@ -7,6 +7,7 @@
 #include "support/DebugChannel.h"
 #include "support/DebugOutput.h"
 #include "support/MessageTable.h"
+#include "support/SolverInstructionSet.h"
 #include "support/ThreadCount.h"
 
 using quenmar::c_interface::CallScope;
@@ -81,6 +82,15 @@ const qe_message_info* qe_describe_message(qe_message_code code) {
 int qe_set_solver_thread_count(int count) {
     const CallScope scope; // a negative count writes a message
     return Done(SetSolverThreadCount(count));
+}
+
+int qe_set_solver_instruction_set_cap(int cap) {
+    const CallScope scope; // a cap out of range writes a message
+    return Done(SetSolverInstructionSetCap(cap));
+}
+
+int qe_solver_instruction_set(void) {
+    return Done(GetSolverInstructionSet());
 }
 
 int qe_version_number(void) {

@@ -24,11 +24,16 @@ struct qe_sparse_system {
 
 namespace {
 
-// Set when the callback is the form with a user pointer; the solver then holds the trampoline
-// below, which finds it through the solve running on its thread.
+// Whichever form the callback has, the solver holds the trampoline below, which finds this
+// through the solve running on its thread, so that the callback can end the solve. The plain
+// form is called through CallPlain, with the callback in place of the user pointer: a handle
+// stays as small as the matrix of one unknown.
 struct UserProgress {
     qe_progress_callback_with_user with_user = nullptr;
-    void* user = nullptr;
+    union Target {
+        void* user;
+        qe_progress_callback plain;
+    } target{nullptr};
 };
 
 } // namespace
@@ -50,27 +55,47 @@ struct qe_pivoting_system {
 namespace {
 
 thread_local const UserProgress* t_solving = nullptr;
+// The solve that the callback running on this thread asked to end.
+thread_local const UserProgress* t_abort_requested = nullptr;
+
+void CallPlain(int step, int n, void* user) {
+    (void)user; // the target holds the plain callback instead
+    t_solving->target.plain(step, n);
+}
 
 void ProgressWithUser(int step, int n) {
     const UserProgress* const progress = t_solving;
-    if (progress != nullptr && progress->with_user != nullptr) {
-        progress->with_user(step, n, progress->user);
+    if (progress == nullptr || progress->with_user == nullptr) {
+        return;
+    }
+    progress->with_user(step, n, progress->target.user);
+    if (t_abort_requested == progress) {
+        t_abort_requested = nullptr;
+        throw quenmar::c_interface::AbortRequested{};
     }
 }
 
 // Marks the solve of one system as the one running on this thread, for the trampoline; a
-// callback may solve another system meanwhile.
+// callback may solve another system meanwhile. A request to end a solve made outside one is
+// forgotten, and one that an outer solve's callback made before it solved this system waits for
+// that callback to return.
 class SolvingOnThisThread {
 public:
-    explicit SolvingOnThisThread(const UserProgress* progress) : previous_(t_solving) {
+    explicit SolvingOnThisThread(const UserProgress* progress)
+        : previous_(t_solving), previous_abort_(t_abort_requested) {
         t_solving = progress;
+        t_abort_requested = nullptr;
     }
-    ~SolvingOnThisThread() { t_solving = previous_; }
+    ~SolvingOnThisThread() {
+        t_solving = previous_;
+        t_abort_requested = previous_abort_;
+    }
     SolvingOnThisThread(const SolvingOnThisThread&) = delete;
     SolvingOnThisThread& operator=(const SolvingOnThisThread&) = delete;
 
 private:
     const UserProgress* previous_;
+    const UserProgress* previous_abort_;
 };
 
 // Either form of the callback, for a solver with SetEquGroupCallFun().
@@ -79,13 +104,14 @@ void SetProgress(Solver& solver, UserProgress& progress, qe_progress_callback_wi
                  void* user) {
     solver.SetEquGroupCallFun(callback != nullptr ? &ProgressWithUser : nullptr);
     progress.with_user = callback;
-    progress.user = callback != nullptr ? user : nullptr;
+    progress.target.user = callback != nullptr ? user : nullptr;
 }
 
 template <class Solver>
 void SetPlainProgress(Solver& solver, UserProgress& progress, qe_progress_callback callback) {
-    solver.SetEquGroupCallFun(callback);
-    progress = UserProgress();
+    solver.SetEquGroupCallFun(callback != nullptr ? &ProgressWithUser : nullptr);
+    progress.with_user = callback != nullptr ? &CallPlain : nullptr;
+    progress.target.plain = callback;
 }
 
 // A change that cannot fail but for a missing handle.
@@ -260,6 +286,10 @@ qe_status qe_dense_set_progress_callback(qe_dense_system* system,
     return Changed(system, [&] { SetProgress(system->solver, system->progress, callback, user); });
 }
 
+qe_status qe_dense_abort(qe_dense_system* system) {
+    return Changed(system, [&] { t_abort_requested = &system->progress; });
+}
+
 // Dense with partial pivoting ---------------------------------------------------------------------
 
 qe_pivoting_system* qe_pivoting_create(unsigned int n, qe_status* status) {
@@ -359,6 +389,10 @@ qe_status qe_pivoting_set_equ_group_call_fun(qe_pivoting_system* system,
 qe_status qe_pivoting_set_progress_callback(qe_pivoting_system* system,
                                             qe_progress_callback_with_user callback, void* user) {
     return Changed(system, [&] { SetProgress(system->solver, system->progress, callback, user); });
+}
+
+qe_status qe_pivoting_abort(qe_pivoting_system* system) {
+    return Changed(system, [&] { t_abort_requested = &system->progress; });
 }
 
 int qe_pivoting_recalc_value(qe_pivoting_system* system) {

@@ -3,12 +3,13 @@
 
 /// \file
 /// \brief The whole public interface: the version, the six solver classes, the sink API, the
-///        messages' codes and the thread count.
+///        messages' codes, the thread count and the instruction-set cap.
 
 #include "QuenmarVersion.h"
 
 #include "support/DebugOutput.h"
 #include "support/Messages.h"
+#include "support/SolverInstructionSet.h"
 #include "support/ThreadCount.h"
 
 #include "equation/CalcEquation.h"

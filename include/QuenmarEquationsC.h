@@ -218,6 +218,29 @@ QE_API const qe_message_info* qe_describe_message(qe_message_code code);
 QE_API int qe_set_solver_thread_count(int count);
 
 /* ---------------------------------------------------------------------------------------------
+ * Instruction set of the linear solvers
+ * ------------------------------------------------------------------------------------------- */
+
+/**
+ * \brief Caps the instruction set of every linear solve that starts from now on (as
+ *        SetSolverInstructionSetCap()): 1 portable C++ only, 2 AVX2, 3 AVX-512.
+ *
+ * Overrides the environment variable QUENMAR_ISA; a cap above what the processor has means what
+ * it has. Every set gives the same bits. Safe from any thread.
+ * \param cap 1, 2 or 3; 0 restores QUENMAR_ISA's cap, or none; any other value is ignored with a
+ *        message, and nothing changes.
+ * \returns the cap set before by this function, 0 when none was.
+ */
+QE_API int qe_set_solver_instruction_set_cap(int cap);
+
+/**
+ * \brief The instruction set the linear solvers use now (as GetSolverInstructionSet()): the best
+ *        this processor has under the cap in force.
+ * \returns 1 (portable), 2 (AVX2) or 3 (AVX-512).
+ */
+QE_API int qe_solver_instruction_set(void);
+
+/* ---------------------------------------------------------------------------------------------
  * Tests on doubles (the statics of CalcEquation)
  * ------------------------------------------------------------------------------------------- */
 
@@ -872,7 +895,8 @@ QE_API int qe_dense_get_solution(qe_dense_system* system, double* x);
  * \param system the solver.
  * \returns 1 once the diagonal pre-check has passed; 0 with QE_ERROR_FAILED and messages (the
  *          last one's code tells why: QE_MESSAGE_NOT_SOLVED_ZERO_DIAGONAL or
- *          QE_MESSAGE_NOT_SOLVED_EMPTY_SYSTEM), or with QE_ERROR_OUT_OF_MEMORY.
+ *          QE_MESSAGE_NOT_SOLVED_EMPTY_SYSTEM), with QE_ERROR_ABORTED when the progress callback
+ *          called qe_dense_abort(), or with QE_ERROR_OUT_OF_MEMORY.
  */
 QE_API int qe_dense_calc_value(qe_dense_system* system);
 
@@ -907,6 +931,18 @@ QE_API qe_status qe_dense_set_equ_group_call_fun(qe_dense_system* system,
 QE_API qe_status qe_dense_set_progress_callback(qe_dense_system* system,
                                                 qe_progress_callback_with_user callback,
                                                 void* user);
+
+/**
+ * \brief Ends the solve in progress as soon as the progress callback returns:
+ *        qe_dense_calc_value() then returns 0 with the last status QE_ERROR_ABORTED, writes no
+ *        further message, calls the callback no more and leaves every x_i as it was before the
+ *        solve; the matrix is left part eliminated.
+ *
+ * Called from the progress callback only (of either form); the request ends with that solve.
+ * \param system the system being solved.
+ * \returns QE_OK, or QE_ERROR_NULL_ARGUMENT.
+ */
+QE_API qe_status qe_dense_abort(qe_dense_system* system);
 
 /* ---------------------------------------------------------------------------------------------
  * Dense linear solver with partial pivoting (CCalcEquGroupLieZhuYuanFa)
@@ -994,7 +1030,8 @@ QE_API int qe_pivoting_get_solution(qe_pivoting_system* system, double* x);
  *        each step k of the factorisation.
  * \param system the solver.
  * \returns 1 once solved; 0 with QE_ERROR_FAILED and a message (QE_MESSAGE_PIVOTING_ZERO_PIVOT
- *          or QE_MESSAGE_NOT_SOLVED_EMPTY_SYSTEM), or with QE_ERROR_OUT_OF_MEMORY.
+ *          or QE_MESSAGE_NOT_SOLVED_EMPTY_SYSTEM), with QE_ERROR_ABORTED when the progress
+ *          callback called qe_pivoting_abort(), or with QE_ERROR_OUT_OF_MEMORY.
  */
 QE_API int qe_pivoting_calc_value(qe_pivoting_system* system);
 
@@ -1037,6 +1074,18 @@ QE_API qe_status qe_pivoting_set_equ_group_call_fun(qe_pivoting_system* system,
 QE_API qe_status qe_pivoting_set_progress_callback(qe_pivoting_system* system,
                                                    qe_progress_callback_with_user callback,
                                                    void* user);
+
+/**
+ * \brief Ends the solve in progress as soon as the progress callback returns, as
+ *        qe_dense_abort() does: qe_pivoting_calc_value() then returns 0 with the last status
+ *        QE_ERROR_ABORTED, makes no further report and writes no message; the system has no
+ *        factors and every x_i stays as it was.
+ *
+ * Called from the progress callback only (of either form); the request ends with that solve.
+ * \param system the system being solved.
+ * \returns QE_OK, or QE_ERROR_NULL_ARGUMENT.
+ */
+QE_API qe_status qe_pivoting_abort(qe_pivoting_system* system);
 
 /**
  * \brief The row exchanges (as GetRowOrder): row i of the factors is entered equation

@@ -1,9 +1,9 @@
-// The six solver classes, SetDebugOutputSink, SetSolverThreadCount and the messages' codes
-// (<support/Messages.h>, which is inline over the C functions in both forms), declared exactly as
-// <QuenmarEquations.h> declares them but implemented inline over the C functions of
-// <QuenmarEquationsC.h>. A program built against this header links only C names, so it may be built
-// by another compiler than the library (MSVC code against the MinGW-built DLL, say). Link the CMake
-// target QuenmarEquations::OverC.
+// The six solver classes, SetDebugOutputSink, SetSolverThreadCount, the instruction-set cap and
+// the messages' codes (<support/Messages.h>, which is inline over the C functions in both forms),
+// declared exactly as <QuenmarEquations.h> declares them but implemented inline over the C
+// functions of <QuenmarEquationsC.h>. A program built against this header links only C names, so
+// it may be built by another compiler than the library (MSVC code against the MinGW-built DLL,
+// say). Link the CMake target QuenmarEquations::OverC.
 //
 // The protected fields of the single-equation classes live in the object, as in the library's
 // classes: what a derived class writes into them is honoured by the next solve, and by the
@@ -88,6 +88,18 @@ inline DebugOutputSink SetDebugOutputSink(DebugOutputSink sink) {
 /// <support/ThreadCount.h>). \returns the count set before by this function, 0 when none was.
 inline int SetSolverThreadCount(int count) {
     return qe_set_solver_thread_count(count);
+}
+
+/// \brief Caps the instruction set of the linear solves from now on (see
+/// <support/SolverInstructionSet.h>). \returns the cap set before by this function, 0 when none
+/// was.
+inline int SetSolverInstructionSetCap(int cap) {
+    return qe_set_solver_instruction_set_cap(cap);
+}
+
+/// \brief The instruction set the linear solvers use now: 1 portable, 2 AVX2, 3 AVX-512.
+inline int GetSolverInstructionSet() {
+    return qe_solver_instruction_set();
 }
 
 class CalcEquationErFenFa;

@@ -68,7 +68,9 @@ typedef enum qe_message_code {
      *  failed. */
     QE_MESSAGE_PIVOTING_ZERO_PIVOT = 22,
     /** Pivoting solver: no factors of the system as it stands. */
-    QE_MESSAGE_PIVOTING_NO_FACTORS = 23
+    QE_MESSAGE_PIVOTING_NO_FACTORS = 23,
+    /** Kernels: a cap other than 0 to 3 was given to SetSolverInstructionSetCap and ignored. */
+    QE_MESSAGE_INSTRUCTION_SET_CAP_VALUE_IGNORED = 24
 } qe_message_code;
 
 /** \brief What kind of report a message is. */

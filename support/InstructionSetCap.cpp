@@ -1,16 +1,30 @@
-// QUENMAR_ISA: a cap on the instruction set every kernel family may use, so that a user can
-// reproduce a report from a smaller processor, or compare the paths on one machine.
+// QUENMAR_ISA and SetSolverInstructionSetCap: a cap on the instruction set every kernel family
+// may use, so that a user can reproduce a report from a smaller processor, or compare the paths
+// on one machine.
 #include "support/InstructionSetCap.h"
 #include "support/CpuFeatures.h"
 #include "support/DebugChannel.h"
 #include "support/Environment.h"
+#include "support/SolverInstructionSet.h"
 
+#include <atomic>
 #include <cstddef>
 #include <string>
 
 namespace quenmar::platform {
 
 namespace {
+
+// The cap SetSolverInstructionSetCap() set, numbered as it takes it; 0 when none is. The
+// dispatchers read it at every choice, so a change reaches the next solve.
+std::atomic<int> g_set_cap{0};
+
+constexpr int kPortableNumber = 1;
+constexpr int kAvx512Number = 3;
+
+int NumberOf(InstructionSet set) {
+    return static_cast<int>(set) + kPortableNumber;
+}
 
 bool SameLetters(std::string_view text, std::string_view lower) {
     if (text.size() != lower.size()) {
@@ -48,7 +62,7 @@ std::optional<InstructionSet> ParseInstructionSet(std::string_view text) {
     return std::nullopt;
 }
 
-InstructionSet InstructionSetCap() {
+InstructionSet EnvironmentInstructionSetCap() {
     // A function-local static: read once, by whichever thread dispatches first, the others
     // waiting.
     static const InstructionSet cap = [] {
@@ -66,6 +80,14 @@ InstructionSet InstructionSetCap() {
     return cap;
 }
 
+InstructionSet InstructionSetCap() {
+    const int set = g_set_cap.load(std::memory_order_relaxed);
+    if (set != 0) {
+        return static_cast<InstructionSet>(set - kPortableNumber);
+    }
+    return EnvironmentInstructionSetCap();
+}
+
 InstructionSet UsableInstructionSet() {
     static const InstructionSet detected = DetectedInstructionSet();
     const InstructionSet cap = InstructionSetCap();
@@ -73,3 +95,16 @@ InstructionSet UsableInstructionSet() {
 }
 
 } // namespace quenmar::platform
+
+int SetSolverInstructionSetCap(int cap) {
+    using quenmar::platform::g_set_cap;
+    if (cap < 0 || cap > quenmar::platform::kAvx512Number) {
+        quenmar::platform::WriteMessage(QE_MESSAGE_INSTRUCTION_SET_CAP_VALUE_IGNORED);
+        return g_set_cap.load();
+    }
+    return g_set_cap.exchange(cap);
+}
+
+int GetSolverInstructionSet() {
+    return quenmar::platform::NumberOf(quenmar::platform::UsableInstructionSet());
+}

@@ -1,5 +1,5 @@
 // Library-internal: the highest instruction set the kernels may use, the processor's best under
-// the user's cap (QUENMAR_ISA).
+// the user's cap (SetSolverInstructionSetCap, else QUENMAR_ISA).
 #pragma once
 
 #include <optional>
@@ -20,6 +20,11 @@ std::optional<InstructionSet> ParseInstructionSet(std::string_view text);
 
 /// \returns the highest set QUENMAR_ISA allows: the set it names, read on the first call; kAvx512
 ///          where it is not set, or where its value names no set, which writes one message.
+/// \note Safe to call from any thread.
+InstructionSet EnvironmentInstructionSetCap();
+
+/// \returns the cap in force: the one SetSolverInstructionSetCap() set, else
+///          EnvironmentInstructionSetCap(); read anew on every call.
 /// \note Safe to call from any thread.
 InstructionSet InstructionSetCap();
 

@@ -167,6 +167,12 @@ const MessageEntry kEntries[] = {
      "There are no factors of the system as it stands: no CalcValue has succeeded since the "
      "object was made, a coefficient was set or ReSetParam was called.",
      "Call CalcValue; set only constant terms (column 0) between it and ReCalcValue."},
+    {QE_MESSAGE_INSTRUCTION_SET_CAP_VALUE_IGNORED, "QE_MESSAGE_INSTRUCTION_SET_CAP_VALUE_IGNORED",
+     QE_MESSAGE_KIND_WARNING,
+     L"SetSolverInstructionSetCap: a cap other than 0, 1, 2 and 3 is ignored",
+     "SetSolverInstructionSetCap: a cap other than 0, 1, 2 and 3 is ignored",
+     "SetSolverInstructionSetCap", "The cap names no instruction set; the cap in force stays.",
+     "Pass 1 (portable), 2 (AVX2) or 3 (AVX-512), or 0 for QUENMAR_ISA's cap or none."},
 };
 
 constexpr std::size_t kCount = sizeof(kEntries) / sizeof(kEntries[0]);

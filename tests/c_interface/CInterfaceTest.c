@@ -127,6 +127,20 @@ static void TestThreadCount(MessageLog* log) {
     CHECK(qe_set_solver_thread_count(0) == 0);
 }
 
+static void TestInstructionSetCap(MessageLog* log) {
+    const int best = qe_solver_instruction_set();
+    CHECK(best >= 1 && best <= 3);
+    CHECK(qe_set_solver_instruction_set_cap(1) == 0);
+    CHECK(qe_solver_instruction_set() == 1);
+    CHECK(qe_set_solver_instruction_set_cap(4) == 1); /* ignored */
+    CHECK(
+        OnlyMessage(log, L"SetSolverInstructionSetCap: a cap other than 0, 1, 2 and 3 is ignored"));
+    CHECK(qe_last_status() == QE_OK);
+    CHECK(qe_solver_instruction_set() == 1);
+    CHECK(qe_set_solver_instruction_set_cap(0) == 1);
+    CHECK(qe_solver_instruction_set() == best);
+}
+
 static void TestSinks(MessageLog* log) {
     qe_debug_output_sink_with_user previous = Capture;
     void* previous_user = log;
@@ -595,6 +609,34 @@ static void TestDense(MessageLog* log) {
     qe_dense_destroy(system);
 }
 
+static qe_dense_system* g_aborting = NULL;
+static int g_abort_calls = 0;
+static void AbortAtFirstStep(int step, int n) {
+    (void)step;
+    (void)n;
+    ++g_abort_calls;
+    CHECK(qe_dense_abort(g_aborting) == QE_OK);
+}
+
+/* The progress callback (here the legacy form) ends the solve: 0, aborted, x as before. */
+static void TestDenseAbort(MessageLog* log) {
+    qe_dense_system* system = qe_dense_create(2, NULL);
+    double value = -1.0;
+
+    EnterSystem(system);
+    CHECK(qe_dense_calc_value(system) == 1);
+    EnterSystem(system);
+    g_aborting = system;
+    qe_dense_set_equ_group_call_fun(system, AbortAtFirstStep);
+    CHECK(qe_dense_calc_value(system) == 0);
+    CHECK(qe_last_status() == QE_ERROR_ABORTED);
+    CHECK(g_abort_calls == 1);
+    CHECK(NoMessage(log));
+    CHECK(qe_dense_get_x(system, 2, &value) == 1 && value == 3.0);
+    CHECK(qe_dense_abort(NULL) == QE_ERROR_NULL_ARGUMENT);
+    qe_dense_destroy(system);
+}
+
 static void TestVersion(void) {
     CHECK(qe_version_number() == QUENMAR_VERSION);
     CHECK(strcmp(qe_version_string(), QUENMAR_VERSION_STRING) == 0);
@@ -943,6 +985,37 @@ static void EnterPivotingSystem(qe_pivoting_system* system) {
     CHECK(qe_pivoting_set_param(system, 2, 0, 3.0) == 1);
 }
 
+static qe_pivoting_system* g_aborting_pivoting = NULL;
+static void AbortPivotingAtFirstStep(int step, int n) {
+    (void)step;
+    (void)n;
+    ++g_abort_calls;
+    CHECK(qe_pivoting_abort(g_aborting_pivoting) == QE_OK);
+}
+
+/* The same for the pivoting solver: 0, aborted, no factors, x as before. */
+static void TestPivotingAbort(MessageLog* log) {
+    qe_pivoting_system* system = qe_pivoting_create(2, NULL);
+    double value = -1.0;
+
+    EnterPivotingSystem(system);
+    CHECK(qe_pivoting_calc_value(system) == 1);
+    EnterPivotingSystem(system);
+    g_aborting_pivoting = system;
+    g_abort_calls = 0;
+    qe_pivoting_set_equ_group_call_fun(system, AbortPivotingAtFirstStep);
+    CHECK(qe_pivoting_calc_value(system) == 0);
+    CHECK(qe_last_status() == QE_ERROR_ABORTED);
+    CHECK(g_abort_calls == 1);
+    CHECK(NoMessage(log));
+    CHECK(qe_pivoting_get_x(system, 2, &value) == 1 && value == 2.0);
+    CHECK(qe_pivoting_recalc_value(system) == 0);
+    CHECK(qe_last_message_code() == QE_MESSAGE_PIVOTING_NO_FACTORS);
+    log->count = 0;
+    CHECK(qe_pivoting_abort(NULL) == QE_ERROR_NULL_ARGUMENT);
+    qe_pivoting_destroy(system);
+}
+
 static void TestPivoting(MessageLog* log) {
     qe_status status = QE_ERROR_INTERNAL;
     qe_pivoting_system* system = qe_pivoting_create(2, &status);
@@ -1046,13 +1119,16 @@ int main(void) {
     log.count = 0;
     qe_set_debug_output_sink_with_user(Capture, &log, NULL, NULL);
     TestThreadCount(&log);
+    TestInstructionSetCap(&log);
     TestBisection(&log);
     TestBracketed(&log);
     TestSecant(&log);
     TestOwnEquation();
     TestSparse(&log);
     TestDense(&log);
+    TestDenseAbort(&log);
     TestPivoting(&log);
+    TestPivotingAbort(&log);
     TestVersion();
     TestReasons(&log);
     TestNullHandles(&log);

@@ -102,6 +102,8 @@ using Pivoting = CCalcEquGroupLieZhuYuanFa;
 
 [[maybe_unused]] Is<DebugOutputSink (*)(DebugOutputSink), &SetDebugOutputSink> sink;
 [[maybe_unused]] Is<int (*)(int), &SetSolverThreadCount> thread_count;
+[[maybe_unused]] Is<int (*)(int), &SetSolverInstructionSetCap> instruction_set_cap;
+[[maybe_unused]] Is<int (*)(), &GetSolverInstructionSet> instruction_set;
 static_assert(std::is_same_v<DebugOutputSink, void (*)(const wchar_t*)>);
 [[maybe_unused]] Is<void (*)(MessageSink, void*, MessageSink*, void**), &SetMessageSink>
     message_sink;

@@ -94,7 +94,7 @@ foreach(name IN LISTS demangled)
         set(seen_class TRUE)
     elseif(name IN_LIST listed)
         # checked above
-    elseif(NOT name MATCHES "^(SetDebugOutputSink|SetSolverThreadCount)\\(")
+    elseif(NOT name MATCHES "^(SetDebugOutputSink|SetSolverThreadCount|SetSolverInstructionSetCap|GetSolverInstructionSet)\\(")
         string(APPEND unexpected "  ${name}\n")
     endif()
 endforeach()

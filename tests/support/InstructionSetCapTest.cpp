@@ -1,6 +1,7 @@
 // QUENMAR_ISA, which ctest sets for this program to QUENMAR_TEST_ENVIRONMENT_VALUE (or unsets):
 // read once, with one message where it names no instruction set, and obeyed by the dispatch of
-// both linear solvers, every kernel family included.
+// both linear solvers, every kernel family included; SetSolverInstructionSetCap overrides it at
+// the next choice, and 0 gives it back.
 #include "helpers/MessageCapture.h"
 
 #include "equation_group/dense/DenseDispatch.h"
@@ -8,6 +9,7 @@
 #include "equation_group/sparse/SparseDispatch.h"
 #include "support/CpuFeatures.h"
 #include "support/InstructionSetCap.h"
+#include "support/SolverInstructionSet.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +31,55 @@ InstructionSet Detected() {
         return InstructionSet::kAvx512;
     }
     return quenmar::platform::CpuSupportsAvx2() ? InstructionSet::kAvx2 : InstructionSet::kPortable;
+}
+
+// The dispatchers of both solvers choose within `usable`, every kernel family included.
+void ExpectDispatchersUse(InstructionSet usable) {
+    const bool avx2 = usable >= InstructionSet::kAvx2;
+    const bool avx512 = usable >= InstructionSet::kAvx512;
+    using quenmar::equation_group::DenseAvx2KernelBuilt;
+    using quenmar::equation_group::DenseAvx512KernelBuilt;
+    EXPECT_EQ(quenmar::equation_group::DenseAvx2Available(), avx2 && DenseAvx2KernelBuilt());
+    EXPECT_EQ(quenmar::equation_group::DenseAvx512Available(),
+              avx512 && DenseAvx2KernelBuilt() && DenseAvx512KernelBuilt());
+    const bool sparse_avx2_built = quenmar::equation_group::SparseAvx2Kernels() != nullptr;
+    const bool sparse_avx512_built = quenmar::equation_group::SparseAvx512Kernels() != nullptr;
+    EXPECT_EQ(quenmar::equation_group::SparseAvx2Available(), avx2 && sparse_avx2_built);
+    EXPECT_EQ(quenmar::equation_group::SparseAvx512Available(),
+              avx512 && sparse_avx2_built && sparse_avx512_built);
+    SparseInstructionSet sparse = SparseInstructionSet::kPortable;
+    if (quenmar::equation_group::SparseAvx512Available()) {
+        sparse = SparseInstructionSet::kAvx512;
+    } else if (quenmar::equation_group::SparseAvx2Available()) {
+        sparse = SparseInstructionSet::kAvx2;
+    }
+    EXPECT_EQ(quenmar::equation_group::SparseBestInstructionSet(), sparse);
+    EXPECT_EQ(quenmar::equation_group::ActiveSparseInstructionSet(), sparse);
+
+    DenseInstructionSet dense = DenseInstructionSet::kPortable;
+    if (quenmar::equation_group::DenseAvx512Available()) {
+        dense = DenseInstructionSet::kAvx512;
+    } else if (quenmar::equation_group::DenseAvx2Available()) {
+        dense = DenseInstructionSet::kAvx2;
+    }
+    EXPECT_EQ(quenmar::equation_group::DenseBestInstructionSet(), dense);
+    // Every size, the small kernels' included: the lanes kernel needs AVX2.
+    for (const unsigned n : {2u, 8u, 40u, 200u, 1000u}) {
+        SCOPED_TRACE(n);
+        const auto choice = quenmar::equation_group::ChooseDenseKernel(n);
+        if (choice.family == DenseKernelFamily::kBlocked) {
+            EXPECT_EQ(choice.set, dense);
+        }
+        if (!quenmar::equation_group::DenseAvx2Available()) {
+            EXPECT_NE(choice.family, DenseKernelFamily::kLanes);
+        }
+    }
+    // Forcing a path cannot lift the cap: the tests that run every path run those it allows.
+    {
+        const quenmar::equation_group::ScopedSparseInstructionSet forcing(
+            SparseInstructionSet::kAvx512);
+        EXPECT_EQ(quenmar::equation_group::ActiveSparseInstructionSet(), sparse);
+    }
 }
 
 #ifndef QUENMAR_TEST_ENVIRONMENT_VALUE
@@ -84,51 +135,7 @@ TEST(InstructionSetCap, IsReadOnceAndTheDispatchersReportTheCappedChoice) {
     const InstructionSet usable = std::min(cap, Detected());
     EXPECT_EQ(quenmar::platform::UsableInstructionSet(), usable);
 
-    const bool avx2 = usable >= InstructionSet::kAvx2;
-    const bool avx512 = usable >= InstructionSet::kAvx512;
-    using quenmar::equation_group::DenseAvx2KernelBuilt;
-    using quenmar::equation_group::DenseAvx512KernelBuilt;
-    EXPECT_EQ(quenmar::equation_group::DenseAvx2Available(), avx2 && DenseAvx2KernelBuilt());
-    EXPECT_EQ(quenmar::equation_group::DenseAvx512Available(),
-              avx512 && DenseAvx2KernelBuilt() && DenseAvx512KernelBuilt());
-    const bool sparse_avx2_built = quenmar::equation_group::SparseAvx2Kernels() != nullptr;
-    const bool sparse_avx512_built = quenmar::equation_group::SparseAvx512Kernels() != nullptr;
-    EXPECT_EQ(quenmar::equation_group::SparseAvx2Available(), avx2 && sparse_avx2_built);
-    EXPECT_EQ(quenmar::equation_group::SparseAvx512Available(),
-              avx512 && sparse_avx2_built && sparse_avx512_built);
-    SparseInstructionSet sparse = SparseInstructionSet::kPortable;
-    if (quenmar::equation_group::SparseAvx512Available()) {
-        sparse = SparseInstructionSet::kAvx512;
-    } else if (quenmar::equation_group::SparseAvx2Available()) {
-        sparse = SparseInstructionSet::kAvx2;
-    }
-    EXPECT_EQ(quenmar::equation_group::SparseBestInstructionSet(), sparse);
-    EXPECT_EQ(quenmar::equation_group::ActiveSparseInstructionSet(), sparse);
-
-    DenseInstructionSet dense = DenseInstructionSet::kPortable;
-    if (quenmar::equation_group::DenseAvx512Available()) {
-        dense = DenseInstructionSet::kAvx512;
-    } else if (quenmar::equation_group::DenseAvx2Available()) {
-        dense = DenseInstructionSet::kAvx2;
-    }
-    EXPECT_EQ(quenmar::equation_group::DenseBestInstructionSet(), dense);
-    // Every size, the small kernels' included: the lanes kernel needs AVX2.
-    for (const unsigned n : {2u, 8u, 40u, 200u, 1000u}) {
-        SCOPED_TRACE(n);
-        const auto choice = quenmar::equation_group::ChooseDenseKernel(n);
-        if (choice.family == DenseKernelFamily::kBlocked) {
-            EXPECT_EQ(choice.set, dense);
-        }
-        if (!quenmar::equation_group::DenseAvx2Available()) {
-            EXPECT_NE(choice.family, DenseKernelFamily::kLanes);
-        }
-    }
-    // Forcing a path cannot lift the cap: the tests that run every path run those it allows.
-    {
-        const quenmar::equation_group::ScopedSparseInstructionSet forcing(
-            SparseInstructionSet::kAvx512);
-        EXPECT_EQ(quenmar::equation_group::ActiveSparseInstructionSet(), sparse);
-    }
+    ExpectDispatchersUse(usable);
 
     // Read once: a change of the environment afterwards is not seen.
 #ifdef _WIN32
@@ -139,6 +146,48 @@ TEST(InstructionSetCap, IsReadOnceAndTheDispatchersReportTheCappedChoice) {
     EXPECT_EQ(quenmar::platform::InstructionSetCap(), cap);
     EXPECT_EQ(quenmar::platform::UsableInstructionSet(), usable);
     EXPECT_EQ(messages.Messages().size(), QUENMAR_TEST_VALID ? 0u : 1u);
+}
+
+TEST(InstructionSetCap, TheSetterOverridesTheEnvironmentAtTheNextChoice) {
+    MessageCapture messages;
+    const InstructionSet environment = quenmar::platform::InstructionSetCap();
+    const InstructionSet detected = Detected();
+    struct Case {
+        int cap;
+        InstructionSet set;
+    };
+    const Case cases[] = {{1, InstructionSet::kPortable},
+                          {3, InstructionSet::kAvx512},
+                          {2, InstructionSet::kAvx2},
+                          {1, InstructionSet::kPortable}};
+    int previous = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cap);
+        EXPECT_EQ(SetSolverInstructionSetCap(c.cap), previous);
+        previous = c.cap;
+        EXPECT_EQ(quenmar::platform::InstructionSetCap(), c.set);
+        const InstructionSet usable = std::min(c.set, detected);
+        EXPECT_EQ(GetSolverInstructionSet(), static_cast<int>(usable) + 1);
+        ExpectDispatchersUse(usable);
+    }
+    const std::size_t before = messages.Messages().size();
+
+    // Out of range: ignored with a message, the cap in force stays.
+    for (const int cap : {-1, 4, 1000}) {
+        SCOPED_TRACE(cap);
+        EXPECT_EQ(SetSolverInstructionSetCap(cap), 1);
+        EXPECT_EQ(GetSolverInstructionSet(), 1);
+    }
+    ASSERT_EQ(messages.Messages().size(), before + 3);
+    EXPECT_EQ(messages.Messages().back(),
+              L"SetSolverInstructionSetCap: a cap other than 0, 1, 2 and 3 is ignored");
+
+    // 0: back to the environment's cap.
+    EXPECT_EQ(SetSolverInstructionSetCap(0), 1);
+    EXPECT_EQ(SetSolverInstructionSetCap(0), 0);
+    EXPECT_EQ(quenmar::platform::InstructionSetCap(), environment);
+    EXPECT_EQ(GetSolverInstructionSet(), static_cast<int>(std::min(environment, detected)) + 1);
+    ExpectDispatchersUse(std::min(environment, detected));
 }
 
 } // namespace

@@ -190,6 +190,12 @@ const Reason kReasons[] = {
          return 1;
      },
      1, QE_MESSAGE_THREAD_COUNT_NEGATIVE_IGNORED},
+    {"instruction-set cap out of range",
+     [] {
+         SetSolverInstructionSetCap(4);
+         return 1;
+     },
+     1, QE_MESSAGE_INSTRUCTION_SET_CAP_VALUE_IGNORED},
 };
 
 TEST(MessageCodes, AFailedCallTellsItsReasonWithoutAText) {

@@ -44,7 +44,7 @@ TEST(MessageTable, OneRowPerCodeInOrder) {
         EXPECT_EQ(info->legacy_text, legacy);
         EXPECT_STREQ(info->english_text, entry.english_text);
     }
-    EXPECT_EQ(MessageEntryCount(), std::size_t(QE_MESSAGE_PIVOTING_NO_FACTORS));
+    EXPECT_EQ(MessageEntryCount(), std::size_t(QE_MESSAGE_INSTRUCTION_SET_CAP_VALUE_IGNORED));
     EXPECT_EQ(FindMessageEntry(QE_MESSAGE_NONE), nullptr);
     EXPECT_EQ(FindMessageInfo(static_cast<qe_message_code>(MessageEntryCount() + 1)), nullptr);
     EXPECT_EQ(FindMessageInfo(static_cast<qe_message_code>(-1)), nullptr);
