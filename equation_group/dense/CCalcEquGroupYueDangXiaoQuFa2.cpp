@@ -2,6 +2,7 @@
 #include "equation_group/CCalcEquGroupYueDangXiaoQuFa2.h"
 #include "equation/CalcEquation.h"
 #include "equation_group/dense/DenseElimination.h"
+#include "equation_group/dense/DenseSystemCopy.h"
 #include "support/DebugChannel.h"
 
 #include <algorithm>
@@ -102,12 +103,7 @@ int CCalcEquGroupYueDangXiaoQuFa2::SetSystem(const double* a, std::size_t lda, c
     if (a == nullptr || b == nullptr || lda < n) {
         return 0;
     }
-    for (unsigned int i = 1; i <= n; ++i) {
-        const double* const source = a + std::size_t(i - 1) * lda;
-        double* const row = m_pParam + std::size_t(i) * (std::size_t(n) + 2);
-        row[0] = b[i - 1];
-        std::copy(source, source + n, row + 1);
-    }
+    quenmar::equation_group::CopyRowMajorSystem(m_pParam, n, a, lda, b);
     return 1;
 }
 
@@ -119,9 +115,7 @@ int CCalcEquGroupYueDangXiaoQuFa2::GetSolution(double* x) {
     if (x == nullptr) {
         return 0;
     }
-    for (unsigned int i = 1; i <= n; ++i) {
-        x[i - 1] = GP(i, n + 1);
-    }
+    quenmar::equation_group::CopySolution(m_pParam, n, x);
     return 1;
 }
 

@@ -1,5 +1,6 @@
 // Dense solver with partial pivoting: the entered system, its factors, and what they serve for.
 #include "equation_group/CCalcEquGroupLieZhuYuanFa.h"
+#include "equation_group/dense/DenseSystemCopy.h"
 #include "equation_group/pivoting/PivotingLu.h"
 #include "equation_group/pivoting/PivotingLuSolve.h"
 #include "support/DebugChannel.h"
@@ -152,12 +153,7 @@ int CCalcEquGroupLieZhuYuanFa::SetSystem(const double* a, std::size_t lda, const
     if (a == nullptr || b == nullptr || lda < n) {
         return 0;
     }
-    for (unsigned int i = 1; i <= n; ++i) {
-        const double* const source = a + std::size_t(i - 1) * lda;
-        double* const row = m_pParam + std::size_t(i) * (std::size_t(n) + 2);
-        row[0] = b[i - 1];
-        std::copy(source, source + n, row + 1);
-    }
+    quenmar::equation_group::CopyRowMajorSystem(m_pParam, n, a, lda, b);
     if (m_pFactors != nullptr) {
         m_pFactors->state = CFactors::State::kNone;
     }
@@ -172,9 +168,7 @@ int CCalcEquGroupLieZhuYuanFa::GetSolution(double* x) {
     if (x == nullptr) {
         return 0;
     }
-    for (unsigned int i = 1; i <= n; ++i) {
-        x[i - 1] = GP(i, n + 1);
-    }
+    quenmar::equation_group::CopySolution(m_pParam, n, x);
     return 1;
 }
 
