@@ -1,9 +1,9 @@
-// Every choice of the dense elimination: the instruction set this processor runs, the kernel
-// family for the system's size, the block size, and what runs where a choice cannot be had. The
-// numbers come from the configurations of DenseKernelConfig.h.
+// Every choice of the dense elimination: the instruction set whose table of kernels runs, the
+// kernel family for the system's size, the block size, and what runs where a choice cannot be
+// had. The numbers come from the configurations of DenseKernelConfig.h.
 #include "equation_group/dense/DenseDispatch.h"
 #include "equation_group/dense/DenseBlockedWorkspace.h"
-#include "equation_group/dense/DenseEliminationBlocked.h"
+#include "equation_group/dense/DenseElimination.h"
 #include "support/InstructionSetCap.h"
 #include "support/SolverThreads.h"
 
@@ -18,16 +18,9 @@ namespace {
 // Set only by ScopedDenseKernelChoice.
 std::atomic<const DenseKernelChoice*> g_forced{nullptr};
 
-// The set that runs for a request of `set` on this processor.
-DenseInstructionSet Runnable(DenseInstructionSet set) {
-    if (set == DenseInstructionSet::kAvx512 && !DenseAvx512Available()) {
-        set = DenseInstructionSet::kAvx2;
-    }
-    if (set == DenseInstructionSet::kAvx2 && !DenseAvx2Available()) {
-        set = DenseInstructionSet::kPortable;
-    }
-    return set;
-}
+// Each set's configuration, in the order of DenseInstructionSet.
+const DenseKernelConfig* const kConfigs[] = {&kDensePortableConfig, &kDenseAvx2Config,
+                                             &kDenseAvx512Config};
 
 // A block size the configuration holds: `block` itself, or its largest.
 std::size_t Allowed(const DenseKernelConfig& config, std::size_t block) {
@@ -42,28 +35,38 @@ std::size_t Allowed(const DenseKernelConfig& config, std::size_t block) {
 } // namespace
 
 const DenseKernelConfig& DenseConfigOf(DenseInstructionSet set) {
-    switch (set) {
-    case DenseInstructionSet::kAvx512:
-        return kDenseAvx512Config;
-    case DenseInstructionSet::kAvx2:
-        return kDenseAvx2Config;
-    default:
-        return kDensePortableConfig;
-    }
+    return *kConfigs[static_cast<std::size_t>(set)];
 }
 
 bool DenseAvx2Available() {
-    return DenseAvx2KernelBuilt() &&
+    return DenseAvx2Kernels() != nullptr &&
            platform::UsableInstructionSet() >= platform::InstructionSet::kAvx2;
 }
 
 bool DenseAvx512Available() {
-    return DenseAvx512KernelBuilt() && DenseAvx2Available() &&
+    // The AVX-512 table runs the AVX2 lanes kernel, and its blocked kernel AVX2 operations.
+    return DenseAvx512Kernels() != nullptr && DenseAvx2Available() &&
            platform::UsableInstructionSet() >= platform::InstructionSet::kAvx512;
 }
 
 DenseInstructionSet DenseBestInstructionSet() {
-    return Runnable(DenseInstructionSet::kAvx512);
+    return DenseRunnableSet(DenseInstructionSet::kAvx512);
+}
+
+DenseInstructionSet DenseRunnableSet(DenseInstructionSet set) {
+    if (set == DenseInstructionSet::kAvx512 && !DenseAvx512Available()) {
+        set = DenseInstructionSet::kAvx2;
+    }
+    if (set == DenseInstructionSet::kAvx2 && !DenseAvx2Available()) {
+        set = DenseInstructionSet::kPortable;
+    }
+    return set;
+}
+
+const DenseKernels& DenseKernelsOf(DenseInstructionSet set) {
+    const DenseKernels* const tables[] = {&DensePortableKernels(), DenseAvx2Kernels(),
+                                          DenseAvx512Kernels()};
+    return *tables[static_cast<std::size_t>(DenseRunnableSet(set))];
 }
 
 std::size_t DenseBlockFor(unsigned n, DenseInstructionSet set) {
@@ -86,30 +89,34 @@ DenseKernelChoice ChooseDenseKernel(unsigned n) {
     return {DenseKernelFamily::kBlocked, set, DenseBlockFor(n, set)};
 }
 
+DenseKernelChoice ActiveDenseKernelChoice(unsigned n) {
+    const DenseKernelChoice* const forced = g_forced.load(std::memory_order_relaxed);
+    return forced != nullptr ? *forced : ChooseDenseKernel(n);
+}
+
 unsigned DenseThreadsFor(const DenseKernelChoice& choice, unsigned n) {
     if (choice.family != DenseKernelFamily::kBlocked ||
-        n < DenseConfigOf(Runnable(choice.set)).threads_from) {
+        n < DenseConfigOf(DenseRunnableSet(choice.set)).threads_from) {
         return 1;
     }
     return platform::SolverThreadCount();
 }
 
-void EliminateDenseWith(const DenseKernelChoice& choice, double* a, unsigned n,
-                        DenseProgress progress, unsigned threads) {
-    switch (choice.family) {
-    case DenseKernelFamily::kBlocked:
-        EliminateDenseBlocked(a, n, progress, choice.set, choice.block, threads);
-        return;
-    case DenseKernelFamily::kLanes:
-        if (DenseAvx2Available() && n <= kDenseLanesMaximum) {
-            EliminateDenseLanesAvx2(a, n, progress);
-            return;
+DenseKernelChoice EliminateDenseWith(const DenseKernelChoice& choice, double* a, unsigned n,
+                                     DenseProgress progress, unsigned threads) {
+    if (choice.family == DenseKernelFamily::kBlocked) {
+        return EliminateDenseBlocked(a, n, progress, choice.set, choice.block, threads);
+    }
+    if (choice.family == DenseKernelFamily::kLanes && n <= kDenseLanesMaximum) {
+        const DenseInstructionSet set = DenseRunnableSet(choice.set);
+        const DenseLanesFunction lanes = DenseKernelsOf(set).lanes;
+        if (lanes != nullptr) {
+            lanes(a, n, progress);
+            return {DenseKernelFamily::kLanes, set, 0};
         }
-        break;
-    case DenseKernelFamily::kPlain:
-        break;
     }
     EliminateDensePlain(a, n, progress);
+    return {DenseKernelFamily::kPlain, DenseInstructionSet::kPortable, 0};
 }
 
 ScopedDenseKernelChoice::ScopedDenseKernelChoice(const DenseKernelChoice& choice)
@@ -122,36 +129,28 @@ ScopedDenseKernelChoice::~ScopedDenseKernelChoice() {
 }
 
 void EliminateDense(double* a, unsigned n, DenseProgress progress) {
-    const DenseKernelChoice* const forced = g_forced.load(std::memory_order_relaxed);
-    const DenseKernelChoice choice = forced != nullptr ? *forced : ChooseDenseKernel(n);
+    const DenseKernelChoice choice = ActiveDenseKernelChoice(n);
     EliminateDenseWith(choice, a, n, progress, DenseThreadsFor(choice, n));
 }
 
-void EliminateDenseBlocked(double* a, unsigned n, DenseProgress progress, DenseInstructionSet set,
-                           std::size_t block, unsigned threads) {
-    set = Runnable(set);
-    block = Allowed(DenseConfigOf(set), block == 0 ? DenseBlockFor(n, set) : block);
+DenseKernelChoice EliminateDenseBlocked(double* a, unsigned n, DenseProgress progress,
+                                        DenseInstructionSet set, std::size_t block,
+                                        unsigned threads) {
+    set = DenseRunnableSet(set);
+    const DenseKernels& kernels = DenseKernelsOf(set);
+    block = Allowed(*kernels.config, block == 0 ? DenseBlockFor(n, set) : block);
     std::optional<DenseBlockedWorkspace> workspace;
     try {
         workspace.emplace(n, block);
     } catch (const std::bad_alloc&) {
         // The plain form needs no storage and gives the same results.
         EliminateDensePlain(a, n, progress);
-        return;
+        return {DenseKernelFamily::kPlain, DenseInstructionSet::kPortable, 0};
     }
     DenseBlockedScratch scratch = workspace->Scratch();
     scratch.threads = threads > 0 ? threads : 1;
-    switch (set) {
-    case DenseInstructionSet::kAvx512:
-        EliminateDenseBlockedAvx512(a, n, progress, scratch, block);
-        break;
-    case DenseInstructionSet::kAvx2:
-        EliminateDenseBlockedAvx2(a, n, progress, scratch, block);
-        break;
-    default:
-        EliminateDenseBlockedPortable(a, n, progress, scratch, block);
-        break;
-    }
+    kernels.blocked(a, n, progress, scratch, block);
+    return {DenseKernelFamily::kBlocked, set, block};
 }
 
 } // namespace quenmar::equation_group

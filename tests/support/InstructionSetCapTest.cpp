@@ -37,11 +37,11 @@ InstructionSet Detected() {
 void ExpectDispatchersUse(InstructionSet usable) {
     const bool avx2 = usable >= InstructionSet::kAvx2;
     const bool avx512 = usable >= InstructionSet::kAvx512;
-    using quenmar::equation_group::DenseAvx2KernelBuilt;
-    using quenmar::equation_group::DenseAvx512KernelBuilt;
-    EXPECT_EQ(quenmar::equation_group::DenseAvx2Available(), avx2 && DenseAvx2KernelBuilt());
+    const bool dense_avx2_built = quenmar::equation_group::DenseAvx2Kernels() != nullptr;
+    const bool dense_avx512_built = quenmar::equation_group::DenseAvx512Kernels() != nullptr;
+    EXPECT_EQ(quenmar::equation_group::DenseAvx2Available(), avx2 && dense_avx2_built);
     EXPECT_EQ(quenmar::equation_group::DenseAvx512Available(),
-              avx512 && DenseAvx2KernelBuilt() && DenseAvx512KernelBuilt());
+              avx512 && dense_avx2_built && dense_avx512_built);
     const bool sparse_avx2_built = quenmar::equation_group::SparseAvx2Kernels() != nullptr;
     const bool sparse_avx512_built = quenmar::equation_group::SparseAvx512Kernels() != nullptr;
     EXPECT_EQ(quenmar::equation_group::SparseAvx2Available(), avx2 && sparse_avx2_built);
