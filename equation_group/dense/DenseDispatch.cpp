@@ -32,6 +32,23 @@ std::size_t Allowed(const DenseKernelConfig& config, std::size_t block) {
     return config.block_sizes[config.block_size_count - 1];
 }
 
+// The set's blocked kernel with working storage for n and `block`; false, with `a` untouched,
+// where that storage cannot be had.
+bool RunBlocked(const DenseKernels& kernels, double* a, unsigned n, DenseProgress progress,
+                std::size_t block, unsigned threads) {
+    std::optional<DenseBlockedWorkspace> workspace;
+    try {
+        workspace.emplace(n, block);
+    } catch (const std::bad_alloc&) {
+        // The plain form needs no storage and gives the same results.
+        return false;
+    }
+    DenseBlockedScratch scratch = workspace->Scratch();
+    scratch.threads = threads > 0 ? threads : 1;
+    kernels.blocked(a, n, progress, scratch, block);
+    return true;
+}
+
 } // namespace
 
 const DenseKernelConfig& DenseConfigOf(DenseInstructionSet set) {
@@ -89,9 +106,27 @@ DenseKernelChoice ChooseDenseKernel(unsigned n) {
     return {DenseKernelFamily::kBlocked, set, DenseBlockFor(n, set)};
 }
 
+DenseKernelChoice DenseRunnableChoice(const DenseKernelChoice& choice, unsigned n) {
+    const DenseInstructionSet set = DenseRunnableSet(choice.set);
+    switch (choice.family) {
+    case DenseKernelFamily::kBlocked:
+        return {
+            DenseKernelFamily::kBlocked, set,
+            Allowed(DenseConfigOf(set), choice.block == 0 ? DenseBlockFor(n, set) : choice.block)};
+    case DenseKernelFamily::kLanes:
+        if (n <= kDenseLanesMaximum && DenseKernelsOf(set).lanes != nullptr) {
+            return {DenseKernelFamily::kLanes, set, 0};
+        }
+        break;
+    case DenseKernelFamily::kPlain:
+        break;
+    }
+    return {DenseKernelFamily::kPlain, DenseInstructionSet::kPortable, 0};
+}
+
 DenseKernelChoice ActiveDenseKernelChoice(unsigned n) {
     const DenseKernelChoice* const forced = g_forced.load(std::memory_order_relaxed);
-    return forced != nullptr ? *forced : ChooseDenseKernel(n);
+    return forced != nullptr ? DenseRunnableChoice(*forced, n) : ChooseDenseKernel(n);
 }
 
 unsigned DenseThreadsFor(const DenseKernelChoice& choice, unsigned n) {
@@ -100,23 +135,6 @@ unsigned DenseThreadsFor(const DenseKernelChoice& choice, unsigned n) {
         return 1;
     }
     return platform::SolverThreadCount();
-}
-
-DenseKernelChoice EliminateDenseWith(const DenseKernelChoice& choice, double* a, unsigned n,
-                                     DenseProgress progress, unsigned threads) {
-    if (choice.family == DenseKernelFamily::kBlocked) {
-        return EliminateDenseBlocked(a, n, progress, choice.set, choice.block, threads);
-    }
-    if (choice.family == DenseKernelFamily::kLanes && n <= kDenseLanesMaximum) {
-        const DenseInstructionSet set = DenseRunnableSet(choice.set);
-        const DenseLanesFunction lanes = DenseKernelsOf(set).lanes;
-        if (lanes != nullptr) {
-            lanes(a, n, progress);
-            return {DenseKernelFamily::kLanes, set, 0};
-        }
-    }
-    EliminateDensePlain(a, n, progress);
-    return {DenseKernelFamily::kPlain, DenseInstructionSet::kPortable, 0};
 }
 
 ScopedDenseKernelChoice::ScopedDenseKernelChoice(const DenseKernelChoice& choice)
@@ -133,24 +151,30 @@ void EliminateDense(double* a, unsigned n, DenseProgress progress) {
     EliminateDenseWith(choice, a, n, progress, DenseThreadsFor(choice, n));
 }
 
+DenseKernelChoice EliminateDenseWith(const DenseKernelChoice& choice, double* a, unsigned n,
+                                     DenseProgress progress, unsigned threads) {
+    const DenseKernelChoice path = DenseRunnableChoice(choice, n);
+    const DenseKernels& kernels = DenseKernelsOf(path.set);
+    switch (path.family) {
+    case DenseKernelFamily::kBlocked:
+        if (RunBlocked(kernels, a, n, progress, path.block, threads)) {
+            return path;
+        }
+        break;
+    case DenseKernelFamily::kLanes:
+        kernels.lanes(a, n, progress);
+        return path;
+    case DenseKernelFamily::kPlain:
+        break;
+    }
+    EliminateDensePlain(a, n, progress);
+    return {DenseKernelFamily::kPlain, DenseInstructionSet::kPortable, 0};
+}
+
 DenseKernelChoice EliminateDenseBlocked(double* a, unsigned n, DenseProgress progress,
                                         DenseInstructionSet set, std::size_t block,
                                         unsigned threads) {
-    set = DenseRunnableSet(set);
-    const DenseKernels& kernels = DenseKernelsOf(set);
-    block = Allowed(*kernels.config, block == 0 ? DenseBlockFor(n, set) : block);
-    std::optional<DenseBlockedWorkspace> workspace;
-    try {
-        workspace.emplace(n, block);
-    } catch (const std::bad_alloc&) {
-        // The plain form needs no storage and gives the same results.
-        EliminateDensePlain(a, n, progress);
-        return {DenseKernelFamily::kPlain, DenseInstructionSet::kPortable, 0};
-    }
-    DenseBlockedScratch scratch = workspace->Scratch();
-    scratch.threads = threads > 0 ? threads : 1;
-    kernels.blocked(a, n, progress, scratch, block);
-    return {DenseKernelFamily::kBlocked, set, block};
+    return EliminateDenseWith({DenseKernelFamily::kBlocked, set, block}, a, n, progress, threads);
 }
 
 } // namespace quenmar::equation_group

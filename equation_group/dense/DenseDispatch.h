@@ -52,9 +52,15 @@ struct DenseKernelChoice {
 ///          blocked kernel.
 DenseKernelChoice ChooseDenseKernel(unsigned n);
 
+/// \returns the path that runs for `choice` and n unknowns on this processor: `choice` itself, or
+///          where it cannot run here the nearest one that can (the set by DenseRunnableSet(); a
+///          blocked kernel's block size filled in for 0, and one the set's configuration does not
+///          hold replaced by its largest; kLanes where the set has no lanes kernel, or above
+///          kDenseLanesMaximum, the plain loop). The plain loop is {kPlain, kPortable, 0}.
+DenseKernelChoice DenseRunnableChoice(const DenseKernelChoice& choice, unsigned n);
+
 /// \returns the path the solver runs now for n unknowns: ChooseDenseKernel(n), or what a
-///          ScopedDenseKernelChoice asks for (EliminateDenseWith() then runs the nearest path
-///          this processor and this n take).
+///          ScopedDenseKernelChoice asks for, as far as it runs here (DenseRunnableChoice()).
 DenseKernelChoice ActiveDenseKernelChoice(unsigned n);
 
 /// \returns the threads EliminateDense() gives `choice` for n unknowns: the solver's thread

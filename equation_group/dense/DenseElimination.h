@@ -22,14 +22,14 @@ void EliminateDense(double* a, unsigned n, DenseProgress progress);
 
 /// \brief Runs the kernel path `choice`; every path gives the same matrix, messages and calls.
 ///
-/// A path this processor or this n cannot take runs the nearest one that it can: kAvx512 runs
-/// kAvx2, kAvx2 the portable kernels, kLanes where the set has no lanes kernel (portable) or
-/// above kDenseLanesMaximum the plain loop, and a blocked kernel whose working storage cannot be
-/// had the plain loop too.
+/// A path this processor or this n cannot take runs the nearest one that it can
+/// (DenseRunnableChoice()); a blocked kernel whose working storage cannot be had runs the plain
+/// loop.
 /// \param threads for a blocked kernel: the threads it splits each block's work over, the
 ///                calling thread included; messages and progress reports come from the calling
 ///                thread alone.
-/// \returns the path that ran, the block size filled in for a blocked kernel.
+/// \returns the path that ran: DenseRunnableChoice(choice, n), or {kPlain, kPortable, 0} where the
+///          plain loop ran for want of working storage.
 DenseKernelChoice EliminateDenseWith(const DenseKernelChoice& choice, double* a, unsigned n,
                                      DenseProgress progress, unsigned threads = 1);
 
@@ -46,8 +46,8 @@ DenseKernelChoice EliminateDenseWith(const DenseKernelChoice& choice, double* a,
 /// \param threads threads the rows and columns outside each block are split over, the calling
 ///                thread included; messages and progress reports come from the calling thread
 ///                alone.
-/// \returns the path that ran: kBlocked with the set and block size, or kPlain where the working
-///          storage (about 4 * block * n doubles) could not be had and the plain form ran instead.
+/// \returns the path that ran: kBlocked with the set and block size, or the plain loop where the
+///          working storage (about 4 * block * n doubles) could not be had.
 DenseKernelChoice EliminateDenseBlocked(double* a, unsigned n, DenseProgress progress,
                                         DenseInstructionSet set, std::size_t block = 0,
                                         unsigned threads = 1);
