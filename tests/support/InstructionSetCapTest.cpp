@@ -54,7 +54,7 @@ void ExpectDispatchersUse(InstructionSet usable) {
         sparse = SparseInstructionSet::kAvx2;
     }
     EXPECT_EQ(quenmar::equation_group::SparseBestInstructionSet(), sparse);
-    EXPECT_EQ(quenmar::equation_group::ActiveSparseInstructionSet(), sparse);
+    EXPECT_EQ(quenmar::equation_group::ActiveSparseKernelChoice().set, sparse);
 
     DenseInstructionSet dense = DenseInstructionSet::kPortable;
     if (quenmar::equation_group::DenseAvx512Available()) {
@@ -76,9 +76,14 @@ void ExpectDispatchersUse(InstructionSet usable) {
     }
     // Forcing a path cannot lift the cap: the tests that run every path run those it allows.
     {
-        const quenmar::equation_group::ScopedSparseInstructionSet forcing(
-            SparseInstructionSet::kAvx512);
-        EXPECT_EQ(quenmar::equation_group::ActiveSparseInstructionSet(), sparse);
+        const quenmar::equation_group::ScopedSparseKernelChoice forcing(
+            {SparseInstructionSet::kAvx512});
+        EXPECT_EQ(quenmar::equation_group::ActiveSparseKernelChoice().set, sparse);
+    }
+    {
+        const quenmar::equation_group::ScopedDenseKernelChoice forcing(
+            {DenseKernelFamily::kBlocked, DenseInstructionSet::kAvx512, 0});
+        EXPECT_EQ(quenmar::equation_group::ActiveDenseKernelChoice(200).set, dense);
     }
 }
 
