@@ -22,6 +22,14 @@ std::atomic<const DenseKernelChoice*> g_forced{nullptr};
 const DenseKernelConfig* const kConfigs[] = {&kDensePortableConfig, &kDenseAvx2Config,
                                              &kDenseAvx512Config};
 
+// Each set's table, in the order of DenseInstructionSet, null where its unit was not built: the
+// tables never change, so they are asked for once.
+const DenseKernels* TableOf(DenseInstructionSet set) {
+    static const DenseKernels* const tables[] = {&DensePortableKernels(), DenseAvx2Kernels(),
+                                                 DenseAvx512Kernels()};
+    return tables[static_cast<std::size_t>(set)];
+}
+
 // A block size the configuration holds: `block` itself, or its largest.
 std::size_t Allowed(const DenseKernelConfig& config, std::size_t block) {
     for (std::size_t k = 0; k < config.block_size_count; ++k) {
@@ -49,6 +57,27 @@ bool RunBlocked(const DenseKernels& kernels, double* a, unsigned n, DenseProgres
     return true;
 }
 
+// Runs `path`, one that DenseRunnableChoice() gave (or ChooseDenseKernel(), which gives only such
+// paths), and returns what ran.
+DenseKernelChoice Run(const DenseKernelChoice& path, double* a, unsigned n, DenseProgress progress,
+                      unsigned threads) {
+    const DenseKernels& kernels = *TableOf(path.set);
+    switch (path.family) {
+    case DenseKernelFamily::kBlocked:
+        if (RunBlocked(kernels, a, n, progress, path.block, threads)) {
+            return path;
+        }
+        break;
+    case DenseKernelFamily::kLanes:
+        kernels.lanes(a, n, progress);
+        return path;
+    case DenseKernelFamily::kPlain:
+        break;
+    }
+    EliminateDensePlain(a, n, progress);
+    return {DenseKernelFamily::kPlain, DenseInstructionSet::kPortable, 0};
+}
+
 } // namespace
 
 const DenseKernelConfig& DenseConfigOf(DenseInstructionSet set) {
@@ -56,13 +85,13 @@ const DenseKernelConfig& DenseConfigOf(DenseInstructionSet set) {
 }
 
 bool DenseAvx2Available() {
-    return DenseAvx2Kernels() != nullptr &&
+    return TableOf(DenseInstructionSet::kAvx2) != nullptr &&
            platform::UsableInstructionSet() >= platform::InstructionSet::kAvx2;
 }
 
 bool DenseAvx512Available() {
     // The AVX-512 table runs the AVX2 lanes kernel, and its blocked kernel AVX2 operations.
-    return DenseAvx512Kernels() != nullptr && DenseAvx2Available() &&
+    return TableOf(DenseInstructionSet::kAvx512) != nullptr && DenseAvx2Available() &&
            platform::UsableInstructionSet() >= platform::InstructionSet::kAvx512;
 }
 
@@ -81,9 +110,7 @@ DenseInstructionSet DenseRunnableSet(DenseInstructionSet set) {
 }
 
 const DenseKernels& DenseKernelsOf(DenseInstructionSet set) {
-    const DenseKernels* const tables[] = {&DensePortableKernels(), DenseAvx2Kernels(),
-                                          DenseAvx512Kernels()};
-    return *tables[static_cast<std::size_t>(DenseRunnableSet(set))];
+    return *TableOf(DenseRunnableSet(set));
 }
 
 std::size_t DenseBlockFor(unsigned n, DenseInstructionSet set) {
@@ -114,7 +141,7 @@ DenseKernelChoice DenseRunnableChoice(const DenseKernelChoice& choice, unsigned 
             DenseKernelFamily::kBlocked, set,
             Allowed(DenseConfigOf(set), choice.block == 0 ? DenseBlockFor(n, set) : choice.block)};
     case DenseKernelFamily::kLanes:
-        if (n <= kDenseLanesMaximum && DenseKernelsOf(set).lanes != nullptr) {
+        if (n <= kDenseLanesMaximum && TableOf(set)->lanes != nullptr) {
             return {DenseKernelFamily::kLanes, set, 0};
         }
         break;
@@ -147,28 +174,13 @@ ScopedDenseKernelChoice::~ScopedDenseKernelChoice() {
 }
 
 void EliminateDense(double* a, unsigned n, DenseProgress progress) {
-    const DenseKernelChoice choice = ActiveDenseKernelChoice(n);
-    EliminateDenseWith(choice, a, n, progress, DenseThreadsFor(choice, n));
+    const DenseKernelChoice path = ActiveDenseKernelChoice(n);
+    Run(path, a, n, progress, DenseThreadsFor(path, n));
 }
 
 DenseKernelChoice EliminateDenseWith(const DenseKernelChoice& choice, double* a, unsigned n,
                                      DenseProgress progress, unsigned threads) {
-    const DenseKernelChoice path = DenseRunnableChoice(choice, n);
-    const DenseKernels& kernels = DenseKernelsOf(path.set);
-    switch (path.family) {
-    case DenseKernelFamily::kBlocked:
-        if (RunBlocked(kernels, a, n, progress, path.block, threads)) {
-            return path;
-        }
-        break;
-    case DenseKernelFamily::kLanes:
-        kernels.lanes(a, n, progress);
-        return path;
-    case DenseKernelFamily::kPlain:
-        break;
-    }
-    EliminateDensePlain(a, n, progress);
-    return {DenseKernelFamily::kPlain, DenseInstructionSet::kPortable, 0};
+    return Run(DenseRunnableChoice(choice, n), a, n, progress, threads);
 }
 
 DenseKernelChoice EliminateDenseBlocked(double* a, unsigned n, DenseProgress progress,
