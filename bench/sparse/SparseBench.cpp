@@ -8,7 +8,7 @@
 // The literal form takes tens of seconds from n = 2000 on and three minutes for the largest grid;
 // docs/benchmarks-sparse.md has the results.
 #include "SparseSystems.h"
-#include "equation_group/SparseReference.h"
+#include "equation_group/sparse/SparseReference.h"
 
 #include <QuenmarEquations.h>
 #include <benchmark/benchmark.h>

@@ -6,8 +6,8 @@
 // checks them all.
 #include "FuzzCheck.h"
 #include "FuzzInput.h"
-#include "equation_group/SparseReference.h"
 #include "equation_group/sparse/SparseDispatch.h"
+#include "equation_group/sparse/SparseReference.h"
 #include "helpers/MessageCapture.h"
 
 #include <QuenmarEquations.h>

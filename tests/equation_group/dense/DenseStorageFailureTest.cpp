@@ -4,7 +4,7 @@
 #include "BlockedTestMatrix.h"
 #include "DenseCompare.h"
 #include "DenseEventLog.h"
-#include "ReplacedAllocation.h"
+#include "equation_group/ReplacedAllocation.h"
 
 #include "equation_group/dense/DenseElimination.h"
 #include "equation_group/dense/DenseEliminationBlocked.h"
