@@ -74,6 +74,8 @@ bool SparseElimination::SavePivot(unsigned int i, Pivot& pivot) {
 void SparseElimination::NoteSavedPivot(std::size_t slot) {
     const Pivot& pivot = pivots_[slot];
     block_rows_[slot] = pivot.values + block_first_;
+    std::copy(pivot.values + block_first_, pivot.values + block_first_ + near_columns_,
+              near_rows_[slot]);
     block_values_[slot] = pivot.value;
     block_constants_[slot] = pivot.constant;
     if (slot + 1 >= kSparseKernelPivots) {
