@@ -39,6 +39,7 @@ unsigned int SparseElimination::Run() {
         near_storage_.assign(std::size_t(kMaxBlockPivots) * kNearPivotStride + kColumnsPerVector,
                              0.0);
         near_rows_.assign(kMaxBlockPivots, nullptr);
+        near_lengths_.assign(kMaxBlockPivots, 0);
         double* const near = FirstVectorStart(near_storage_.data());
         for (std::size_t slot = 0; slot < kMaxBlockPivots; ++slot) {
             near_rows_[slot] = near + slot * kNearPivotStride;

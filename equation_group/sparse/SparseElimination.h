@@ -192,6 +192,8 @@ private:
     // block kernel's calls that read no further (kNearPivotColumns).
     std::vector<double> near_storage_;
     std::vector<double*> near_rows_;
+    // The columns of each near copy that may hold a value other than 0.0.
+    std::vector<std::size_t> near_lengths_;
     std::size_t near_columns_ = 0;
 };
 
