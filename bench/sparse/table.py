@@ -143,7 +143,7 @@ def main():
             lines.append(f"| {label(family, n)} | {n} | {show(seconds)} | {share} | {peak:.1f} MB | {limit} |")
     lines += [
         "",
-        "The dense solver on the dense benchmarks' full random system of n = 4000 "
+        "The dense solver on the dense benchmarks' full random system of n = 4000",
         "(`bench/dense/BenchSystem.h`; `dense/full/4000` in `bench_sparse`, a copy of the entered",
         f"solver and its solve, as `bench/dense` times it), in the same run: {show(dense_full)}.",
         "",
