@@ -906,7 +906,8 @@ private:
     // The plan of a group of R mixed rows, from the masks phase 3 left: stretches where every
     // row takes every step, where some rows take each step, and none where no row takes any.
     // The masked tile of kTileRows rows costs what the full one does, so such a group runs all
-    // the steps its rows take between two that none takes in one masked stretch.
+    // the steps its rows take in masked stretches, through gaps of up to kConfig.masked_gap
+    // steps that none takes: a step there costs less than storing and reloading the tile.
     template <int R> static void PlanStepRuns(const MixedGroup& group, std::size_t nb) {
         constexpr unsigned every = (1u << R) - 1;
         constexpr bool kWide = R > static_cast<int>(kT);
@@ -920,6 +921,20 @@ private:
                 bits |= taken ? 1u << r : 0u;
             }
             kind[t] = bits == 0 ? 0 : bits == every && !kWide ? 1 : 2;
+        }
+        if constexpr (kWide) {
+            for (std::size_t t = 0; t < nb;) {
+                std::size_t end = t + 1;
+                while (end < nb && (kind[end] == 0) == (kind[t] == 0)) {
+                    ++end;
+                }
+                if (kind[t] == 0 && t > 0 && end < nb && end - t <= kConfig.masked_gap) {
+                    for (std::size_t s = t; s < end; ++s) {
+                        kind[s] = 2;
+                    }
+                }
+                t = end;
+            }
         }
         unsigned char* const plan = group.plan;
         plan[0] = 0;
