@@ -808,8 +808,9 @@ private:
     };
 
     // Rows updated at some steps only. The steps no row of a group takes cost it nothing, and
-    // the stretches of steps every row of the group takes run in the tiles full rows run in; so
-    // a row skipped now and then, and rows that start sparse, keep almost the full rows' pace.
+    // the stretches of steps every row of the group takes run in the tiles full rows run in (a
+    // group of kTileRows rows runs in a masked tile as fast); so a row skipped now and then, and
+    // rows that start sparse, keep almost the full rows' pace.
     void UpdateMixedRows(const RowLists& lists, const Panel& panel) {
         const unsigned* const rows = lists.mixed_rows;
         const std::size_t count = lists.mixed_count;

@@ -65,7 +65,7 @@ inline constexpr DenseKernelConfig kDenseAvx2Config = {
 
 /// The AVX2 operations with their register tiles in 512-bit vectors: the faster the tiles, the
 /// larger the blocks that pay. A masked step costs what a full one does, and gaps of 6 to 12
-/// steps measured alike on a system that starts sparse (bench/dense/run-sparse-start.sh).
+/// steps measured alike on a system that starts sparse (bench/dense/DenseSparseStartBench.cpp).
 inline constexpr DenseKernelConfig kDenseAvx512Config = {
     DenseKernelFamily::kLanes, 129, 8,   24, 240, {8, 16, 32, 64, 128},
     {0, 0, 250, 600, 2000},    5,   600, 8};
