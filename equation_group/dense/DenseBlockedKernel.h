@@ -460,10 +460,14 @@ private:
         LoadColumns(pass.row + kLanes, i0 + cb, W, x1);
         const double* const heads = scratch_.pivot_heads + 1 + cb;
         for (std::size_t t = 0; t < cb; ++t) {
+            // FullSteps takes the vectors through memory: called only where a run starts, not at
+            // each of the many steps that skip rows of a system that starts sparse.
             if constexpr (W == kLanes) {
-                t = FullSteps(x0, x1, pass, heads, t, cb);
-                if (t == cb) {
-                    break;
+                if ((pass.bits[0][t] & pass.bits[1][t]) == (1 << kLanes) - 1) {
+                    t = FullSteps(x0, x1, pass, heads, t, cb);
+                    if (t == cb) {
+                        break;
+                    }
                 }
             }
             StepGroup<W, 0>(x0, pass, 0, t, heads + t * (kB + 1));
