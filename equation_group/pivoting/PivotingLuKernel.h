@@ -429,40 +429,44 @@ private:
             PivotingLuPanel<Ops>::ExchangeColumns(job.kernel->m_, job.s0, job.s0 + job.steps,
                                                   job.c0 + c0, job.c0 + c1);
         }
-        for (std::size_t cs = c0; cs < c1;) {
-            if (ChunkWidth(job, cs) == kTile) {
-                job.kernel->template SolveChunk<kTile / kLanes>(job, cs);
-                cs += kTile;
-            } else {
-                job.kernel->template SolveChunk<kNarrow / kLanes>(job, cs);
-                cs += kNarrow;
+        // Row after row across the range: each row's part is then read in one stream, where
+        // chunk after chunk would wait for each row's first lines anew.
+        for (std::size_t r = 0; r < job.steps; ++r) {
+            for (std::size_t cs = c0; cs < c1;) {
+                if (ChunkWidth(job, cs) == kTile) {
+                    job.kernel->template SolveChunkRow<kTile / kLanes>(job, cs, r);
+                    cs += kTile;
+                } else {
+                    job.kernel->template SolveChunkRow<kNarrow / kLanes>(job, cs, r);
+                    cs += kNarrow;
+                }
             }
         }
     }
 
-    // The pivot rows on the 4 V columns from c0 + cs: row s0 + r receives steps s0..s0+r-1, a
-    // running chain per element, and is packed at packed_rows + cs * steps, 4 V values a step.
-    template <std::size_t V> void SolveChunk(const Job& job, std::size_t cs) const {
+    // Pivot row s0 + r on the 4 V columns from c0 + cs, rows s0..s0+r-1 there done: it receives
+    // steps s0..s0+r-1, a running chain per element, and is packed at packed_rows + cs * steps,
+    // 4 V values a step.
+    template <std::size_t V>
+    void SolveChunkRow(const Job& job, std::size_t cs, std::size_t r) const {
         constexpr std::size_t W = V * kLanes;
         double* const packed = job.packed_rows + cs * job.steps;
-        for (std::size_t r = 0; r < job.steps; ++r) {
-            double* const row = Row(job.s0 + r);
-            double* const x = row + job.c0 + cs;
-            Vec acc[V];
+        double* const row = Row(job.s0 + r);
+        double* const x = row + job.c0 + cs;
+        Vec acc[V];
+        for (std::size_t v = 0; v < V; ++v) {
+            acc[v] = Ops::Load(x + v * kLanes);
+        }
+        for (std::size_t t = 0; t < r; ++t) {
+            const Vec f = Ops::Broadcast(row + job.s0 + t);
+            const double* const u = packed + t * W;
             for (std::size_t v = 0; v < V; ++v) {
-                acc[v] = Ops::Load(x + v * kLanes);
+                acc[v] = Ops::Sub(acc[v], Ops::Mul(f, Ops::Load(u + v * kLanes)));
             }
-            for (std::size_t t = 0; t < r; ++t) {
-                const Vec f = Ops::Broadcast(row + job.s0 + t);
-                const double* const u = packed + t * W;
-                for (std::size_t v = 0; v < V; ++v) {
-                    acc[v] = Ops::Sub(acc[v], Ops::Mul(f, Ops::Load(u + v * kLanes)));
-                }
-            }
-            for (std::size_t v = 0; v < V; ++v) {
-                Ops::Store(x + v * kLanes, acc[v]);
-                Ops::Store(packed + r * W + v * kLanes, acc[v]);
-            }
+        }
+        for (std::size_t v = 0; v < V; ++v) {
+            Ops::Store(x + v * kLanes, acc[v]);
+            Ops::Store(packed + r * W + v * kLanes, acc[v]);
         }
     }
 
