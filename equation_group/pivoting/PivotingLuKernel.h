@@ -86,6 +86,15 @@ public:
     static void ExchangeColumns(const PivotingLuMatrix& m, std::size_t s0, std::size_t s1,
                                 std::size_t c0, std::size_t c1) {
         for (std::size_t k = s0; k < s1; ++k) {
+            // The rows of the next exchange lie anywhere below: asked for while this one runs.
+            if (k + 1 < s1 && m.pivots[k + 1] != k + 1) {
+                const double* const x = m.a + (k + 1) * m.stride;
+                const double* const y = m.a + m.pivots[k + 1] * m.stride;
+                for (std::size_t c = c0; c < c1; c += 8) {
+                    Ops::Prefetch(x + c);
+                    Ops::Prefetch(y + c);
+                }
+            }
             if (m.pivots[k] != k) {
                 Exchange(m.a + k * m.stride + c0, m.a + m.pivots[k] * m.stride + c0, c1 - c0);
             }
