@@ -21,11 +21,13 @@
 // ranges that the threads take in any order; the plain form on the narrowest panels and the
 // reports run on the calling thread.
 //
-// With lookahead (threads and a second set of working storage), a block's phases 2 and 3 first
-// finish the next block's columns; then one thread factorises the next panel (1, on its own
-// storage, without threads) while the others run phase 3 on the columns right of it. The panel
-// and those columns share no element, and each element still receives its steps in increasing
-// k: only the time of the work changes, never its order per element.
+// With lookahead (threads and a second set of working storage), a block's phase 2 on the next
+// block's columns runs on the calling thread; then the threads run phase 3 there beside phase 2
+// on the columns right of them; then one thread factorises the next panel (1, on its own
+// storage, without threads) while the others run phase 3 on the columns right of it and move
+// the block's exchanges into the columns left of it. Work that runs side by side shares no
+// element, and each element still receives its steps in increasing k: only the time of the
+// work changes, never its order per element.
 #pragma once
 
 #include "equation_group/dense/DenseRanges.h"
