@@ -134,6 +134,11 @@ int main(int argc, char** argv) {
     if (sizes.empty()) {
         sizes = {8, 32, 100, 250, 500, 1000, 2000, 4000};
     }
+    // QUENMAR_BENCH_THREADS=1 times one thread alone (the small sizes, pinned to one core).
+    std::vector<unsigned> counts = {1u, 2u, 4u, 8u};
+    if (const char* only = std::getenv("QUENMAR_BENCH_THREADS")) {
+        counts = {static_cast<unsigned>(std::atoi(only))};
+    }
     std::printf("# n threads ours dgesv eigen ours/dgesv same-bits\n");
     for (const unsigned n : sizes) {
         const RandomSystem system(n);
@@ -141,7 +146,7 @@ int main(int argc, char** argv) {
         const double eigen =
             Fastest(repetitions, batch, [&](unsigned b) { return Eigen(system, b); });
         std::vector<double> first;
-        for (const unsigned threads : {1u, 2u, 4u, 8u}) {
+        for (const unsigned threads : counts) {
             SetSolverThreadCount(static_cast<int>(threads));
             openblas_set_num_threads(static_cast<int>(threads));
             std::vector<double> x;

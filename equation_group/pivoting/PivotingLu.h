@@ -29,8 +29,9 @@ std::size_t PivotingLuPaddedStride(std::size_t n);
 /// \returns the rows of that storage: n and kPivotingLuPaddingRows of padding.
 std::size_t PivotingLuPaddedRows(std::size_t n);
 
-/// \returns the doubles per row of the storage FactorPivotingLu() takes for n unknowns: n where
-///          it runs without blocks, PivotingLuPaddedStride(n) where it runs blocked.
+/// \returns the doubles per row of the storage FactorPivotingLu() takes for n unknowns: n rounded
+///          up to whole vectors where it runs the small path, n where it runs without blocks,
+///          PivotingLuPaddedStride(n) where it runs blocked.
 std::size_t PivotingLuStride(std::size_t n);
 
 /// \returns the rows of that storage: n, or PivotingLuPaddedRows(n).
@@ -55,6 +56,9 @@ struct PivotingLuChoice {
     DenseInstructionSet set; ///< the operations; one the processor lacks runs the next it has
     std::size_t block;       ///< steps per block, one of kPivotingLuBlockSizes, 0 for none
     unsigned threads;        ///< threads of the updates right of and below each block
+    /// The small path (PivotingLuSmall.h), block and threads ignored, where it takes the matrix;
+    /// the path above where it does not.
+    bool small = false;
 };
 
 /// The block sizes the kernels are built for; any other nonzero request runs as the largest.
