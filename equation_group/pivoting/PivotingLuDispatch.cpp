@@ -12,10 +12,12 @@ namespace quenmar::equation_group {
 
 namespace {
 
-// Up to this many unknowns the small path, in whole vectors, beats the plain form (bench/dense).
-constexpr std::size_t kSmallUpTo = 47;
+// Up to this many unknowns the small path, in whole vectors, beats both the plain form and
+// blocks (bench/dense: about 1.5x the blocked path's speed at 48 to 64, even at about 110).
+constexpr std::size_t kSmallUpTo = 96;
 static_assert(kSmallUpTo <= kPivotingLuSmallMost, "the small path takes them all");
-// Below this many unknowns one pass over the whole matrix beats blocks (bench/dense).
+// Below this many unknowns one pass over the whole matrix beats blocks (bench/dense); what the
+// small path does not take runs so.
 constexpr std::size_t kBlockedFrom = 48;
 // From this many unknowns the updates of each block are split over the solver's threads: below
 // it the serial panel and the waking of the workers leave them nothing to gain (bench/dense).

@@ -1,6 +1,6 @@
-// Library-internal: the factorisation of small systems, whose whole matrix stays in the first
-// level of cache: one pass per step over whole rows of vectors, no blocks, no threads, no
-// working storage. The same order of operations as every other path (PivotingLu.h).
+// Library-internal: the factorisation of small systems, whose whole matrix stays in cache: one
+// pass per step over whole rows of vectors, no blocks, no threads, no working storage. The same
+// order of operations as every other path (PivotingLu.h).
 #pragma once
 
 #include "equation_group/pivoting/PivotingLu.h"
@@ -10,15 +10,13 @@
 namespace quenmar::equation_group {
 
 /// The most unknowns the small path takes.
-constexpr std::size_t kPivotingLuSmallMost = 47;
+constexpr std::size_t kPivotingLuSmallMost = 96;
 
-/// The storage rows of the small path are a multiple of this many doubles wide, and at most
-/// kPivotingLuSmallWidest.
+/// The storage rows of the small path are a multiple of this many doubles wide.
 constexpr std::size_t kPivotingLuSmallStrideMultiple = 8;
-constexpr std::size_t kPivotingLuSmallWidest = 96;
 
 /// \returns whether the small path takes m: at most kPivotingLuSmallMost unknowns, a stride a
-///          multiple of kPivotingLuSmallStrideMultiple, at most kPivotingLuSmallWidest.
+///          multiple of kPivotingLuSmallStrideMultiple.
 bool PivotingLuSmallTakes(const PivotingLuMatrix& m);
 
 // Each set's small path, for a matrix PivotingLuSmallTakes(); each returns what

@@ -14,7 +14,7 @@ struct SmallPortableOps : PortableOps {
 } // namespace
 
 bool PivotingLuSmallTakes(const PivotingLuMatrix& m) {
-    return m.n <= kPivotingLuSmallMost && m.stride >= m.n && m.stride <= kPivotingLuSmallWidest &&
+    return m.n <= kPivotingLuSmallMost && m.stride >= m.n &&
            m.stride % kPivotingLuSmallStrideMultiple == 0;
 }
 
