@@ -16,6 +16,11 @@ double At(const PivotingLuMatrix& lu, std::size_t i, std::size_t j) {
 // Rows whose chains run side by side: independent, so that the processor overlaps them.
 constexpr std::size_t kChains = 4;
 
+// One link of a chain: the product, rounded where it was formed, taken from the sum.
+double Less(double sum, double product) {
+    return sum - product;
+}
+
 // L U x = b in place, no exchanges (what dgecon applies). Each x(i) is one running chain in
 // increasing column order; kChains rows advance together over the columns all of them need,
 // then finish one after another.
@@ -35,13 +40,18 @@ void SolveFactors(const PivotingLuMatrix& lu, double* x) {
                 sum[r] = sum[r] - product;
             }
         }
-        for (std::size_t r = 0; r < kChains; ++r) {
-            for (std::size_t k = i0; k < i0 + r; ++k) {
-                const double product = row[r][k] * x[k];
-                sum[r] = sum[r] - product;
-            }
-            x[i0 + r] = sum[r];
-        }
+        // The group's own columns, its values kept in registers: through memory, each row
+        // would wait for the store of the one before.
+        static_assert(kChains == 4, "the groups finish four rows");
+        const double x0 = sum[0];
+        const double x1 = Less(sum[1], row[1][i0] * x0);
+        const double x2 = Less(Less(sum[2], row[2][i0] * x0), row[2][i0 + 1] * x1);
+        const double x3 =
+            Less(Less(Less(sum[3], row[3][i0] * x0), row[3][i0 + 1] * x1), row[3][i0 + 2] * x2);
+        x[i0] = x0;
+        x[i0 + 1] = x1;
+        x[i0 + 2] = x2;
+        x[i0 + 3] = x3;
     }
     for (std::size_t i = i0; i < n; ++i) {
         double sum = x[i];
@@ -68,14 +78,17 @@ void SolveFactors(const PivotingLuMatrix& lu, double* x) {
                 sum[r] = sum[r] - product;
             }
         }
-        for (std::size_t r = kChains; r-- > 0;) {
-            const std::size_t i = first + r;
-            for (std::size_t k = i1; k-- > i + 1;) {
-                const double product = row[r][k] * x[k];
-                sum[r] = sum[r] - product;
-            }
-            x[i] = sum[r] / row[r][i];
-        }
+        const double x3 = sum[3] / row[3][first + 3];
+        const double x2 = Less(sum[2], row[2][first + 3] * x3) / row[2][first + 2];
+        const double x1 =
+            Less(Less(sum[1], row[1][first + 3] * x3), row[1][first + 2] * x2) / row[1][first + 1];
+        const double x0 = Less(Less(Less(sum[0], row[0][first + 3] * x3), row[0][first + 2] * x2),
+                               row[0][first + 1] * x1) /
+                          row[0][first];
+        x[first] = x0;
+        x[first + 1] = x1;
+        x[first + 2] = x2;
+        x[first + 3] = x3;
     }
     for (std::size_t i = i1; i-- > 0;) {
         double sum = x[i];
