@@ -31,9 +31,115 @@ struct SmallAvx512Ops {
     }
 };
 
+// Up to eight unknowns the whole matrix is eight vectors, column j in vector j, row i in lane i,
+// and stays in registers from the first step to the last: every pass of the path above waits
+// for the stores of the pass before, which at this size is most of its time. The same
+// operations: the search takes the first largest magnitude below the diagonal that is no NaN
+// (the diagonal itself where it is NaN), the exchange moves lanes k and p of every column, each
+// factor is one true division, each update a product and then a difference.
+class EightUnknowns {
+public:
+    static std::size_t Run(const PivotingLuMatrix& m, DenseProgress progress) {
+        const std::size_t n = m.n;
+        const __mmask8 rows = static_cast<__mmask8>((1u << n) - 1u);
+        const long long stride = static_cast<long long>(m.stride);
+        const __m512i offsets = _mm512_set_epi64(7 * stride, 6 * stride, 5 * stride, 4 * stride,
+                                                 3 * stride, 2 * stride, stride, 0);
+        __m512d c[8];
+        for (int j = 0; j < 8; ++j) {
+            c[j] = j < static_cast<int>(n)
+                       ? _mm512_mask_i64gather_pd(_mm512_setzero_pd(), rows, offsets, m.a + j, 8)
+                       : _mm512_setzero_pd();
+        }
+        const std::size_t end = Step<0>(c, n, m.pivots);
+        for (int j = 0; j < static_cast<int>(n); ++j) {
+            _mm512_mask_i64scatter_pd(m.a + j, rows, offsets, c[j], 8);
+        }
+        for (std::size_t s = 0; s < end; ++s) {
+            progress.Report(s + 1, n);
+        }
+        return end;
+    }
+
+private:
+    // The masked forms with every lane set: GCC 12's plain forms take an undefined source, which
+    // its -Wuninitialized reports.
+    static constexpr __mmask8 kAll = 0xFF;
+
+    static __m512d Lane(__m512d x, int lane) {
+        return _mm512_mask_permutexvar_pd(x, kAll, _mm512_set1_epi64(lane), x);
+    }
+
+    static __m512d Max(__m512d a, __m512d b) { return _mm512_mask_max_pd(a, kAll, a, b); }
+
+    // The largest of all lanes, in every lane (no lane NaN).
+    static __m512d Largest(__m512d x) {
+        x = Max(x, _mm512_mask_shuffle_f64x2(x, kAll, x, x, 0x4E));
+        x = Max(x, _mm512_mask_shuffle_f64x2(x, kAll, x, x, 0xB1));
+        return Max(x, _mm512_mask_permute_pd(x, kAll, x, 0x55));
+    }
+
+    template <int K> static std::size_t Step(__m512d (&c)[8], std::size_t n, std::size_t* pivots) {
+        if constexpr (K == 8) {
+            return 8;
+        } else {
+            if (static_cast<std::size_t>(K) == n) {
+                return n;
+            }
+            const __mmask8 from_k = static_cast<__mmask8>(((1u << n) - 1u) & ~((1u << K) - 1u));
+            const __m512d magnitude = _mm512_mask_abs_pd(c[K], kAll, c[K]);
+            const __mmask8 candidates =
+                _mm512_mask_cmp_pd_mask(from_k, magnitude, magnitude, _CMP_ORD_Q);
+            std::size_t p = K;
+            // A NaN on the diagonal stays the pivot: nothing compares greater than it.
+            if ((candidates >> K) & 1u) {
+                const __m512d considered =
+                    _mm512_mask_blend_pd(candidates, _mm512_set1_pd(-1.0), magnitude);
+                const __mmask8 largest = _mm512_mask_cmp_pd_mask(candidates, considered,
+                                                                 Largest(considered), _CMP_EQ_OQ);
+                p = static_cast<std::size_t>(LowestBit(largest));
+            }
+            pivots[K] = p;
+            if (p != static_cast<std::size_t>(K)) {
+                __m512i order = _mm512_set_epi64(7, 6, 5, 4, 3, 2, 1, 0);
+                order = _mm512_mask_mov_epi64(order, static_cast<__mmask8>(1u << K),
+                                              _mm512_set1_epi64(static_cast<long long>(p)));
+                order = _mm512_mask_mov_epi64(order, static_cast<__mmask8>(1u << p),
+                                              _mm512_set1_epi64(K));
+                for (int j = 0; j < 8; ++j) {
+                    c[j] = _mm512_mask_permutexvar_pd(c[j], kAll, order, c[j]);
+                }
+            }
+            const __m512d pivot = Lane(c[K], K);
+            if (_mm512_cvtsd_f64(pivot) == 0.0) {
+                return K;
+            }
+            const __mmask8 below = static_cast<__mmask8>(0xFFu << (K + 1));
+            c[K] = _mm512_mask_div_pd(c[K], below, c[K], pivot);
+            for (int j = K + 1; j < 8; ++j) {
+                const __m512d product = _mm512_mul_pd(c[K], Lane(c[j], K));
+                c[j] = _mm512_mask_sub_pd(c[j], below, c[j], product);
+            }
+            return Step<K + 1>(c, n, pivots);
+        }
+    }
+
+    // The lowest bit set of a mask that has one (8 for none).
+    static int LowestBit(unsigned bits) {
+        int bit = 0;
+        while (bit < 8 && ((bits >> bit) & 1u) == 0) {
+            ++bit;
+        }
+        return bit;
+    }
+};
+
 } // namespace
 
 std::size_t FactorPivotingLuSmallAvx512(const PivotingLuMatrix& m, DenseProgress progress) {
+    if (m.n <= 8) {
+        return EightUnknowns::Run(m, progress);
+    }
     return PivotingLuSmallKernel<SmallAvx512Ops>::Run(m, progress);
 }
 
