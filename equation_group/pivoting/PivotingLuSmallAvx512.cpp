@@ -41,19 +41,16 @@ class EightUnknowns {
 public:
     static std::size_t Run(const PivotingLuMatrix& m, DenseProgress progress) {
         const std::size_t n = m.n;
-        const __mmask8 rows = static_cast<__mmask8>((1u << n) - 1u);
-        const long long stride = static_cast<long long>(m.stride);
-        const __m512i offsets = _mm512_set_epi64(7 * stride, 6 * stride, 5 * stride, 4 * stride,
-                                                 3 * stride, 2 * stride, stride, 0);
+        const __mmask8 columns = static_cast<__mmask8>((1u << n) - 1u);
         __m512d c[8];
-        for (int j = 0; j < 8; ++j) {
-            c[j] = j < static_cast<int>(n)
-                       ? _mm512_mask_i64gather_pd(_mm512_setzero_pd(), rows, offsets, m.a + j, 8)
-                       : _mm512_setzero_pd();
+        for (std::size_t i = 0; i < 8; ++i) {
+            c[i] = i < n ? _mm512_maskz_loadu_pd(columns, m.a + i * m.stride) : _mm512_setzero_pd();
         }
+        Transpose(c);
         const std::size_t end = Step<0>(c, n, m.pivots);
-        for (int j = 0; j < static_cast<int>(n); ++j) {
-            _mm512_mask_i64scatter_pd(m.a + j, rows, offsets, c[j], 8);
+        Transpose(c);
+        for (std::size_t i = 0; i < n; ++i) {
+            _mm512_mask_storeu_pd(m.a + i * m.stride, columns, c[i]);
         }
         for (std::size_t s = 0; s < end; ++s) {
             progress.Report(s + 1, n);
@@ -71,6 +68,30 @@ private:
     }
 
     static __m512d Max(__m512d a, __m512d b) { return _mm512_mask_max_pd(a, kAll, a, b); }
+
+    template <int Pattern> static __m512d Quarters(__m512d a, __m512d b) {
+        return _mm512_mask_shuffle_f64x2(a, kAll, a, b, Pattern);
+    }
+
+    // Rows into columns, or columns into rows: pairs, then quarters, then halves.
+    static void Transpose(__m512d (&x)[8]) {
+        __m512d t[8];
+        for (int r = 0; r < 8; r += 2) {
+            t[r] = _mm512_mask_unpacklo_pd(x[r], kAll, x[r], x[r + 1]);
+            t[r + 1] = _mm512_mask_unpackhi_pd(x[r], kAll, x[r], x[r + 1]);
+        }
+        __m512d u[8];
+        for (int h = 0; h < 8; h += 4) {
+            u[h] = Quarters<0x88>(t[h], t[h + 2]);
+            u[h + 1] = Quarters<0x88>(t[h + 1], t[h + 3]);
+            u[h + 2] = Quarters<0xDD>(t[h], t[h + 2]);
+            u[h + 3] = Quarters<0xDD>(t[h + 1], t[h + 3]);
+        }
+        for (int j = 0; j < 4; ++j) {
+            x[j] = Quarters<0x88>(u[j], u[j + 4]);
+            x[j + 4] = Quarters<0xDD>(u[j], u[j + 4]);
+        }
+    }
 
     // The largest of all lanes, in every lane (no lane NaN).
     static __m512d Largest(__m512d x) {
