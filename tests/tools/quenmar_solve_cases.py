@@ -73,9 +73,19 @@ def summary(text):
     return "quenmar-solve: " + text + "\n"
 
 
-def residual_ok(solver, residual="0", auto=False):
-    return summary("solved by the %s solver%s; relative residual %s"
-                   % (solver, " (auto)" if auto else "", residual))
+def residual_ok(solver, residual="0", auto=False, rcond=None):
+    """The summary of a solved system; every dense answer comes with a condition estimate."""
+    return summary("solved by the %s solver%s; relative residual %s%s"
+                   % (solver, " (auto)" if auto else "", residual,
+                      "" if rcond is None else "; rcond " + rcond))
+
+
+# The dependent equations' matrix is singular: the dense solver's answer comes with rcond 0.
+SINGULAR_WARNING = ("the reciprocal condition estimate 0 is below the machine epsilon "
+                    "2.22045e-16: the result may be inaccurate")
+SINGULAR_LINES = "quenmar-solve: warning: " + SINGULAR_WARNING + "\n"
+# The estimate for the tridiagonal example, which many cases solve.
+RCOND_TRI = "0.111111"
 
 
 def inaccurate(solver, residual, auto=False):
@@ -235,19 +245,23 @@ def linear_cases():
     cases = []
     for solver in ("dense", "sparse"):
         s = ["--solver", solver]
+
+        def ok(rcond, residual="0"):
+            return residual_ok(solver, residual, rcond=rcond if solver == "dense" else None)
+
         cases += [
             solved("rhs-file-" + solver, ["linear", TRI, "--rhs", TRI_RHS] + s, "1\n2\n3\n",
-                   residual_ok(solver)),
+                   ok(RCOND_TRI)),
             solved("augmented-array-" + solver, ["linear", TRI_AUGMENTED] + s, "1\n2\n3\n",
-                   residual_ok(solver)),
+                   ok(RCOND_TRI)),
             # A coordinate right-hand side may leave out its zeros.
             solved("coordinate-rhs-" + solver, ["linear", "a.mtx", "--rhs", "b.mtx"] + s,
-                   "0\n-0.25\n", residual_ok(solver),
+                   "0\n-0.25\n", ok("0.5"),
                    files={"a.mtx": COORDINATE + "2 2 2\n1 1 2\n2 2 -4\n",
                           "b.mtx": COORDINATE + "2 1 1\n2 1 1\n"}),
             # CRLF line ends, blank lines, comments between entries, signs and exponents.
             solved("lenient-layout-" + solver, ["linear", "a.mtx"] + s, "1\n3\n",
-                   residual_ok(solver),
+                   ok("0.3125"),
                    files={"a.mtx": ("%%MatrixMarket MATRIX Coordinate REAL General\r\n"
                                     "% comment\r\n\r\n  2   3 6 \r\n"
                                     "1 1 +2.0\r\n% between entries\r\n\r\n1 2 1\r\n"
@@ -256,35 +270,35 @@ def linear_cases():
             # matrix (scipy's mmwrite) with an integer right-hand side (of an integer array).
             solved("symmetric-integer-rhs-" + solver,
                    ["linear", "data/poisson3-symmetric.mtx", "--rhs",
-                    "data/poisson3-rhs-integer.mtx"] + s, "1\n1\n1\n", residual_ok(solver)),
+                    "data/poisson3-rhs-integer.mtx"] + s, "1\n1\n1\n", ok("0.388889")),
             # A collection's comment block; rounding leaves a residual near the unit roundoff.
             solved("symmetric-collection-" + solver,
                    ["linear", "data/collection-symmetric.mtx", "--rhs",
                     "data/collection-rhs.mtx"] + s,
                    "0.99999999999999989\n1.9999999999999993\n2.9999999999999996\n4\n",
-                   residual_ok(solver, "3.70074e-17")),
+                   ok("0.0833333", "3.70074e-17")),
             solved("integer-coordinate-" + solver, ["linear", "data/counts-integer.mtx"] + s,
-                   "1\n3\n", residual_ok(solver)),
+                   "1\n3\n", ok("0.3125")),
             solved("windows-crlf-" + solver, ["linear", "data/windows-crlf.mtx"] + s,
-                   "2.5\n0\n", residual_ok(solver)),
+                   "2.5\n0\n", ok("0.4")),
             # Compressed input is known by its first bytes, whatever the name says.
             solved("gzip-" + solver, ["linear", "data/tridiagonal-augmented.mtx.gz"] + s,
-                   "1\n2\n3\n", residual_ok(solver)),
+                   "1\n2\n3\n", ok(RCOND_TRI)),
             solved("gzip-without-suffix-" + solver, ["linear", "a.mtx"] + s, "1\n2\n3\n",
-                   residual_ok(solver),
+                   ok(RCOND_TRI),
                    files={"a.mtx": gzipped(open_example("tridiagonal-augmented.mtx"))}),
             # Members one after another, as "cat a.gz b.gz" makes them, read as one text.
             solved("gzip-two-members-" + solver, ["linear", "a.mtx.gz", "--rhs", "b.mtx"] + s,
-                   "1\n2\n3\n", residual_ok(solver),
+                   "1\n2\n3\n", ok(RCOND_TRI),
                    files={"a.mtx.gz": (gzipped(open_example("tridiagonal.mtx")[:300])
                                        + gzipped(open_example("tridiagonal.mtx")[300:])),
                           "b.mtx": open_example("tridiagonal-rhs.mtx")}),
             dict(solved("stdin-" + solver, ["linear", "-", "--rhs", TRI_RHS] + s, "1\n2\n3\n",
-                        residual_ok(solver)), stdin=TRI),
+                        ok(RCOND_TRI)), stdin=TRI),
             dict(solved("stdin-gzip-" + solver, ["linear", "-"] + s, "1\n2\n3\n",
-                        residual_ok(solver)), stdin="data/tridiagonal-augmented.mtx.gz"),
+                        ok(RCOND_TRI)), stdin="data/tridiagonal-augmented.mtx.gz"),
             dict(solved("stdin-rhs-" + solver, ["linear", TRI, "--rhs", "-"] + s, "1\n2\n3\n",
-                        residual_ok(solver)), stdin=TRI_RHS),
+                        ok(RCOND_TRI)), stdin=TRI_RHS),
             # A skew-symmetric matrix has a zero diagonal, which the solvers cannot start from.
             not_solved("skew-symmetric-" + solver,
                        ["linear", "data/rotation-skew.mtx", "--rhs",
@@ -301,20 +315,20 @@ def linear_cases():
                                % (solver, REORDER)), files={"a.mtx": OVERFLOWING}),
             # The check can be widened, or switched off.
             solved("max-residual-wider-" + solver, ["linear", "a.mtx", "--max-residual", "0.1"] + s,
-                   "1.1102230246251565\n1.0000000000000002\n", residual_ok(solver, "0.0261164"),
+                   "1.1102230246251565\n1.0000000000000002\n", ok("0.25", "0.0261164"),
                    files={"a.mtx": TINY_PIVOT}),
             solved("max-residual-inf-" + solver, ["linear", "a.mtx", "--max-residual", "inf"] + s,
-                   "1.1102230246251565\n1.0000000000000002\n", residual_ok(solver, "0.0261164"),
+                   "1.1102230246251565\n1.0000000000000002\n", ok("0.25", "0.0261164"),
                    files={"a.mtx": TINY_PIVOT}),
         ]
     cases += [
         # Without --solver the choice is automatic: dense for a small system.
         solved("default-solver-is-auto", ["linear", DEPENDENT], "2\n0\n",
-               DENSE_PIVOT_22_LINES + residual_ok("dense", auto=True)),
+               DENSE_PIVOT_22_LINES + SINGULAR_LINES + residual_ok("dense", auto=True, rcond="0")),
         # The dense solver replaces the zero pivot and goes on; the sparse one stops. The
         # equations agree, so the dense solver's x solves them.
         solved("dependent-dense", ["linear", DEPENDENT, "--solver", "dense"], "2\n0\n",
-               DENSE_PIVOT_22_LINES + residual_ok("dense")),
+               DENSE_PIVOT_22_LINES + SINGULAR_LINES + residual_ok("dense", rcond="0")),
         not_solved("dependent-sparse", ["linear", DEPENDENT, "--solver", "sparse"],
                    SPARSE_PIVOT_22_LINES + returned_zero("sparse")),
         # x1 + 2 x2 = 3 and 2 x1 + 4 x2 = 7: no solution, yet the dense solver reports one.
@@ -385,6 +399,11 @@ def linear_cases():
         # Hilbert's 12 x 12 matrix: solved with a tiny residual, yet rcond says beware.
         dict(json_case("ill-conditioned-warns", ["linear", "a.mtx", "--solver", "pivoting"], 0,
                        {"status": 0, "rcond": RCOND_HILBERT_12, "warning": HILBERT_WARNING},
+                       files={"a.mtx": hilbert(12)}), json_subset=True),
+        # The same under auto: the dense solver's answer, with the estimate and its warning.
+        dict(json_case("ill-conditioned-warns-auto", ["linear", "a.mtx"], 0,
+                       {"status": 0, "solver": "dense", "tried_first": None,
+                        "rcond": RCOND_HILBERT_12, "warning": HILBERT_WARNING},
                        files={"a.mtx": hilbert(12)}), json_subset=True),
         not_solved("min-rcond", ["linear", "a.mtx", "--min-rcond", "1e-12"],
                    "quenmar-solve: warning: " + HILBERT_WARNING + "\n" +
@@ -592,16 +611,25 @@ def root_cases():
 
 
 def json_cases():
-    solved_summary = "solved by the dense solver (auto); relative residual 0"
+    solved_summary = "solved by the dense solver (auto); relative residual 0; rcond "
     return [
         json_case("linear-solved", ["linear", TRI, "--rhs", TRI_RHS], 0,
                   {"result": 1, "status": 0, "x": [1, 2, 3], "solver": "dense",
+                   "tried_first": None, "residual": 0, "rcond": 0.1111111111111111,
+                   "warning": None, "summary": solved_summary + RCOND_TRI, "messages": [],
+                   "explanations": []}),
+        # Without the estimate, as before it came with every dense answer.
+        json_case("linear-solved-no-rcond", ["linear", TRI, "--rhs", TRI_RHS, "--no-rcond"], 0,
+                  {"result": 1, "status": 0, "x": [1, 2, 3], "solver": "dense",
                    "tried_first": None, "residual": 0, "rcond": None, "warning": None,
-                   "summary": solved_summary, "messages": [], "explanations": []}),
+                   "summary": "solved by the dense solver (auto); relative residual 0",
+                   "messages": [], "explanations": []}),
+        # The messages of the estimate's factorisation are left out: the answer is the dense
+        # solver's, and rcond 0 with its warning says the matrix is singular.
         json_case("linear-solved-with-message", ["linear", DEPENDENT], 0,
                   {"result": 1, "status": 0, "x": [2, 0], "solver": "dense",
-                   "tried_first": None, "residual": 0, "rcond": None, "warning": None,
-                   "summary": solved_summary, "messages": [DENSE_PIVOT_22],
+                   "tried_first": None, "residual": 0, "rcond": 0, "warning": SINGULAR_WARNING,
+                   "summary": solved_summary + "0", "messages": [DENSE_PIVOT_22],
                    "explanations": [DENSE_PIVOT_22_EN]}),
         json_case("linear-failed", ["linear", DEPENDENT, "--solver", "sparse"], 1,
                   {"result": 0, "status": 1, "x": None, "solver": "sparse",
@@ -678,10 +706,10 @@ def json_cases():
         # The messages are written as UTF-8 text, not as \u escapes; messages still reach stderr.
         {"name": "raw-utf8", "args": ["linear", DEPENDENT, "--json"], "status": 0,
          "stdout": '{"result":1,"status":0,"x":[2,0],"solver":"dense","tried_first":null,'
-                   '"residual":0,"rcond":null,"warning":null,"summary":"'
-                   + solved_summary + '","messages":["' + DENSE_PIVOT_22 + '"],"explanations":["'
-                   + DENSE_PIVOT_22_EN + '"]}\n',
-         "stderr": DENSE_PIVOT_22_LINES + summary(solved_summary)},
+                   '"residual":0,"rcond":0,"warning":"' + SINGULAR_WARNING + '","summary":"'
+                   + solved_summary + '0","messages":["' + DENSE_PIVOT_22 + '"],'
+                   '"explanations":["' + DENSE_PIVOT_22_EN + '"]}\n',
+         "stderr": DENSE_PIVOT_22_LINES + summary(solved_summary + "0")},
     ]
 
 
@@ -966,6 +994,9 @@ def error_cases():
         bad_input("linear-max-residual-text", ["linear", TRI_AUGMENTED, "--max-residual",
                                                "small"],
                   "--max-residual: 'small' is not a number"),
+        bad_input("no-rcond-with-min-rcond", ["linear", TRI_AUGMENTED, "--no-rcond",
+                                              "--min-rcond", "1e-12"],
+                  "--min-rcond excludes --no-rcond (see quenmar-solve linear --help)"),
         bad_input("root-two-methods", ["root", "x", "--bisect", "--secant", "--start", "0",
                                        "--step", "1", "--count", "1", "--x0", "0", "--x1", "1",
                                        "--iter", "5", "--eps", "1e-9"],
@@ -1012,20 +1043,28 @@ def progress_cases():
     return [
         # Standard error is a pipe: no bar, not even a carriage return.
         solved("absent-on-pipe", ["linear", TRI, "--rhs", TRI_RHS, "--solver", "dense"],
-               "1\n2\n3\n", residual_ok("dense")),
+               "1\n2\n3\n", residual_ok("dense", rcond=RCOND_TRI)),
         solved("absent-on-pipe-with-message", ["linear", DEPENDENT], "2\n0\n",
-               DENSE_PIVOT_22_LINES + residual_ok("dense", auto=True)),
+               DENSE_PIVOT_22_LINES + SINGULAR_LINES
+               + residual_ok("dense", auto=True, rcond="0")),
         # Standard error is a terminal: the bar, broken off for the message that arrives during
-        # the second step and drawn again after it; standard output unchanged.
+        # the second step and drawn again after it; standard output unchanged. Then the bar of
+        # the factorisation for the condition estimate, which stops at the singular column; its
+        # message is not shown.
         dict(solved("shown-on-terminal", ["linear", DEPENDENT], "2\n0\n",
-                    bar + "\n" + DENSE_PIVOT_22_LINES + full + residual_ok("dense", auto=True)),
+                    bar + "\n" + DENSE_PIVOT_22_LINES + full
+                    + "\rcondition estimate [" + "#" * 15 + " " * 15 + "]  50%  1/2\n"
+                    + SINGULAR_LINES + residual_ok("dense", auto=True, rcond="0")),
              terminal=True),
         dict(solved("shown-on-terminal-three-steps", ["linear", TRI, "--rhs", TRI_RHS],
                     "1\n2\n3\n",
                     "\r[##########                    ]  33%  1/3"
                     "\r[####################          ]  66%  2/3"
                     "\r[##############################] 100%  3/3\n"
-                    + residual_ok("dense", auto=True)), terminal=True),
+                    "\rcondition estimate [##########                    ]  33%  1/3"
+                    "\rcondition estimate [####################          ]  66%  2/3"
+                    "\rcondition estimate [##############################] 100%  3/3\n"
+                    + residual_ok("dense", auto=True, rcond=RCOND_TRI)), terminal=True),
         # The sparse solver has no progress to report.
         dict(solved("none-for-sparse", ["linear", TRI, "--rhs", TRI_RHS, "--solver", "sparse"],
                     "1\n2\n3\n", residual_ok("sparse")), terminal=True),
@@ -1034,9 +1073,9 @@ def progress_cases():
          "status": 0, "stdout": "2\n", "terminal": True,
          "stderr_contains": ["\rreading a.mtx [" + "#" * 6 + " " * 24 + "]  20%  1/5 MB",
                              "\rreading a.mtx [" + "#" * 30 + "] 100%  5/5 MB\n\r[",
-                             residual_ok("dense", auto=True)]},
-        solved("reading-on-pipe", ["linear", "a.mtx"], "2\n", residual_ok("dense", auto=True),
-               files=large),
+                             residual_ok("dense", auto=True, rcond="1")]},
+        solved("reading-on-pipe", ["linear", "a.mtx"], "2\n",
+               residual_ok("dense", auto=True, rcond="1"), files=large),
     ]
 
 
@@ -1044,7 +1083,7 @@ def output_cases():
     return [
         # A full disk: the results are lost, and the program says so.
         {"name": "full-disk", "args": ["linear", TRI_AUGMENTED], "stdout_to": "/dev/full",
-         "status": 2, "stderr": residual_ok("dense", auto=True)
+         "status": 2, "stderr": residual_ok("dense", auto=True, rcond=RCOND_TRI)
          + "quenmar-solve: cannot write to standard output: No space left on device\n"},
         {"name": "full-disk-help", "args": ["--help"], "stdout_to": "/dev/full", "status": 2,
          "stderr": "quenmar-solve: cannot write to standard output: No space left on device\n"},
@@ -1053,7 +1092,8 @@ def output_cases():
         {"name": "reader-gone", "args": ["linear", TRI_AUGMENTED], "stdout_closed": "default",
          "status": -13, "stderr": ""},
         {"name": "reader-gone-sigpipe-ignored", "args": ["linear", TRI_AUGMENTED],
-         "stdout_closed": "ignore", "status": 2, "stderr": residual_ok("dense", auto=True)},
+         "stdout_closed": "ignore", "status": 2,
+         "stderr": residual_ok("dense", auto=True, rcond=RCOND_TRI)},
     ]
 
 

@@ -211,10 +211,11 @@ struct PivotingSolve {
 };
 
 // The system as read, solved by the pivoting solver. Its messages are English already.
-PivotingSolve SolveWithPivoting(const SystemCopy& copy) {
+PivotingSolve SolveWithPivoting(const SystemCopy& copy, const std::string& progress_label = "") {
     const std::uint32_t n = copy.Unknowns();
     try {
         std::unique_ptr<LinearSolver> solver = LinearSolver::Create(SolverKind::Pivoting, n);
+        solver->SetProgressLabel(progress_label);
         copy.ForEachCoefficient(
             [&](const SystemCopy::Coefficient& c) { solver->Set(c.row, c.column, c.value); });
         for (std::uint32_t i = 1; i <= n; ++i) {
@@ -362,12 +363,19 @@ int RunLinear(const LinearOptions& options, MessageLog& log) {
         rcond = pivoting.rcond;
         tried_first = kind;
         reported = SolverKind::Pivoting;
-    } else if (!rcond && options.min_rcond && outcome.status == kExitSolved) {
-        // Asked for a bound: the estimate needs the factors, which only the pivoting solver
-        // makes.
+    } else if (!rcond && outcome.status == kExitSolved &&
+               (options.min_rcond || (kind == SolverKind::Dense && options.estimate_rcond))) {
+        // The estimate needs the factors, which only the pivoting solver makes. A dense answer
+        // always gets one: a tiny residual says nothing about the error of x when the matrix is
+        // nearly singular. A sparse one only when asked for a bound, since factorising it dense
+        // would take far longer than the solve.
         solver.reset();
         if (Pivotable(n)) {
-            rcond = SolveWithPivoting(copy).rcond;
+            // Only the estimate is wanted: the answer stays the first solver's, and so do the
+            // messages (a singular matrix shows as rcond 0 and its warning).
+            log.SetMuted(true);
+            rcond = SolveWithPivoting(copy, "condition estimate ").rcond;
+            log.SetMuted(false);
         }
         if (!rcond) {
             outcome.status = kExitNotSolved;

@@ -1,5 +1,5 @@
 // quenmar-solve linear FILE [--solver auto|dense|sparse|pivoting] [--rhs FILE] [--max-residual R]
-// [--min-rcond R] [--json]
+// [--min-rcond R] [--no-rcond] [--json]
 #pragma once
 
 #include "LinearSolver.h"
@@ -23,6 +23,9 @@ struct LinearOptions {
     /// The smallest reciprocal condition estimate accepted; none: any (below the machine
     /// epsilon with a warning).
     std::optional<double> min_rcond;
+    /// Whether an answer of the dense solver gets a condition estimate (a second
+    /// factorisation, by the pivoting solver).
+    bool estimate_rcond = true;
     bool json = false;
 };
 

@@ -65,8 +65,8 @@ template <> std::optional<double> LibrarySolver<CCalcEquGroupLieZhuYuanFa>::Reci
     return rcond;
 }
 
-template <class Solver> int CalculateWithProgress(Solver& solver) {
-    Progress progress(stderr);
+template <class Solver> int CalculateWithProgress(Solver& solver, const std::string& label) {
+    Progress progress(stderr, label);
     if (progress.Active()) {
         solver.SetEquGroupCallFun(&Progress::Report);
     }
@@ -76,11 +76,11 @@ template <class Solver> int CalculateWithProgress(Solver& solver) {
 }
 
 template <> int LibrarySolver<CCalcEquGroupYueDangXiaoQuFa2>::Calculate() {
-    return CalculateWithProgress(solver_);
+    return CalculateWithProgress(solver_, progress_label_);
 }
 
 template <> int LibrarySolver<CCalcEquGroupLieZhuYuanFa>::Calculate() {
-    return CalculateWithProgress(solver_);
+    return CalculateWithProgress(solver_, progress_label_);
 }
 
 template <> int LibrarySolver<CCalcEquGroupYueDangXiaoQuFa>::Calculate() {

@@ -45,6 +45,12 @@ public:
     /// solve reports its steps to the progress bar, if one is shown.
     virtual Outcome Solve() = 0;
 
+    /// \brief The words before the progress bar of the next Solve(); none by default.
+    void SetProgressLabel(std::string label) { progress_label_ = std::move(label); }
+
     /// \brief GetRCond() of the pivoting solver after Solve(); nothing for the others.
     virtual std::optional<double> ReciprocalCondition() { return std::nullopt; }
+
+protected:
+    std::string progress_label_;
 };

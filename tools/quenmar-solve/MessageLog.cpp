@@ -16,6 +16,9 @@ MessageLog::~MessageLog() {
 
 void MessageLog::Receive(MessageCode code, const char* legacy, const char* english, void* user) {
     MessageLog& log = *static_cast<MessageLog*>(user);
+    if (log.muted_) {
+        return;
+    }
     std::string line = legacy;
     std::string explanation = Explain(code, english, log.context_);
     standard_output::Flush();

@@ -25,6 +25,10 @@ public:
     /// context must outlive its use, or be replaced first.
     void SetContext(MessageContext* context) { context_ = context; }
 
+    /// \brief While muted, messages are dropped: neither shown nor kept. For a solve that
+    /// only serves an estimate, whose messages would repeat or contradict the answer's own.
+    void SetMuted(bool muted) { muted_ = muted; }
+
     /// The messages received so far, in UTF-8, in the order they arrived.
     const std::vector<std::string>& Messages() const { return messages_; }
     /// One English line per message, in the same order.
@@ -40,6 +44,7 @@ private:
     std::vector<std::string> messages_;
     std::vector<std::string> explanations_;
     MessageContext* context_ = nullptr;
+    bool muted_ = false;
     MessageSinkUtf8 previous_sink_ = nullptr;
     void* previous_user_ = nullptr;
 };

@@ -260,6 +260,12 @@ int Run(int argc, char** argv) {
                          "Smallest reciprocal condition estimate (1-norm) accepted; below it the "
                          "status is 1 (without it, below the machine epsilon only a warning)")
             ->type_name("NUMBER");
+    bool no_rcond = false;
+    CLI::Option* no_rcond_option = linear_command->add_flag(
+        "--no-rcond", no_rcond,
+        "Skip the condition estimate of a dense solver's answer (it factorises the system a "
+        "second time, with row exchanges)");
+    no_rcond_option->excludes(min_rcond_option);
     CLI::Option* rhs =
         linear_command
             ->add_option("--rhs", rhs_path, "Matrix Market file with the right-hand side, n x 1")
@@ -401,6 +407,7 @@ int Run(int argc, char** argv) {
             if (min_rcond_option->count() != 0) {
                 linear.min_rcond = ToBound("--min-rcond", min_rcond);
             }
+            linear.estimate_rcond = !no_rcond;
             if (rhs->count() != 0) {
                 linear.rhs_path = rhs_path;
             }
