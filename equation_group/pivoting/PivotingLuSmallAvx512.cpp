@@ -132,7 +132,7 @@ private:
                 }
             }
             const __m512d pivot = Lane(c[K], K);
-            if (_mm512_cvtsd_f64(pivot) == 0.0) {
+            if ((_mm512_cmp_pd_mask(pivot, _mm512_setzero_pd(), _CMP_EQ_OQ) & 1u) != 0) {
                 return K;
             }
             const __mmask8 below = static_cast<__mmask8>(0xFFu << (K + 1));
