@@ -107,6 +107,13 @@ private:
             if (static_cast<std::size_t>(K) == n) {
                 return n;
             }
+            if (static_cast<std::size_t>(K) + 1 == n) {
+                // The last row alone: its own pivot, nothing below it.
+                pivots[K] = K;
+                const __m512d pivot = Lane(c[K], K);
+                return (_mm512_cmp_pd_mask(pivot, _mm512_setzero_pd(), _CMP_EQ_OQ) & 1u) != 0 ? K
+                                                                                              : n;
+            }
             const __mmask8 from_k = static_cast<__mmask8>(((1u << n) - 1u) & ~((1u << K) - 1u));
             const __m512d magnitude = _mm512_mask_abs_pd(c[K], kAll, c[K]);
             const __mmask8 candidates =
