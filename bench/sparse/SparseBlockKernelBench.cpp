@@ -1,10 +1,10 @@
 // The sparse solver's block kernel alone, on the runs that a band of width 63 gives it (the
-// 63 x 63 grid): eight rows under 2 to 32 groups of four pivots, each group's run four columns
-// longer than the one before, the same for every row (so the kernel takes its column form). The
-// rows are reset before each call (a copy of 8 x 72 to 8 x 192 doubles, inside the timing). The
-// second argument moves every row that many doubles off a 32-byte boundary: the solver keeps them
-// on one, as misplaced vectors straddle cache lines. MultiplySubtractPeak, beside it, is what the
-// processor gives at best for the kernels' operation.
+// 63 x 63 grid), or 244 (the 244 x 244 grid, the third argument): eight rows under 2 to 32 groups
+// of four pivots, each group's run four columns longer than the one before, the same for every row
+// (so the kernel takes its column form). The rows are reset before each call (a copy of 8 x 72 to
+// 8 x 373 doubles, inside the timing). The second argument moves every row that many doubles off a
+// 32-byte boundary: the solver keeps them on one, as misplaced vectors straddle cache lines.
+// MultiplySubtractPeak, beside it, is what the processor gives at best for the kernels' operation.
 //
 //   build/bench/bench/sparse/bench_sparse_kernel --benchmark_filter=Avx2
 #include "equation_group/sparse/ColumnAlignment.h"
@@ -27,8 +27,6 @@ using quenmar::equation_group::SparseBlockKernel;
 using quenmar::equation_group::SparseBlockTask;
 using quenmar::equation_group::SparseInstructionSet;
 
-constexpr unsigned kBand = 63;
-
 void BlockKernel(benchmark::State& state, SparseInstructionSet set) {
     if (quenmar::equation_group::SparseRunnableSet(set) != set) {
         state.SkipWithError("this processor, or QUENMAR_ISA, does not allow this set");
@@ -36,9 +34,10 @@ void BlockKernel(benchmark::State& state, SparseInstructionSet set) {
     }
     const SparseBlockKernel kernel = quenmar::equation_group::SparseKernelsOf(set).block;
     const std::size_t groups = static_cast<std::size_t>(state.range(0));
+    const unsigned band = static_cast<unsigned>(state.range(2));
     const std::size_t rows = kSparseBlockRows;
     const std::size_t pivots = groups * kSparseKernelPivots;
-    const std::size_t width = pivots + kBand + 1;
+    const std::size_t width = pivots + band + 1;
     std::mt19937_64 rng(5);
     std::uniform_real_distribution<double> value(0.5, 1.5);
     // Every row starts on a 32-byte boundary, as the solver's windows and pivot rows put the
@@ -54,7 +53,7 @@ void BlockKernel(benchmark::State& state, SparseInstructionSet set) {
     std::vector<double> pivot_values(pivots);
     std::vector<double> pivot_constants(pivots);
     for (std::size_t q = 0; q < pivots; ++q) {
-        for (std::size_t k = q + 1; k <= q + kBand && k < width; ++k) {
+        for (std::size_t k = q + 1; k <= q + band && k < width; ++k) {
             pivot_rows[q][k] = value(rng) * 0.01;
         }
         pivot_values[q] = pivot_rows[q][q] = value(rng);
@@ -63,7 +62,7 @@ void BlockKernel(benchmark::State& state, SparseInstructionSet set) {
     std::vector<unsigned> ends(groups * rows);
     for (std::size_t g = 0; g < groups; ++g) {
         for (std::size_t r = 0; r < rows; ++r) {
-            ends[g * rows + r] = static_cast<unsigned>(kBand + kSparseKernelPivots * (g + 1));
+            ends[g * rows + r] = static_cast<unsigned>(band + kSparseKernelPivots * (g + 1));
         }
     }
     const std::vector<double> start_row = [&] {
@@ -115,10 +114,12 @@ void BlockKernel(benchmark::State& state, SparseInstructionSet set) {
 } // namespace
 
 BENCHMARK_CAPTURE(BlockKernel, Portable, SparseInstructionSet::kPortable)
-    ->ArgsProduct({{2, 4, 8, 16}, {0}});
+    ->ArgsProduct({{2, 4, 8, 16}, {0}, {63}});
 BENCHMARK_CAPTURE(BlockKernel, Avx2, SparseInstructionSet::kAvx2)
-    ->ArgsProduct({{2, 4, 8, 16, 32}, {0, 1, 2, 3}});
+    ->ArgsProduct({{2, 4, 8, 16, 32}, {0, 1, 2, 3}, {63}})
+    ->Args({32, 0, 244});
 BENCHMARK_CAPTURE(BlockKernel, Avx512, SparseInstructionSet::kAvx512)
-    ->ArgsProduct({{2, 4, 8, 16, 32}, {0, 1, 2, 3}});
+    ->ArgsProduct({{2, 4, 8, 16, 32}, {0, 1, 2, 3}, {63}})
+    ->Args({32, 0, 244});
 
 BENCHMARK_MAIN();

@@ -7,7 +7,7 @@
 #
 # QUENMAR_BENCH_CPU picks the core (default 2), QUENMAR_BENCH_REPETITIONS how often each system is
 # solved in the table (default 5: on a shared machine the fastest of more comes closer to what the
-# solver takes alone, for both solvers alike). QUENMAR_BENCH_SKIP_LARGE=1 leaves out the grid of
+# solver takes alone, for both solvers alike, and for the "before" build as well). QUENMAR_BENCH_SKIP_LARGE=1 leaves out the grid of
 # 244 x 244. QUENMAR_BENCH_BEFORE=<bench_sparse of another build> adds that build's sparse times
 # as a "before" column, run in the same session; QUENMAR_BENCH_BEFORE_LIB names the folder of that
 # build's library, if it is no longer where the program was linked against it.
@@ -33,7 +33,7 @@ before=()
 if [[ -n "${QUENMAR_BENCH_BEFORE:-}" ]]; then
     LD_LIBRARY_PATH="${QUENMAR_BENCH_BEFORE_LIB:-${LD_LIBRARY_PATH:-}}" \
         "${pin[@]}" "$QUENMAR_BENCH_BEFORE" --benchmark_filter='^library/' \
-        --benchmark_repetitions=1 \
+        --benchmark_repetitions="${QUENMAR_BENCH_REPETITIONS:-5}" \
         --benchmark_out="$out/before.json" --benchmark_out_format=json
     before=(--before "$out/before.json")
 fi

@@ -14,7 +14,11 @@ FAMILIES = [
     ("random", [500, 1000, 2000, 4000]),
 ]
 # (family, n): the most the sparse solver may take, as a share of the dense solver's time.
-TARGETS = {("random", 2000): 1.2, ("grid", 3969): 0.1, ("tridiagonal", 4000): 0.5}
+TARGETS = {("random", 2000): 0.6, ("grid", 3969): 0.06, ("tridiagonal", 4000): 0.1}
+# The large grid's time, as a multiple of the dense solver's on a full random system of n = 4000,
+# and its peak memory in MB.
+LARGE_GRID_TARGET = 15
+LARGE_GRID_MEMORY = 1000
 SCALE = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
 
 
@@ -120,13 +124,10 @@ def main():
         "One run each of `sparse_peak_memory` (time of construction, entry and solve; peak",
         "resident set of the whole process from `getrusage`):",
         "",
-        "| system | n | time | peak memory | target |",
-        "|---|---:|---:|---:|---|",
+        "| system | n | time | x dense full n = 4000 | peak memory | target |",
+        "|---|---:|---:|---:|---:|---|",
     ]
-    dense_4000 = {
-        family: times.get(f"dense/{family}/{n}")
-        for family, n in (("tridiagonal", 4000), ("grid", 3969), ("random", 4000))
-    }
+    dense_full = times.get("dense/full/4000")
     pattern = re.compile(r"library (\w+) n=(\d+): ([0-9.]+) s, peak resident memory ([0-9.]+) MB")
     with open(args.memory) as f:
         for line in f:
@@ -135,19 +136,16 @@ def main():
                 continue
             family, n, seconds, peak = found.group(1), int(found.group(2)), float(found.group(3)), float(found.group(4))
             if family == "grid":
-                limit = "under 30 x dense at n = 4000, under 2 GB"
+                limit = f"at most {LARGE_GRID_TARGET} x dense full, under 1 GB"
             else:
                 limit = "under 64 MB"
-            lines.append(f"| {label(family, n)} | {n} | {show(seconds)} | {peak:.1f} MB | {limit} |")
+            share = f"{seconds / dense_full:.3g}" if dense_full and family == "grid" else ""
+            lines.append(f"| {label(family, n)} | {n} | {show(seconds)} | {share} | {peak:.1f} MB | {limit} |")
     lines += [
         "",
-        "30 x the dense solver's time at n = 4000, from the table above: "
-        + ", ".join(
-            f"{show(30 * seconds)} (30 x {family})"
-            for family, seconds in dense_4000.items()
-            if seconds
-        )
-        + ".",
+        "The dense solver on the dense benchmarks' full random system of n = 4000",
+        "(`bench/dense/BenchSystem.h`; `dense/full/4000` in `bench_sparse`, a copy of the entered",
+        f"solver and its solve, as `bench/dense` times it), in the same run: {show(dense_full)}.",
         "",
     ]
     # How the solver gets there is told once, with its kernels.

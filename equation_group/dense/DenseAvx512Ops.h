@@ -44,6 +44,28 @@ struct FourWideRows {
         d0 = Step(d0, g, p0), d1 = Step(d1, g, p1), d2 = Step(d2, g, p2);
     }
 
+    // One step on the rows whose take[q] is set, the others left as they are: lane by lane the
+    // difference or the old value, so that a skipped row keeps its bits (-0, NaN and all).
+    void Update(const double* factor, const unsigned char* take, __m512d p0, __m512d p1,
+                __m512d p2) {
+        __mmask8 k = take[0];
+        __m512d g = _mm512_set1_pd(factor[0]);
+        a0 = Step(a0, k, g, p0), a1 = Step(a1, k, g, p1), a2 = Step(a2, k, g, p2);
+        k = take[1];
+        g = _mm512_set1_pd(factor[1]);
+        b0 = Step(b0, k, g, p0), b1 = Step(b1, k, g, p1), b2 = Step(b2, k, g, p2);
+        k = take[2];
+        g = _mm512_set1_pd(factor[2]);
+        c0 = Step(c0, k, g, p0), c1 = Step(c1, k, g, p1), c2 = Step(c2, k, g, p2);
+        k = take[3];
+        g = _mm512_set1_pd(factor[3]);
+        d0 = Step(d0, k, g, p0), d1 = Step(d1, k, g, p1), d2 = Step(d2, k, g, p2);
+    }
+
+    static __m512d Step(__m512d x, __mmask8 k, __m512d g, __m512d p) {
+        return _mm512_mask_sub_pd(x, k, x, _mm512_mul_pd(g, p));
+    }
+
     void Store(double* const* row) const {
         _mm512_storeu_pd(row[0], a0), _mm512_storeu_pd(row[0] + 8, a1);
         _mm512_storeu_pd(row[0] + 16, a2);
@@ -95,6 +117,33 @@ struct Avx512Ops : Avx2Ops {
         if constexpr (R == 8) {
             second.Store(row + 4);
         }
+    }
+
+    // FullTile<R> with the steps a row skips left out: row r takes step t where take[t * R + r]
+    // has all bits set, and keeps its values where it has none.
+    template <int R>
+    static void MaskedTile(double* const* destination, std::size_t cs, const double* packed,
+                           const double* low, const double* high, const unsigned char* take,
+                           std::size_t nb) {
+        static_assert(R == 8, "two groups of four rows");
+        double* row[R];
+        for (int r = 0; r < R; ++r) {
+            row[r] = destination[r] + cs;
+        }
+        FourWideRows first;
+        FourWideRows second;
+        first.Load(row);
+        second.Load(row + 4);
+        for (std::size_t t = 0; t < nb; ++t) {
+            const double* const pivot = packed + t * 24;
+            const __m512d p0 = _mm512_loadu_pd(pivot);
+            const __m512d p1 = _mm512_loadu_pd(pivot + 8);
+            const __m512d p2 = _mm512_loadu_pd(pivot + 16);
+            first.Update(low + t * 4, take + t * R, p0, p1, p2);
+            second.Update(high + t * 4, take + t * R + 4, p0, p1, p2);
+        }
+        first.Store(row);
+        second.Store(row + 4);
     }
 
     // FullSteps on eight rows x four columns, rows 0 to 3 in x0, 4 to 7 in x1, one vector per

@@ -21,7 +21,10 @@
 // 4. Those rows' columns right of the block receive the block's updates in the register tiles of
 //    the operations' configuration (4 rows x 12 columns, or 8 rows x 24), one step after another,
 //    multiply then subtract; a skipped step leaves the element untouched (not a product with a
-//    factor of 0: -0 - 0 * x gives +0, 0 * inf NaN).
+//    factor of 0: -0 - 0 * x gives +0, 0 * inf NaN). Rows skipped at some steps go in groups
+//    through the stretches of steps their rows take, leaving out the steps none of them takes,
+//    unmasked where all take every step and masked where not, so that systems that start
+//    sparse keep the tiles' pace.
 // 5. The zero-pivot messages and progress calls of the block are made, in the plain order.
 // Phases 3 and 4 of a row touch that row alone, and phase 2 of a chunk of columns that chunk
 // alone, so with several threads the other rows, and the pivot rows' chunks, are cut into ranges
@@ -57,7 +60,9 @@ namespace quenmar::equation_group {
 ///   R rows x kConfig.tile_columns columns of the trailing update, every row updated at every
 ///   step (see DenseFourLaneMicroKernels::FullTile; rows 4 to 7 take their factors from high);
 /// - FullSteps(x0, x1, run, t, end), phase 3's runs of steps that update all eight rows of a pass
-///   (see DenseFourLaneMicroKernels::FullSteps).
+///   (see DenseFourLaneMicroKernels::FullSteps);
+/// - where kConfig.tile_rows is 8, MaskedTile<8>(destination, cs, packed, low, high, take, nb):
+///   FullTile<8> in which row r takes step t only where take[8 t + r] has all bits set.
 template <class Ops, std::size_t Block> class DenseBlockedKernel {
 public:
     DenseBlockedKernel(double* a, unsigned n, DenseProgress progress,
@@ -103,9 +108,16 @@ private:
         double* full_factors;
         double* mixed_factors;
         double* mixed_masks;
+        unsigned char* mixed_take;
+        unsigned char* mixed_plans;
         std::size_t full_count;
         std::size_t mixed_count;
     };
+
+    // Bytes of a group's plan (see MixedGroup): its number of stretches, at most one for each
+    // step, and three for each.
+    static constexpr std::size_t kPlanBytes = kDenseMixedPlanBytes;
+    static_assert(kPlanBytes >= 1 + 3 * kB && kB < 256, "a plan holds a stretch for each step");
 
     // Other rows a range holds at least: whole passes of phase 3, and enough of them that each
     // range reuses the packed pivot rows of a panel over many rows.
@@ -152,6 +164,8 @@ private:
                 s.full_factors + k0 * kB,
                 s.mixed_factors + k0 * kB,
                 s.mixed_masks + k0 * kB,
+                s.mixed_take + k0 * kB,
+                s.mixed_plans + k0 / kT * kPlanBytes,
                 0,
                 0};
     }
@@ -446,10 +460,14 @@ private:
         LoadColumns(pass.row + kLanes, i0 + cb, W, x1);
         const double* const heads = scratch_.pivot_heads + 1 + cb;
         for (std::size_t t = 0; t < cb; ++t) {
+            // FullSteps takes the vectors through memory: called only where a run starts, not at
+            // each of the many steps that skip rows of a system that starts sparse.
             if constexpr (W == kLanes) {
-                t = FullSteps(x0, x1, pass, heads, t, cb);
-                if (t == cb) {
-                    break;
+                if ((pass.bits[0][t] & pass.bits[1][t]) == (1 << kLanes) - 1) {
+                    t = FullSteps(x0, x1, pass, heads, t, cb);
+                    if (t == cb) {
+                        break;
+                    }
                 }
             }
             StepGroup<W, 0>(x0, pass, 0, t, heads + t * (kB + 1));
@@ -640,10 +658,8 @@ private:
         const std::size_t width = n_ + 1 - i1;
         for (std::size_t p0 = 0; p0 < width; p0 += kPanel) {
             const Panel panel = {i1, nb, p0, width - p0 > kPanel ? p0 + kPanel : width, width};
-            UpdateRows<false>(lists.full_rows, lists.full_count, lists.full_factors, nullptr,
-                              panel);
-            UpdateRows<true>(lists.mixed_rows, lists.mixed_count, lists.mixed_factors,
-                             lists.mixed_masks, panel);
+            UpdateRows(lists.full_rows, lists.full_count, lists.full_factors, panel);
+            UpdateMixedRows(lists, panel);
         }
     }
 
@@ -660,45 +676,41 @@ private:
 
     // Rows updated at every step fill the widest full tiles first, where those hold more than
     // one group; then every row goes through the tiles of one group.
-    template <bool Masked>
     void UpdateRows(const unsigned* rows, std::size_t count, const double* factors,
-                    const double* masks, const Panel& panel) {
+                    const Panel& panel) {
         std::size_t g = 0;
-        if constexpr (kTileRows > kT && !Masked) {
+        if constexpr (kTileRows > kT) {
             for (; count - g >= kTileRows; g += kTileRows) {
                 UpdateWideGroup(rows + g, rows + g + kTileRows, count - g - kTileRows,
                                 factors + g * kB, panel);
             }
         }
         for (; g < count; g += kT) {
-            const std::size_t offset = g * kB;
-            const double* const tile_masks = Masked ? masks + offset : nullptr;
             const std::size_t next = g + kT < count ? g + kT : count;
             const std::size_t next_count = count - next < kT ? count - next : kT;
-            UpdateGroupOf<static_cast<int>(kT), Masked>(
-                count - g, rows + g, rows + next, next_count, factors + offset, tile_masks, panel);
+            UpdateGroupOf<static_cast<int>(kT)>(count - g, rows + g, rows + next, next_count,
+                                                factors + g * kB, panel);
         }
     }
 
     // A group of R rows, or of fewer where fewer are left.
-    template <int R, bool Masked>
+    template <int R>
     void UpdateGroupOf(std::size_t left, const unsigned* rows, const unsigned* next,
-                       std::size_t next_count, const double* factors, const double* masks,
-                       const Panel& panel) {
+                       std::size_t next_count, const double* factors, const Panel& panel) {
         if constexpr (R > 1) {
             if (left < static_cast<std::size_t>(R)) {
-                UpdateGroupOf<R - 1, Masked>(left, rows, next, next_count, factors, masks, panel);
+                UpdateGroupOf<R - 1>(left, rows, next, next_count, factors, panel);
                 return;
             }
         }
-        UpdateGroup<R, Masked>(rows, next, next_count, factors, masks, panel);
+        UpdateGroup<R>(rows, next, next_count, factors, panel);
     }
 
     // Also fetches, chunk by chunk, the part of the panel that the next group of rows will need:
     // rows far apart defeat the processor's own prefetching at the start of each.
-    template <int R, bool Masked>
+    template <int R>
     void UpdateGroup(const unsigned* rows, const unsigned* next, std::size_t next_count,
-                     const double* factors, const double* masks, const Panel& panel) {
+                     const double* factors, const Panel& panel) {
         double* destination[R];
         for (int r = 0; r < R; ++r) {
             destination[r] = Row(rows[r]) + panel.i1;
@@ -708,12 +720,12 @@ private:
             ahead[r] = Row(next[r]) + panel.i1;
         }
         std::size_t cs = panel.p0;
-        if constexpr (R == static_cast<int>(kT) && !Masked) {
+        if constexpr (R == static_cast<int>(kT)) {
             cs = panel.p0 + (panel.p1 - panel.p0) / kTile * kTile;
             FullTiles<R>(destination, panel.p0, cs, scratch_.pivot_tails, factors, panel.nb, ahead,
                          next_count);
         }
-        UpdateChunks<R, Masked>(destination, cs, factors, masks, ahead, next_count, panel);
+        UpdateChunks<R>(destination, cs, factors, ahead, next_count, panel);
     }
 
     // kTileRows full rows in the widest tiles, then the columns left over a group at a time.
@@ -733,38 +745,238 @@ private:
         FullTiles<R>(destination, panel.p0, end, scratch_.pivot_tails, factors, panel.nb, ahead,
                      ahead_count);
         for (std::size_t group = 0; group < kTileRows; group += kT) {
-            UpdateChunks<static_cast<int>(kT), false>(
-                destination + group, end, factors + group * kB, nullptr, ahead, 0, panel);
+            UpdateChunks<static_cast<int>(kT)>(destination + group, end, factors + group * kB,
+                                               nullptr, 0, panel);
         }
     }
 
     // The chunks of columns cs..p1-1 of R rows, each in the register tile that fits it.
-    template <int R, bool Masked>
+    template <int R>
     void UpdateChunks(double* const* destination, std::size_t cs, const double* factors,
-                      const double* masks, const double* const* ahead, std::size_t ahead_count,
+                      const double* const* ahead, std::size_t ahead_count,
                       const Panel& panel) const {
-        const std::size_t nb = panel.nb;
         while (cs < panel.p1) {
             const std::size_t w = ChunkWidth(cs, panel.width);
-            for (std::size_t r = 0; r < ahead_count; ++r) {
-                Ops::Prefetch(ahead[r] + cs);
-                Ops::Prefetch(ahead[r] + cs + w - 1);
+            FetchChunk(ahead, ahead_count, cs, w);
+            UpdateChunk<R, false>(destination, cs, w, factors, nullptr, panel.nb, 0, panel.nb);
+            cs += w;
+        }
+    }
+
+    static void FetchChunk(const double* const* ahead, std::size_t ahead_count, std::size_t cs,
+                           std::size_t w) {
+        for (std::size_t r = 0; r < ahead_count; ++r) {
+            Ops::Prefetch(ahead[r] + cs);
+            Ops::Prefetch(ahead[r] + cs + w - 1);
+        }
+    }
+
+    // Steps t0..t1-1 of the block on the chunk of w columns at cs of R <= kT rows, in the
+    // register tile that fits it; masked, a row takes only the steps its mask sets.
+    template <int R, bool Masked>
+    void UpdateChunk(double* const* destination, std::size_t cs, std::size_t w,
+                     const double* factors, const double* masks, std::size_t nb, std::size_t t0,
+                     std::size_t t1) const {
+        static_assert(R <= static_cast<int>(kT), "the factors of one group of rows");
+        const double* const packed = scratch_.pivot_tails + cs * nb + t0 * w;
+        const double* const f = factors + t0 * kT;
+        const double* const m = Masked ? masks + t0 * kT : nullptr;
+        const std::size_t steps = t1 - t0;
+        if (w == kTile) {
+            if constexpr (!Masked && R == static_cast<int>(kT)) {
+                FullRun<R>(destination, cs, packed, f, nullptr, steps);
+                return;
             }
-            const double* const packed = scratch_.pivot_tails + cs * nb;
-            if (w == kTile) {
-                // Twelve columns at a time, of pivot rows packed kTile to a step.
-                for (std::size_t c = 0; c < kTile; c += 3 * kLanes) {
-                    Tile<R, 3, Masked>(destination, cs + c, packed + c, kTile, factors, masks, nb);
-                }
-            } else if (w == 8) {
-                Tile<R, 2, Masked>(destination, cs, packed, w, factors, masks, nb);
-            } else if (w == kLanes) {
-                Tile<R, 1, Masked>(destination, cs, packed, w, factors, masks, nb);
-            } else {
-                Single<R, Masked>(destination, cs, packed, factors, masks, nb);
+            // Twelve columns at a time, of pivot rows packed kTile to a step.
+            for (std::size_t c = 0; c < kTile; c += 3 * kLanes) {
+                Tile<R, 3, Masked>(destination, cs + c, packed + c, kTile, f, m, steps);
+            }
+        } else if (w == 8) {
+            Tile<R, 2, Masked>(destination, cs, packed, w, f, m, steps);
+        } else if (w == kLanes) {
+            Tile<R, 1, Masked>(destination, cs, packed, w, f, m, steps);
+        } else {
+            Single<R, Masked>(destination, cs, packed, f, m, steps);
+        }
+    }
+
+    // Where a group of mixed rows (at most kTileRows, from a position that is a multiple of kT
+    // in the lists) keeps its factors and masks, and its plan: the stretches of steps t0..t1-1
+    // that every row of the group takes (unmasked), or that some of them take at each step
+    // (masked), and take[t * R + r], all bits set where row r takes step t, none where not.
+    struct MixedGroup {
+        const double* factors;
+        const double* masks;
+        unsigned char* take;
+        unsigned char* plan; // the number of stretches, then t0, t1 and masked of each
+    };
+
+    // Rows updated at some steps only. The steps no row of a group takes cost it nothing, and
+    // the stretches of steps every row of the group takes run in the tiles full rows run in (a
+    // group of kTileRows rows runs in a masked tile as fast); so a row skipped now and then, and
+    // rows that start sparse, keep almost the full rows' pace.
+    void UpdateMixedRows(const RowLists& lists, const Panel& panel) {
+        const unsigned* const rows = lists.mixed_rows;
+        const std::size_t count = lists.mixed_count;
+        const auto group = [&lists](std::size_t g) {
+            return MixedGroup{lists.mixed_factors + g * kB, lists.mixed_masks + g * kB,
+                              lists.mixed_take + g * kB, lists.mixed_plans + g / kT * kPlanBytes};
+        };
+        std::size_t g = 0;
+        if constexpr (kTileRows > kT) {
+            for (; count - g >= kTileRows; g += kTileRows) {
+                const std::size_t left = count - g - kTileRows;
+                UpdateMixedGroup<static_cast<int>(kTileRows)>(rows + g, rows + g + kTileRows,
+                                                              left < kTileRows ? left : kTileRows,
+                                                              group(g), panel);
+            }
+        }
+        for (; g < count; g += kT) {
+            const std::size_t next = g + kT < count ? g + kT : count;
+            const std::size_t next_count = count - next < kT ? count - next : kT;
+            UpdateMixedGroupOf<static_cast<int>(kT)>(count - g, rows + g, rows + next, next_count,
+                                                     group(g), panel);
+        }
+    }
+
+    template <int R>
+    void UpdateMixedGroupOf(std::size_t left, const unsigned* rows, const unsigned* next,
+                            std::size_t next_count, const MixedGroup& group, const Panel& panel) {
+        if constexpr (R > 1) {
+            if (left < static_cast<std::size_t>(R)) {
+                UpdateMixedGroupOf<R - 1>(left, rows, next, next_count, group, panel);
+                return;
+            }
+        }
+        UpdateMixedGroup<R>(rows, next, next_count, group, panel);
+    }
+
+    // R mixed rows (kTileRows, or up to kT), chunk by chunk, each chunk through the group's
+    // stretches of steps in ascending order: every row then sees its steps in the plain order.
+    // The first panel makes the plan the others follow.
+    template <int R>
+    void UpdateMixedGroup(const unsigned* rows, const unsigned* next, std::size_t next_count,
+                          const MixedGroup& group, const Panel& panel) {
+        double* destination[R];
+        for (int r = 0; r < R; ++r) {
+            destination[r] = Row(rows[r]) + panel.i1;
+        }
+        const double* ahead[R > static_cast<int>(kT) ? R : kT];
+        for (std::size_t r = 0; r < next_count; ++r) {
+            ahead[r] = Row(next[r]) + panel.i1;
+        }
+        const std::size_t nb = panel.nb;
+        if (panel.p0 == 0) {
+            PlanStepRuns<R>(group, nb);
+        }
+        const unsigned char* const plan = group.plan;
+        for (std::size_t cs = panel.p0; cs < panel.p1;) {
+            const std::size_t w = ChunkWidth(cs, panel.width);
+            FetchChunk(ahead, next_count, cs, w);
+            for (std::size_t k = 0; k < plan[0]; ++k) {
+                const unsigned char* const run = plan + 1 + 3 * k;
+                UpdateRun<R>(destination, cs, w, group, nb, run[0], run[1], run[2] != 0);
             }
             cs += w;
         }
+    }
+
+    // Steps t0..t1-1 on one chunk of the group: the widest tile where the group fills it (the
+    // stretches of kTileRows rows are all masked).
+    template <int R>
+    void UpdateRun(double* const* destination, std::size_t cs, std::size_t w,
+                   const MixedGroup& group, std::size_t nb, std::size_t t0, std::size_t t1,
+                   bool masked) const {
+        if constexpr (R > static_cast<int>(kT)) {
+            if (w == kTile) {
+                const double* const packed = scratch_.pivot_tails + cs * nb + t0 * kTile;
+                const double* const low = group.factors + t0 * kT;
+                const double* const high = group.factors + kT * kB + t0 * kT;
+                MaskedRun<R>(destination, cs, packed, low, high, group.take + t0 * R, t1 - t0);
+                return;
+            }
+            for (std::size_t part = 0; part < static_cast<std::size_t>(R); part += kT) {
+                const MixedGroup rows = {group.factors + part * kB, group.masks + part * kB,
+                                         nullptr, nullptr};
+                UpdateRun<static_cast<int>(kT)>(destination + part, cs, w, rows, nb, t0, t1,
+                                                masked);
+            }
+        } else if (masked) {
+            UpdateChunk<R, true>(destination, cs, w, group.factors, group.masks, nb, t0, t1);
+        } else {
+            UpdateChunk<R, false>(destination, cs, w, group.factors, nullptr, nb, t0, t1);
+        }
+    }
+
+    // The plan of a group of R mixed rows, from the masks phase 3 left: stretches where every
+    // row takes every step, where some rows take each step, and none where no row takes any.
+    // The masked tile of kTileRows rows costs what the full one does, so such a group runs all
+    // the steps its rows take in masked stretches, through gaps of up to kConfig.masked_gap
+    // steps that none takes: a step there costs less than storing and reloading the tile.
+    template <int R> static void PlanStepRuns(const MixedGroup& group, std::size_t nb) {
+        constexpr unsigned every = (1u << R) - 1;
+        constexpr bool kWide = R > static_cast<int>(kT);
+        unsigned char kind[kB]; // 0: no row takes the step, 1: every row, 2: some
+        for (std::size_t t = 0; t < nb; ++t) {
+            unsigned bits = 0;
+            for (int r = 0; r < R; ++r) {
+                const std::size_t q = static_cast<std::size_t>(r);
+                const bool taken = group.masks[q / kT * (kT * kB) + t * kT + q % kT] != 0.0;
+                group.take[t * R + q] = taken ? 0xFF : 0;
+                bits |= taken ? 1u << r : 0u;
+            }
+            kind[t] = bits == 0 ? 0 : bits == every && !kWide ? 1 : 2;
+        }
+        if constexpr (kWide) {
+            for (std::size_t t = 0; t < nb;) {
+                std::size_t end = t + 1;
+                while (end < nb && (kind[end] == 0) == (kind[t] == 0)) {
+                    ++end;
+                }
+                if (kind[t] == 0 && t > 0 && end < nb && end - t <= kConfig.masked_gap) {
+                    for (std::size_t s = t; s < end; ++s) {
+                        kind[s] = 2;
+                    }
+                }
+                t = end;
+            }
+        }
+        unsigned char* const plan = group.plan;
+        plan[0] = 0;
+        for (std::size_t t = 0; t < nb;) {
+            std::size_t end = t + 1;
+            while (end < nb && kind[end] == kind[t]) {
+                ++end;
+            }
+            if (kind[t] != 0) {
+                unsigned char* const run = plan + 1 + 3 * plan[0]++;
+                run[0] = Byte(t);
+                run[1] = Byte(end);
+                run[2] = kind[t] == 2 ? 1 : 0;
+            }
+            t = end;
+        }
+    }
+
+    static unsigned char Byte(std::size_t value) { return static_cast<unsigned char>(value); }
+
+    // R rows x kTile columns of one chunk, every row updated at each of nb steps whose pivot
+    // values lie at packed + t * kTile. Kept apart, as FullTiles.
+    template <int R>
+    QUENMAR_NOINLINE static void FullRun(double* const* destination, std::size_t cs,
+                                         const double* packed, const double* factors,
+                                         const double* high, std::size_t nb) {
+        Ops::template FullTile<R>(destination, cs, packed, factors, high, nb);
+    }
+
+    // The same with the steps a row skips left out, row by row: take[t * R + r] all bits set
+    // where row r takes step t, none where it does not. Where tiles of kTileRows rows exist.
+    template <int R>
+    QUENMAR_NOINLINE static void MaskedRun(double* const* destination, std::size_t cs,
+                                           const double* packed, const double* factors,
+                                           const double* high, const unsigned char* take,
+                                           std::size_t nb) {
+        Ops::template MaskedTile<R>(destination, cs, packed, factors, high, take, nb);
     }
 
     // The tile almost all of the work runs in: R rows x kTile columns, every row updated at every

@@ -10,12 +10,20 @@ std::size_t Doubles(std::size_t n, std::size_t b) {
     return b + b + b * (b + 1) + b * b + b * n + 3 * (n + kDenseTileRows) * b + n + 2;
 }
 
+std::size_t Plans(std::size_t n) {
+    return n / kDenseTileRows + 2;
+}
+
+std::size_t Bytes(std::size_t n, std::size_t b) {
+    return b + b * b + (n + kDenseTileRows) * b + Plans(n) * kDenseMixedPlanBytes;
+}
+
 } // namespace
 
 // Sized for blocks of `b` pivots: small systems, which run small blocks, then allocate and clear
 // no more than they use.
 DenseBlockedWorkspace::DenseBlockedWorkspace(unsigned n, std::size_t b)
-    : doubles_(Doubles(n, b)), bytes_(b * (b + 1)), rows_(2 * std::size_t(n)) {
+    : doubles_(Doubles(n, b)), bytes_(Bytes(n, b)), rows_(2 * std::size_t(n)) {
     const std::size_t count = n;
     double* next = doubles_.data();
     const auto take = [&next](std::size_t size) {
@@ -34,6 +42,8 @@ DenseBlockedWorkspace::DenseBlockedWorkspace(unsigned n, std::size_t b)
     scratch_.zero_row = take(count + 2);
     scratch_.replaced = bytes_.data();
     scratch_.block_active = bytes_.data() + b;
+    scratch_.mixed_take = scratch_.block_active + b * b;
+    scratch_.mixed_plans = scratch_.mixed_take + (count + kDenseTileRows) * b;
     scratch_.full_rows = rows_.data();
     scratch_.mixed_rows = rows_.data() + count;
 }

@@ -10,6 +10,10 @@
 
 namespace quenmar::equation_group {
 
+/// Bytes of the plan of one group of mixed rows: how many stretches of steps, then three bytes
+/// for each, at most one a step of the largest block.
+constexpr std::size_t kDenseMixedPlanBytes = 1 + 3 * kDenseBlockSize;
+
 /// \brief The working storage of one blocked elimination (owned by its caller).
 ///
 /// B stands for the pivots per block it is made for.
@@ -30,6 +34,10 @@ struct DenseBlockedScratch {
                                  ///< tile by tile, step after step, row after row
     double* mixed_factors;       ///< (n + T) * B: the same for mixed_rows
     double* mixed_masks;         ///< (n + T) * B: whether each of mixed_rows is updated
+    unsigned char* mixed_take;   ///< (n + T) * B: the same as bytes, group by group of mixed
+                                 ///< rows, for the masked register tiles
+    unsigned char* mixed_plans;  ///< (n / T + 2) * kDenseMixedPlanBytes: each group of mixed
+                                 ///< rows's stretches of steps, masked or not
     double* zero_row;            ///< n + 2 zeros, read in place of a row that does not exist
     unsigned threads;            ///< threads the rows outside a block may be split over, the
                                  ///< calling thread included (1: that thread alone)

@@ -43,26 +43,32 @@ struct DenseKernelConfig {
     /// (SetSolverThreadCount()): below it, waking the workers twice a block costs more than they
     /// save (bench/dense/DenseThreadsThreshold.cpp).
     unsigned threads_from;
+    /// Where a masked tile of tile_rows rows exists (tile_rows 8): the most steps in a row that
+    /// no row of a group of mixed rows takes, which the tile runs through, all masked, rather
+    /// than store and load its sums around them.
+    std::size_t masked_gap;
 };
 
 // Each below: small kernel, blocked from, tile rows, tile columns, panel, block sizes, the n from
-// which each serves, how many, threads from. Threads pay on 2 threads from about 600 unknowns on
-// an AVX2 core, on 4 or 8 from about 450; the other sets take the same bound until measured.
+// which each serves, how many, threads from, masked gap. Threads pay on 2 threads from about 600
+// unknowns on an AVX2 core, on 4 or 8 from about 450; the other sets take the same bound until
+// measured.
 
 /// Standard C++ only: four doubles side by side, no instruction of their own. Blocks pay from
 /// about 128 unknowns on.
 inline constexpr DenseKernelConfig kDensePortableConfig = {
-    DenseKernelFamily::kPlain, 128, 4, 12, 240, {8, 16, 32, 64}, {0, 180, 800, 1500}, 4, 600};
+    DenseKernelFamily::kPlain, 128, 4, 12, 240, {8, 16, 32, 64}, {0, 180, 800, 1500}, 4, 600, 0};
 
 /// 256-bit AVX2 vectors; the lanes kernel takes up to 128 unknowns.
 inline constexpr DenseKernelConfig kDenseAvx2Config = {
-    DenseKernelFamily::kLanes, 129, 4, 12, 240, {8, 16, 32, 64}, {0, 180, 800, 1500}, 4, 600};
+    DenseKernelFamily::kLanes, 129, 4, 12, 240, {8, 16, 32, 64}, {0, 180, 800, 1500}, 4, 600, 0};
 
 /// The AVX2 operations with their register tiles in 512-bit vectors: the faster the tiles, the
-/// larger the blocks that pay.
+/// larger the blocks that pay. A masked step costs what a full one does, and gaps of 6 to 12
+/// steps measured alike on a system that starts sparse (bench/dense/DenseSparseStartBench.cpp).
 inline constexpr DenseKernelConfig kDenseAvx512Config = {
-    DenseKernelFamily::kLanes, 129, 8,  24, 240, {8, 16, 32, 64, 128},
-    {0, 0, 250, 600, 2000},    5,   600};
+    DenseKernelFamily::kLanes, 129, 8,   24, 240, {8, 16, 32, 64, 128},
+    {0, 0, 250, 600, 2000},    5,   600, 8};
 
 /// Rows of a group of a register tile, in which the factors of a block are laid out: the lanes
 /// of the four-double vectors every instruction set's operations work on.

@@ -92,6 +92,83 @@ void WholeSteps(ColumnTile& tile, const double* const* p, const double (*f)[kLan
     tile.col[0] = a0, tile.col[1] = a1, tile.col[2] = a2, tile.col[3] = a3;
 }
 
+// Pivots first..last - 1 on the sixteen columns of four tiles side by side, where every factor is
+// known: sixteen independent sums keep both multipliers and both adders busy.
+void WholeStepsQuad(ColumnTile* tiles, const double* const* p, const double (*f)[kLanes],
+                    std::size_t from, std::size_t first, std::size_t last) {
+    __m512d a0 = tiles[0].col[0], a1 = tiles[0].col[1], a2 = tiles[0].col[2];
+    __m512d a3 = tiles[0].col[3], b0 = tiles[1].col[0], b1 = tiles[1].col[1];
+    __m512d b2 = tiles[1].col[2], b3 = tiles[1].col[3], c0 = tiles[2].col[0];
+    __m512d c1 = tiles[2].col[1], c2 = tiles[2].col[2], c3 = tiles[2].col[3];
+    __m512d d0 = tiles[3].col[0], d1 = tiles[3].col[1], d2 = tiles[3].col[2];
+    __m512d d3 = tiles[3].col[3];
+    for (std::size_t q = first; q < last; ++q) {
+        const double* row = p[q] + from;
+        const __m512d x = _mm512_load_pd(f[q]);
+        a0 = _mm512_sub_pd(a0, _mm512_mul_pd(_mm512_set1_pd(row[0]), x));
+        a1 = _mm512_sub_pd(a1, _mm512_mul_pd(_mm512_set1_pd(row[1]), x));
+        a2 = _mm512_sub_pd(a2, _mm512_mul_pd(_mm512_set1_pd(row[2]), x));
+        a3 = _mm512_sub_pd(a3, _mm512_mul_pd(_mm512_set1_pd(row[3]), x));
+        b0 = _mm512_sub_pd(b0, _mm512_mul_pd(_mm512_set1_pd(row[4]), x));
+        b1 = _mm512_sub_pd(b1, _mm512_mul_pd(_mm512_set1_pd(row[5]), x));
+        b2 = _mm512_sub_pd(b2, _mm512_mul_pd(_mm512_set1_pd(row[6]), x));
+        b3 = _mm512_sub_pd(b3, _mm512_mul_pd(_mm512_set1_pd(row[7]), x));
+        c0 = _mm512_sub_pd(c0, _mm512_mul_pd(_mm512_set1_pd(row[8]), x));
+        c1 = _mm512_sub_pd(c1, _mm512_mul_pd(_mm512_set1_pd(row[9]), x));
+        c2 = _mm512_sub_pd(c2, _mm512_mul_pd(_mm512_set1_pd(row[10]), x));
+        c3 = _mm512_sub_pd(c3, _mm512_mul_pd(_mm512_set1_pd(row[11]), x));
+        d0 = _mm512_sub_pd(d0, _mm512_mul_pd(_mm512_set1_pd(row[12]), x));
+        d1 = _mm512_sub_pd(d1, _mm512_mul_pd(_mm512_set1_pd(row[13]), x));
+        d2 = _mm512_sub_pd(d2, _mm512_mul_pd(_mm512_set1_pd(row[14]), x));
+        d3 = _mm512_sub_pd(d3, _mm512_mul_pd(_mm512_set1_pd(row[15]), x));
+    }
+    tiles[0].col[0] = a0, tiles[0].col[1] = a1, tiles[0].col[2] = a2, tiles[0].col[3] = a3;
+    tiles[1].col[0] = b0, tiles[1].col[1] = b1, tiles[1].col[2] = b2, tiles[1].col[3] = b3;
+    tiles[2].col[0] = c0, tiles[2].col[1] = c1, tiles[2].col[2] = c2, tiles[2].col[3] = c3;
+    tiles[3].col[0] = d0, tiles[3].col[1] = d1, tiles[3].col[2] = d2, tiles[3].col[3] = d3;
+}
+
+// Columns [from, room) past every head, under groups [first_group, done), whose factors are all
+// known: four tiles at a time, the groups whose runs end within them first, tile by tile.
+void RestOfRuns(const SparseBlockTask& task, const double (*factors)[kLanes], std::size_t from,
+                std::size_t room, std::size_t first_group, std::size_t done) {
+    const std::size_t rows = task.rows;
+    constexpr std::size_t kWide = 16;
+    for (; from < room; from += kWide) {
+        while (first_group < done && task.end[first_group * rows] <= from) {
+            ++first_group;
+        }
+        if (first_group >= done) {
+            return;
+        }
+        const std::size_t width = std::min(kWide, room - from);
+        const std::size_t tiles = (width + 3) / 4;
+        ColumnTile tile[4];
+        for (std::size_t u = 0; u < tiles; ++u) {
+            LoadTile(tile[u], task, from + 4 * u,
+                     static_cast<unsigned>(std::min<std::size_t>(4, width - 4 * u)));
+        }
+        std::size_t g = first_group;
+        for (; g < done && (task.end[g * rows] < from + kWide || tiles < 4); ++g) {
+            const std::size_t reach = task.end[g * rows] - from;
+            for (std::size_t u = 0; u < tiles && 4 * u < reach; ++u) {
+                const unsigned part =
+                    static_cast<unsigned>(std::min<std::size_t>(4, reach - 4 * u));
+                for (std::size_t q = 4 * g; q < 4 * g + 4; ++q) {
+                    TileStep(tile[u], task.p[q] + from + 4 * u, factors[q], part);
+                }
+            }
+        }
+        if (g < done) {
+            WholeStepsQuad(tile, task.p, factors, from, 4 * g, 4 * done);
+        }
+        for (std::size_t u = 0; u < tiles; ++u) {
+            StoreTile(tile[u], task, from + 4 * u,
+                      static_cast<unsigned>(std::min<std::size_t>(4, width - 4 * u)));
+        }
+    }
+}
+
 // The tile's own group: the chain of divisions, a row to a lane, in place, with the tile as it was
 // kept aside; put back, with the constants, where an entry is 0.0 or a factor not finite.
 bool TileHead(ColumnTile& tile, const SparseBlockTask& task, std::size_t g, __m512d& constant,
@@ -126,31 +203,31 @@ bool TileHead(ColumnTile& tile, const SparseBlockTask& task, std::size_t g, __m5
 
 std::size_t SubtractScaledColumnsAvx512(const SparseBlockTask& task) {
     const std::size_t rows = task.rows;
+    const auto end_of = [&](std::size_t g) { return task.end[g * rows]; };
     std::size_t room = 0;
     for (std::size_t g = 0; g < task.groups; ++g) {
-        room = std::max<std::size_t>(room, task.end[g * rows]);
+        room = std::max<std::size_t>(room, end_of(g));
     }
     alignas(64) double factors[4 * kSparseColumnGroups][kLanes];
     __m512d constant = _mm512_loadu_pd(task.c);
     std::size_t done = task.groups;
     std::size_t first_group = 0;
-    for (std::size_t t = 0; 4 * t < room; ++t) {
+    // The tiles that hold a group's own columns one at a time, each after the factors of the
+    // groups before it are known: their chains of divisions set the pace.
+    std::size_t t = 0;
+    for (; t < done && 4 * t < room; ++t) {
         const std::size_t from = 4 * t;
-        while (first_group < done && task.end[first_group * rows] <= from) {
+        while (first_group < done && end_of(first_group) <= from) {
             ++first_group;
         }
         const std::size_t last_group = std::min(t, done);
-        const bool head = t < done;
-        if (first_group >= last_group && !head) {
-            continue;
-        }
         const unsigned width = static_cast<unsigned>(std::min<std::size_t>(4, room - from));
         ColumnTile tile;
         LoadTile(tile, task, from, width);
         // Groups whose runs end within these columns come first, as the runs only grow.
         std::size_t g = first_group;
-        for (; g < last_group && task.end[g * rows] < from + 4; ++g) {
-            const unsigned reach = static_cast<unsigned>(task.end[g * rows] - from);
+        for (; g < last_group && end_of(g) < from + 4; ++g) {
+            const unsigned reach = static_cast<unsigned>(end_of(g) - from);
             for (std::size_t q = 4 * g; q < 4 * g + 4; ++q) {
                 TileStep(tile, task.p[q] + from, factors[q], reach);
             }
@@ -158,7 +235,7 @@ std::size_t SubtractScaledColumnsAvx512(const SparseBlockTask& task) {
         if (g < last_group) {
             WholeSteps(tile, task.p, factors, from, 4 * g, 4 * last_group);
         }
-        if (head && !TileHead(tile, task, t, constant, factors)) {
+        if (!TileHead(tile, task, t, constant, factors)) {
             done = t;
             if (t == 0) {
                 return 0;
@@ -166,6 +243,11 @@ std::size_t SubtractScaledColumnsAvx512(const SparseBlockTask& task) {
         }
         StoreTile(tile, task, from, width);
     }
+    // Past the last head every factor is known: the rest of the runs, many columns at a time.
+    while (first_group < done && end_of(first_group) <= 4 * t) {
+        ++first_group;
+    }
+    RestOfRuns(task, factors, 4 * t, room, first_group, done);
     _mm512_storeu_pd(task.c, constant);
     return done;
 }

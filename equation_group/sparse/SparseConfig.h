@@ -36,6 +36,18 @@ constexpr std::size_t kSparseColumnReach = 256;
 // The most pivots a block holds. The rows pass by once a block, so larger blocks move fewer rows
 // through memory, as long as the block's saved pivot rows stay in cache.
 constexpr unsigned int kMaxBlockPivots = 128;
+static_assert(kMaxBlockPivots == 128, "kNearPivotColumns counts the block's pivots");
+
+// Columns from a block's first pivot that the block kernel's near copy of each saved pivot row
+// holds: every column a call in the column form reads (the block's pivots, then at most
+// kSparseColumnReach beyond them), and a vector more. A call whose runs end within them reads
+// that copy, whose rows lie close together, instead of the rows of n + 2 columns, each on a page
+// of its own: on the large grids those pages did not fit the processor's address cache.
+constexpr std::size_t kNearPivotColumns = 128 + kSparseColumnReach + 4;
+
+// The distance between the near copies' rows, in doubles: an odd number of 32-byte vectors, so
+// that the same column of successive rows falls into different cache sets.
+constexpr std::size_t kNearPivotStride = (kNearPivotColumns / 8) * 8 + 4;
 
 // Pivots for the next block, from how far the last pivot row reached.
 inline unsigned int BlockPivotsFor(unsigned int reach) {

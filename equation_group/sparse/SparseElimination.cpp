@@ -36,6 +36,14 @@ unsigned int SparseElimination::Run() {
         block_values_.assign(kMaxBlockPivots, 0.0);
         block_constants_.assign(kMaxBlockPivots, 0.0);
         group_reach_.assign(kMaxBlockPivots, 0);
+        near_storage_.assign(std::size_t(kMaxBlockPivots) * kNearPivotStride + kColumnsPerVector,
+                             0.0);
+        near_rows_.assign(kMaxBlockPivots, nullptr);
+        near_lengths_.assign(kMaxBlockPivots, 0);
+        double* const near = FirstVectorStart(near_storage_.data());
+        for (std::size_t slot = 0; slot < kMaxBlockPivots; ++slot) {
+            near_rows_[slot] = near + slot * kNearPivotStride;
+        }
         unsigned int block = kMaxBlockPivots / 2;
         for (unsigned int first = 1; first <= n_ && failed == 0;) {
             const unsigned int last = first + std::min(n_ - first, block - 1);
@@ -74,6 +82,8 @@ void SparseElimination::Finish() {
 
 unsigned int SparseElimination::RunBlock(unsigned int first, unsigned int last) {
     block_first_ = first;
+    // The saved rows hold columns up to n + 1.
+    near_columns_ = std::min<std::size_t>(kNearPivotColumns, std::size_t(n_) + 2 - first);
     // Each pivot row is brought to the state of its own step and saved. Every eight pivot rows
     // first take the block's pivots before them together, and the second four of them the first
     // four's pivots again, which leaves each row at most three pivots to take alone.

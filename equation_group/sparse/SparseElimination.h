@@ -188,6 +188,13 @@ private:
     std::vector<double> block_values_;
     std::vector<double> block_constants_;
     std::vector<unsigned int> group_reach_;
+    // The saved rows' columns [block_first_, block_first_ + near_columns_) side by side, for the
+    // block kernel's calls that read no further (kNearPivotColumns).
+    std::vector<double> near_storage_;
+    std::vector<double*> near_rows_;
+    // The columns of each near copy that may hold a value other than 0.0.
+    std::vector<std::size_t> near_lengths_;
+    std::size_t near_columns_ = 0;
 };
 
 } // namespace quenmar::equation_group

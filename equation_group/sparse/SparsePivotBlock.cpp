@@ -74,6 +74,17 @@ bool SparseElimination::SavePivot(unsigned int i, Pivot& pivot) {
 void SparseElimination::NoteSavedPivot(std::size_t slot) {
     const Pivot& pivot = pivots_[slot];
     block_rows_[slot] = pivot.values + block_first_;
+    // The near copy holds zeros beyond the row's end, as the row does: only the columns up to it
+    // are copied, and those the slot's earlier row held beyond it are cleared.
+    const std::size_t length = pivot.end > block_first_
+                                   ? std::min<std::size_t>(pivot.end - block_first_, near_columns_)
+                                   : 0;
+    double* const near = near_rows_[slot];
+    std::copy(pivot.values + block_first_, pivot.values + block_first_ + length, near);
+    if (near_lengths_[slot] > length) {
+        std::fill(near + length, near + near_lengths_[slot], 0.0);
+    }
+    near_lengths_[slot] = length;
     block_values_[slot] = pivot.value;
     block_constants_[slot] = pivot.constant;
     if (slot + 1 >= kSparseKernelPivots) {

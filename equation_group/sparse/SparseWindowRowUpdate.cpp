@@ -367,12 +367,18 @@ std::size_t SparseElimination::ApplyGroupsToTile(const unsigned int* row_of,
     }
     const std::size_t count = groups * kPivots;
     // The saved rows from the first pivot's column on: as noted for the block where the call
-    // starts at its first pivot, as most do.
-    const double* const* pivot_rows = block_rows_.data();
+    // starts at its first pivot, as most do; their near copies where the runs end within them.
+    unsigned int farthest = 0;
+    for (std::size_t r = 0; r < rows; ++r) {
+        farthest = std::max(farthest, hi[r]);
+    }
+    const bool near = farthest <= block_first_ + near_columns_;
+    const double* const* pivot_rows =
+        near ? static_cast<const double* const*>(near_rows_.data()) : block_rows_.data();
     const double* moved_rows[kMaxBlockPivots];
     if (slot > 0) {
         for (std::size_t q = 0; q < count; ++q) {
-            moved_rows[q] = block_rows_[slot + q] + slot;
+            moved_rows[q] = pivot_rows[slot + q] + slot;
         }
         pivot_rows = moved_rows;
     }

@@ -21,6 +21,11 @@ public:
         kSparse,    ///< diagonal blocks in a sea of signed zeros: skipped rows
         kDependent, ///< small integers, some rows multiples or sums of earlier ones: zero pivots
         kSpecials,  ///< sparse with dependent rows, NaN and infinities in the blocks
+        kScattered, ///< a few entries a row at random columns among signed zeros, which fill
+                    ///< as elimination goes: rows skipped at a whole block, at some of its
+                    ///< steps, and rows that start being updated in the middle of one
+        kScatteredSpecials, ///< scattered, and a few rows with NaN and infinities to the right
+                            ///< of their diagonal, which the rows they skip must never see
     };
 
     /// Row 0 and the solution column are filled too: an elimination must leave them alone.
@@ -60,6 +65,8 @@ private:
         case Profile::kDependent:
             return r < 25 ? 0.0 : SmallInteger();
         case Profile::kSparse:
+        case Profile::kScattered:
+        case Profile::kScatteredSpecials:
             break;
         case Profile::kSpecials:
             if (r < 3) {
@@ -93,7 +100,45 @@ private:
         return Sign(0.0);
     }
 
+    // Each row: its diagonal, one to five entries at random columns, a value the zero test
+    // calls zero now and then, signed zeros elsewhere, so that a skipped row holds -0 where a
+    // product with a factor of 0 would turn it into +0. With specials, a few rows hold an
+    // infinity or a NaN right of their diagonal: at their own step, 0 times it is NaN.
+    DenseReference BuildScattered(unsigned n, bool specials) {
+        DenseReference system(n);
+        const std::size_t last = std::size_t(n) + 1;
+        for (std::size_t i = 0; i <= n; ++i) {
+            for (std::size_t k = 0; k <= last; ++k) {
+                const bool used = i >= 1 && k <= n;
+                system.A(i, k) = !used ? WideValue(-30, 30) : k == 0 ? WideValue(-4, 4) : Sign(0.0);
+            }
+        }
+        for (std::size_t i = 1; i <= n; ++i) {
+            for (unsigned entries = 1 + Below(5); entries > 0; --entries) {
+                system.A(i, 1 + Below(n)) = Below(2) == 0 ? SmallInteger() : WideValue(-2, 2);
+            }
+            if (Below(4) == 0) {
+                system.A(i, 1 + Below(n)) = Tiny();
+            }
+            system.A(i, i) = Below(16) == 0 ? Sign(0.0) : Sign(2.0 + WideValue(0, 1));
+        }
+        for (unsigned rows = specials ? 1 + Below(4) : 0; rows > 0; --rows) {
+            const std::size_t i = 1 + Below(n);
+            if (i < n) {
+                const double infinity = std::numeric_limits<double>::infinity();
+                const unsigned r = Below(3);
+                system.A(i, i + 1 + Below(static_cast<unsigned>(n - i))) = r == 0   ? nan_
+                                                                           : r == 1 ? infinity
+                                                                                    : -infinity;
+            }
+        }
+        return system;
+    }
+
     DenseReference Build(unsigned n, Profile profile) {
+        if (profile == Profile::kScattered || profile == Profile::kScatteredSpecials) {
+            return BuildScattered(n, profile == Profile::kScatteredSpecials);
+        }
         DenseReference system(n);
         const bool sparse = profile == Profile::kSparse || profile == Profile::kSpecials;
         // Diagonal blocks of 1 to 40 equations, cut independently of the kernel's blocks.

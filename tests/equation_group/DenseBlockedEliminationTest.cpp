@@ -81,10 +81,9 @@ struct ProfileCase {
 };
 
 const ProfileCase kProfiles[] = {
-    {"dense", Profile::kDense},
-    {"sparse", Profile::kSparse},
-    {"dependent", Profile::kDependent},
-    {"specials", Profile::kSpecials},
+    {"dense", Profile::kDense},         {"sparse", Profile::kSparse},
+    {"dependent", Profile::kDependent}, {"specials", Profile::kSpecials},
+    {"scattered", Profile::kScattered}, {"scattered specials", Profile::kScatteredSpecials},
 };
 
 // Blocks of 8, 16, 32, 64 and 128 pivots; register tiles of 12 columns, or 24 columns of 4 or
@@ -146,6 +145,42 @@ TEST_P(DenseBlockedElimination, MatchesThePlainFormBitForBit) {
     // The systems must reach the replaced pivots and the non-finite values, or this proves little.
     EXPECT_GT(zero_pivots, 60);
     EXPECT_GT(non_finite, 2000);
+}
+
+// The elimination with every skipped row updated by a factor of 0 instead: what a kernel that
+// runs a skipped row through a full tile would compute.
+void EliminateWithZeroFactors(DenseReference& system) {
+    const unsigned n = system.n;
+    for (std::size_t i = 1; i <= n; ++i) {
+        if (DenseReference::IsZero(system.A(i, i))) {
+            system.A(i, i) = 1e-13;
+        }
+        for (std::size_t j = 1; j <= n; ++j) {
+            if (j == i) {
+                continue;
+            }
+            const double f =
+                DenseReference::IsZero(system.A(j, i)) ? 0.0 : system.A(j, i) / system.A(i, i);
+            for (std::size_t k = i; k <= n; ++k) {
+                const double product = f * system.A(i, k);
+                system.A(j, k) = system.A(j, k) - product;
+            }
+            const double product = f * system.A(i, 0);
+            system.A(j, 0) = system.A(j, 0) - product;
+        }
+    }
+}
+
+// The scattered systems must hold skipped rows whose result a factor of 0 would change (-0
+// turned into +0, 0 times an infinity or a NaN), or they prove nothing about skipping.
+TEST(DenseBlockedEliminationSystems, ScatteredRowsSkipWhereAFactorOfZeroWouldDiffer) {
+    for (const Profile profile : {Profile::kScattered, Profile::kScatteredSpecials}) {
+        DenseReference expected = BlockedTestMatrix::Make(300, profile, 0x5CA7);
+        DenseReference zero_factors = expected;
+        expected.Eliminate();
+        EliminateWithZeroFactors(zero_factors);
+        EXPECT_FALSE(SameMatrix(zero_factors.a, expected)) << static_cast<int>(profile);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, DenseBlockedElimination, ::testing::ValuesIn(kPaths),

@@ -74,10 +74,9 @@ struct ProfileCase {
 };
 
 const ProfileCase kProfiles[] = {
-    {"dense", Profile::kDense},
-    {"sparse", Profile::kSparse},
-    {"dependent", Profile::kDependent},
-    {"specials", Profile::kSpecials},
+    {"dense", Profile::kDense},         {"sparse", Profile::kSparse},
+    {"dependent", Profile::kDependent}, {"specials", Profile::kSpecials},
+    {"scattered", Profile::kScattered}, {"scattered specials", Profile::kScatteredSpecials},
 };
 
 // Either side of the size from which the solver uses threads, and one with several ranges of

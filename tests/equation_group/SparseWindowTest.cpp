@@ -28,6 +28,7 @@ namespace {
 
 using quenmar::equation_group::ActiveSparseInstructionSet;
 using quenmar::equation_group::kSparseBlockRows;
+using quenmar::equation_group::kSparseColumnReach;
 using quenmar::equation_group::kSparseKernelPivots;
 using quenmar::equation_group::kSparseTileRows;
 using quenmar::equation_group::ScopedSparseInstructionSet;
@@ -286,28 +287,36 @@ TEST_P(SparseWindows, TileKernelGivesThePlainLoopsBits) {
 // own steps, or all rows' runs growing together (as above a band's pivots, where the kernel takes
 // the rows in the vector lanes), against the pivot-by-pivot loop: every column the rows hold but a
 // group's runs do not reach keeps its bits, and a group in which a row meets a 0.0 entry or a
-// factor that is not finite is left undone, with everything after it.
+// factor that is not finite is left undone, with everything after it. The last rounds' shared runs
+// reach up to kSparseColumnReach columns beyond the pivots, as on a wide band, where most columns
+// lie past every group's own, and stop in any group, in four rows and in eight.
 TEST_P(SparseWindows, BlockKernelGivesThePlainLoopsBits) {
     constexpr unsigned kPivots = kSparseKernelPivots;
+    constexpr int kNearRounds = 4500;
     std::mt19937_64 rng(29);
-    for (int round = 0; round < 4500; ++round) {
+    for (int round = 0; round < kNearRounds + 1500; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
+        const bool far = round >= kNearRounds;
         const std::size_t rows = round % 2 == 0 ? kSparseTileRows : kSparseBlockRows;
-        const bool shared_runs = round % 3 == 2;
-        const std::size_t groups = 1 + rng() % (shared_runs ? 20 : 6);
+        const bool shared_runs = far || round % 3 == 2;
+        const std::size_t groups = 1 + rng() % (far ? 32 : shared_runs ? 20 : 6);
         // Zeros of both signs, NaN and subnormals in the runs and beyond them; in the pivots' own
         // columns only now and then, with now and then a pivot so small that a factor overflows.
-        const bool stops = round % 4 == 0;
+        const bool stops = far ? round % 3 == 0 : round % 4 == 0;
         Values values(rng, 0.05, false);
         std::vector<unsigned> ends(groups * rows);
         std::vector<std::size_t> room(rows, 0);
         for (std::size_t r = 0; r < rows; ++r) {
-            unsigned end = static_cast<unsigned>(kPivots + rng() % 24);
+            unsigned end = static_cast<unsigned>(kPivots + rng() % (far ? 200 : 24));
             for (std::size_t g = 0; g < groups; ++g) {
                 end = shared_runs && r > 0
                           ? ends[g * rows]
-                          : std::max<unsigned>(end + static_cast<unsigned>(rng() % 7),
+                          : std::max<unsigned>(end + static_cast<unsigned>(rng() % (far ? 9 : 7)),
                                                static_cast<unsigned>(kPivots * (g + 1)));
+                if (far) {
+                    end = std::min<unsigned>(
+                        end, static_cast<unsigned>(kPivots * groups + kSparseColumnReach));
+                }
                 ends[g * rows + r] = end;
             }
             room[r] = end + rng() % 3;
@@ -316,12 +325,18 @@ TEST_P(SparseWindows, BlockKernelGivesThePlainLoopsBits) {
         std::vector<std::vector<double>> pivots(groups * kPivots, std::vector<double>(width));
         std::vector<double> pivot_values(groups * kPivots);
         std::vector<double> pivot_constants(groups * kPivots);
+        // The far rounds stop at one pivot so small that every row's factor overflows, in any
+        // group; their pivots' own columns stay ordinary.
+        const bool ordinary_heads = !stops || far;
+        const std::size_t tiny = far && stops ? rng() % pivots.size() : pivots.size();
         for (std::size_t q = 0; q < pivots.size(); ++q) {
             for (std::size_t k = 0; k < width; ++k) {
                 const bool head = k < groups * kPivots;
-                pivots[q][k] = head && !stops ? values.Ordinary() : values.Next();
+                pivots[q][k] = head && ordinary_heads ? values.Ordinary() : values.Next();
             }
-            pivot_values[q] = stops && values.Chance(0.05) ? 1e-310 : values.Ordinary();
+            pivot_values[q] = q == tiny                              ? 1e-310
+                              : stops && !far && values.Chance(0.05) ? 1e-310
+                                                                     : values.Ordinary();
             if (pivot_values[q] == 0.0) {
                 pivot_values[q] = 1.0;
             }
@@ -333,7 +348,7 @@ TEST_P(SparseWindows, BlockKernelGivesThePlainLoopsBits) {
             start[r].resize(room[r]);
             for (std::size_t k = 0; k < room[r]; ++k) {
                 const bool head = k < groups * kPivots;
-                start[r][k] = head && !stops ? values.Ordinary() : values.Next();
+                start[r][k] = head && ordinary_heads ? values.Ordinary() : values.Next();
             }
             start_constants[r] = values.Next();
         }
