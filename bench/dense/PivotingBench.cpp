@@ -2,10 +2,10 @@
 // PartialPivLU, on random systems that make partial pivoting exchange rows, on 1, 2, 4 and 8
 // threads. Prints one line per size and thread count:
 //   <n> <threads> <ours s> <dgesv s> <eigen s> <ours/dgesv> <same bits as one thread>
-// each time the fastest of the repetitions (interference on a shared machine only adds time);
-// small systems are timed in batches, over a pool of up to 8 systems solved in turn (in cache).
-// Each column does the same work: the kept system copied in, factorised, solved. Eigen is built
-// without threads: its column is the same for every count.
+// each time the fastest of the repetitions, ours and dgesv's taken in turns (interference on a
+// shared machine only adds time); small systems are timed in batches, over a pool of up to 8
+// systems solved in turn (in cache). Each column does the same work: the kept system copied in,
+// factorised, solved. Eigen is built without threads: its column is the same for every count.
 //
 //   quenmar_bench_pivoting [repetitions [n ...]]
 //   QUENMAR_BENCH_THREADS=1 quenmar_bench_pivoting ...   # one thread count alone
@@ -175,10 +175,15 @@ int main(int argc, char** argv) {
                 first = x;
             }
             const bool same = std::memcmp(x.data(), first.data(), n * sizeof(double)) == 0;
-            const double ours =
-                Fastest(repetitions, batch, [&](unsigned b) { return Ours(system, b, nullptr); });
-            const double dgesv =
-                Fastest(repetitions, batch, [&](unsigned b) { return Dgesv(system, b); });
+            // Ours and dgesv in turns, so that a busy spell of the machine falls on both.
+            double ours = 1e300;
+            double dgesv = 1e300;
+            for (unsigned r = 0; r < repetitions; ++r) {
+                ours = std::min(
+                    ours, Fastest(1, batch, [&](unsigned b) { return Ours(system, b, nullptr); }));
+                dgesv = std::min(dgesv,
+                                 Fastest(1, batch, [&](unsigned b) { return Dgesv(system, b); }));
+            }
             std::printf("%u %u %.3e %.3e %.3e %.2f %s\n", n, threads, ours, dgesv, eigen,
                         ours / dgesv, same ? "yes" : "NO");
             std::fflush(stdout);

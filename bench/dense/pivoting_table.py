@@ -48,14 +48,19 @@ def main():
         load_text = open(load).read().strip()
     except OSError:
         load_text = "unknown"
+    try:
+        command = open(os.path.join(data, "command.txt")).read().strip()
+    except OSError:
+        command = "bench/dense/run-pivoting.sh"
     lines = [
         "# Pivoting solver benchmarks",
         "",
         "Written by `bench/dense/run-pivoting.sh` from one run; do not edit by hand. Each time is "
-        "the fastest of the repetitions (other work on the shared machine only ever adds time), "
-        "small systems timed in batches.",
+        "the fastest of the repetitions, the solver's and dgesv's taken in turns (other work on "
+        "the shared machine only ever adds time), small systems timed in batches.",
         "",
         "- Machine: %s; at the start: %s." % (machine(cpu), load_text),
+        "- Command: `%s`." % command,
         "- Run: %s; the library built by the `bench` preset." % datetime.datetime.now(
             datetime.timezone.utc).isoformat(timespec="seconds"),
         "- `CCalcEquGroupLieZhuYuanFa::CalcValue` (the copy of the entered system into the "

@@ -23,6 +23,8 @@ fi
 # The program sets both libraries' counts itself.
 unset QUENMAR_NUM_THREADS OPENBLAS_NUM_THREADS OMP_NUM_THREADS
 uptime > "$out/load.txt" 2>/dev/null || true
+echo "QUENMAR_BENCH_CPUS=${QUENMAR_BENCH_CPUS:-2-9} bench/dense/run-pivoting.sh ${1:-3}" \
+    > "$out/command.txt"
 "${pin[@]}" build/bench/bench/dense/quenmar_bench_pivoting "${1:-3}" | tee "$out/solve.txt"
 # The small sizes again, one thread on one core, with more repetitions: their times are short
 # enough for another engineer's work to matter.

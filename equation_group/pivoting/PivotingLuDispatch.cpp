@@ -101,12 +101,13 @@ std::size_t PivotingLuPaddedRows(std::size_t n) {
 PivotingLuChoice ChoosePivotingLu(std::size_t n) {
     const DenseInstructionSet set = DenseBestInstructionSet();
     if (n <= kSmallUpTo) {
-        return {set, 0, 1, true};
+        return {set, 0, 1, false, true};
     }
     if (n < kBlockedFrom) {
-        return {set, 0, 1};
+        return {set, 0, 1, false};
     }
-    return {set, BlockFor(n), n >= kThreadsFrom ? platform::SolverThreadCount() : 1u};
+    const unsigned threads = n >= kThreadsFrom ? platform::SolverThreadCount() : 1u;
+    return {set, BlockFor(n), threads, threads > 1};
 }
 
 std::size_t FactorPivotingLu(const PivotingLuMatrix& m, DenseProgress progress) {
@@ -132,8 +133,21 @@ std::size_t FactorPivotingLuWith(const PivotingLuChoice& choice, const PivotingL
         // Without blocks no storage is needed, and the bits are the same.
         return Run(set, m, progress, nullptr, 0);
     }
-    const PivotingLuScratch scratch = {rows.get(), factors.get(),
-                                       choice.threads > 0 ? choice.threads : 1u};
+    const unsigned threads = choice.threads > 0 ? choice.threads : 1u;
+    std::unique_ptr<double[]> ahead_rows;
+    std::unique_ptr<double[]> ahead_factors;
+    if (choice.lookahead && threads > 1) {
+        try {
+            ahead_rows.reset(new double[block * m.stride]);
+            ahead_factors.reset(new double[block * (m.n + kPivotingLuPaddingRows)]);
+        } catch (const std::bad_alloc&) {
+            // The panels then wait for the updates; the bits are the same.
+            ahead_rows.reset();
+        }
+    }
+    const PivotingLuScratch scratch = {rows.get(), factors.get(), threads,
+                                       ahead_rows ? ahead_rows.get() : nullptr,
+                                       ahead_rows ? ahead_factors.get() : nullptr};
     return Run(set, m, progress, &scratch, block);
 }
 

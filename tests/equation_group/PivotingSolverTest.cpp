@@ -400,21 +400,29 @@ TEST(PivotingSolver, NaNAndInfinitiesRunThrough) {
 }
 
 TEST(PivotingSolver, SameBitsOnAnyNumberOfThreads) {
-    const std::size_t n = 1600; // where the solver splits its work
-    const System s = RandomSystem(n, 17);
-    std::vector<double> first;
-    for (const int threads : {1, 2, 3, 8}) {
-        SCOPED_TRACE(testing::Message() << threads << " threads");
-        SetSolverThreadCount(threads);
-        Solver solver(static_cast<unsigned>(n));
-        Enter(solver, s);
-        ASSERT_EQ(solver.CalcValue(), 1);
-        const std::vector<double> x = Solution(solver, n);
-        if (first.empty()) {
-            first = x;
-            EXPECT_LT(BackwardError(s, x), 1e-15);
+    // Where the solver splits its work; the solves on threads go in blocks of 256 columns: one
+    // size on a block edge, one with rows left over from groups of four.
+    struct Case {
+        std::size_t n;
+        double backward_error; // on one thread, for the matrix of that size
+    };
+    for (const Case c : {Case{1600, 1e-15}, Case{1536, 1e-14}, Case{1539, 1e-14}}) {
+        const std::size_t n = c.n;
+        const System s = RandomSystem(n, 17);
+        std::vector<double> first;
+        for (const int threads : {1, 2, 3, 8}) {
+            SCOPED_TRACE(testing::Message() << "n = " << n << ", " << threads << " threads");
+            SetSolverThreadCount(threads);
+            Solver solver(static_cast<unsigned>(n));
+            Enter(solver, s);
+            ASSERT_EQ(solver.CalcValue(), 1);
+            const std::vector<double> x = Solution(solver, n);
+            if (first.empty()) {
+                first = x;
+                EXPECT_LT(BackwardError(s, x), c.backward_error);
+            }
+            EXPECT_TRUE(nanrule::SameResults(x, first));
         }
-        EXPECT_TRUE(nanrule::SameResults(x, first));
     }
     SetSolverThreadCount(0);
 }
