@@ -29,8 +29,9 @@ std::size_t PivotingLuPaddedStride(std::size_t n);
 /// \returns the rows of that storage: n and kPivotingLuPaddingRows of padding.
 std::size_t PivotingLuPaddedRows(std::size_t n);
 
-/// \returns the doubles per row of the storage FactorPivotingLu() takes for n unknowns: n where
-///          it runs without blocks, PivotingLuPaddedStride(n) where it runs blocked.
+/// \returns the doubles per row of the storage FactorPivotingLu() takes for n unknowns: n rounded
+///          up to whole vectors where it runs the small path, n where it runs without blocks,
+///          PivotingLuPaddedStride(n) where it runs blocked.
 std::size_t PivotingLuStride(std::size_t n);
 
 /// \returns the rows of that storage: n, or PivotingLuPaddedRows(n).
@@ -57,7 +58,10 @@ struct PivotingLuChoice {
     unsigned threads;        ///< threads of the updates right of and below each block
     /// With threads > 1: each next block's panel is factorised on one thread while the others
     /// update the columns right of it (the bits are the same either way).
-    bool lookahead;
+    bool lookahead = false;
+    /// The small path (PivotingLuSmall.h), block and threads ignored, where it takes the matrix;
+    /// the path above where it does not.
+    bool small = false;
 };
 
 /// The block sizes the kernels are built for; any other nonzero request runs as the largest.

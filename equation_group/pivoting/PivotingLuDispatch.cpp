@@ -1,6 +1,7 @@
 // Every choice of the pivoting factorisation: the instruction set, blocks or none, the block
 // size and the threads, and what runs where a choice cannot be had.
 #include "equation_group/pivoting/PivotingLu.h"
+#include "equation_group/pivoting/PivotingLuSmall.h"
 #include "equation_group/pivoting/PivotingLuUnits.h"
 #include "support/SolverThreads.h"
 
@@ -11,7 +12,12 @@ namespace quenmar::equation_group {
 
 namespace {
 
-// Below this many unknowns one pass over the whole matrix beats blocks (bench/dense).
+// Up to this many unknowns the small path, in whole vectors, beats both the plain form and
+// blocks (bench/dense: about 1.5x the blocked path's speed at 48 to 64, even at about 110).
+constexpr std::size_t kSmallUpTo = 96;
+static_assert(kSmallUpTo <= kPivotingLuSmallMost, "the small path takes them all");
+// Below this many unknowns one pass over the whole matrix beats blocks (bench/dense); what the
+// small path does not take runs so.
 constexpr std::size_t kBlockedFrom = 48;
 // From this many unknowns the updates of each block are split over the solver's threads: below
 // it the serial panel and the waking of the workers leave them nothing to gain (bench/dense).
@@ -54,9 +60,24 @@ std::size_t Run(DenseInstructionSet set, const PivotingLuMatrix& m, DenseProgres
     }
 }
 
+std::size_t RunSmall(DenseInstructionSet set, const PivotingLuMatrix& m, DenseProgress progress) {
+    switch (set) {
+    case DenseInstructionSet::kAvx512:
+        return FactorPivotingLuSmallAvx512(m, progress);
+    case DenseInstructionSet::kAvx2:
+        return FactorPivotingLuSmallAvx2(m, progress);
+    default:
+        return FactorPivotingLuSmallPortable(m, progress);
+    }
+}
+
 } // namespace
 
 std::size_t PivotingLuStride(std::size_t n) {
+    if (n <= kSmallUpTo) {
+        return (n + kPivotingLuSmallStrideMultiple - 1) / kPivotingLuSmallStrideMultiple *
+               kPivotingLuSmallStrideMultiple;
+    }
     return n < kBlockedFrom ? n : PivotingLuPaddedStride(n);
 }
 
@@ -79,6 +100,9 @@ std::size_t PivotingLuPaddedRows(std::size_t n) {
 
 PivotingLuChoice ChoosePivotingLu(std::size_t n) {
     const DenseInstructionSet set = DenseBestInstructionSet();
+    if (n <= kSmallUpTo) {
+        return {set, 0, 1, false, true};
+    }
     if (n < kBlockedFrom) {
         return {set, 0, 1, false};
     }
@@ -93,6 +117,9 @@ std::size_t FactorPivotingLu(const PivotingLuMatrix& m, DenseProgress progress) 
 std::size_t FactorPivotingLuWith(const PivotingLuChoice& choice, const PivotingLuMatrix& m,
                                  DenseProgress progress) {
     const DenseInstructionSet set = Runnable(choice.set);
+    if (choice.small && PivotingLuSmallTakes(m)) {
+        return RunSmall(set, m, progress);
+    }
     if (choice.block == 0 || m.n == 0) {
         return Run(set, m, progress, nullptr, 0);
     }

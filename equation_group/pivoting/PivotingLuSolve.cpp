@@ -17,6 +17,11 @@ double At(const PivotingLuMatrix& lu, std::size_t i, std::size_t j) {
 // Rows whose chains run side by side: independent, so that the processor overlaps them.
 constexpr std::size_t kChains = 4;
 
+// One link of a chain: the product, rounded where it was formed, taken from the sum.
+double Less(double sum, double product) {
+    return sum - product;
+}
+
 // Rows r0..r1-1 of L y = b, in place: x(r) receives -l(r, k) x(k) for the columns k from c0 up
 // to, not including, the lesser of c1 and r, in increasing k, one running chain per row; the
 // columns before c0 must have reached x(r) already. kChains rows advance together over the
@@ -37,6 +42,21 @@ void ForwardRows(const PivotingLuMatrix& lu, double* x, std::size_t r0, std::siz
                 const double product = row[r][k] * x[k];
                 sum[r] = sum[r] - product;
             }
+        }
+        if (c0 <= i0 && i0 + kChains <= c1) {
+            // The group's own columns, its values kept in registers: through memory, each row
+            // would wait for the store of the one before.
+            static_assert(kChains == 4, "the groups finish four rows");
+            const double x0 = sum[0];
+            const double x1 = Less(sum[1], row[1][i0] * x0);
+            const double x2 = Less(Less(sum[2], row[2][i0] * x0), row[2][i0 + 1] * x1);
+            const double x3 =
+                Less(Less(Less(sum[3], row[3][i0] * x0), row[3][i0 + 1] * x1), row[3][i0 + 2] * x2);
+            x[i0] = x0;
+            x[i0 + 1] = x1;
+            x[i0 + 2] = x2;
+            x[i0 + 3] = x3;
+            continue;
         }
         for (std::size_t r = 0; r < kChains; ++r) {
             const std::size_t end = i0 + r < c1 ? i0 + r : c1;
@@ -80,6 +100,22 @@ void BackwardRows(const PivotingLuMatrix& lu, double* x, std::size_t r0, std::si
                 const double product = row[r][k] * x[k];
                 sum[r] = sum[r] - product;
             }
+        }
+        if (c0 <= first && i1 <= c1) {
+            // As in ForwardRows: the group's own columns in registers.
+            const double x3 = sum[3] / row[3][first + 3];
+            const double x2 = Less(sum[2], row[2][first + 3] * x3) / row[2][first + 2];
+            const double x1 = Less(Less(sum[1], row[1][first + 3] * x3), row[1][first + 2] * x2) /
+                              row[1][first + 1];
+            const double x0 =
+                Less(Less(Less(sum[0], row[0][first + 3] * x3), row[0][first + 2] * x2),
+                     row[0][first + 1] * x1) /
+                row[0][first];
+            x[first] = x0;
+            x[first + 1] = x1;
+            x[first + 2] = x2;
+            x[first + 3] = x3;
+            continue;
         }
         for (std::size_t r = kChains; r-- > 0;) {
             const std::size_t i = first + r;

@@ -5,6 +5,7 @@
 
 #include "equation_group/dense/DenseDispatch.h"
 #include "equation_group/pivoting/PivotingLu.h"
+#include "equation_group/pivoting/PivotingLuSmall.h"
 #include "helpers/NaNRule.h"
 
 #include <gtest/gtest.h>
@@ -72,6 +73,10 @@ const PathCase kPaths[] = {
     {"Avx512Blocks64Threads3Ahead", {kAvx512, 64, 3, true}, false},
     {"Avx512Blocks64Threads8Ahead", {kAvx512, 64, 8, true}, false},
     {"Avx512Blocks128Threads8Ahead", {kAvx512, 128, 8, true}, false},
+    // Small systems in whole vectors; a larger n runs the unblocked form.
+    {"PortableSmall", {kPortable, 0, 1, false, true}, false},
+    {"Avx2Small", {kAvx2, 0, 1, false, true}, false},
+    {"Avx512Small", {kAvx512, 0, 1, false, true}, false},
     {"Dispatched", {kPortable, 0, 0, false}, true},
 };
 // clang-format on
@@ -233,6 +238,20 @@ TEST_P(PivotingLuPathTest, GivesTheLiteralLuBitForBit) {
                 if (HasFatalFailure()) {
                     return;
                 }
+            }
+        }
+    }
+}
+
+// Every size the small path takes and a few past it, where the dispatch changes path: the first
+// vector of each row is partly kept, partly updated, at each offset.
+TEST_P(PivotingLuPathTest, GivesTheLiteralLuAtEverySmallSize) {
+    for (const ProfileCase& profile : kProfiles) {
+        for (std::size_t n = 1; n <= eg::kPivotingLuSmallMost + 9; ++n) {
+            SCOPED_TRACE(testing::Message() << profile.name << ", n = " << n);
+            ExpectSameAsLiteral(GetParam(), n, profile.profile, 3);
+            if (HasFatalFailure()) {
+                return;
             }
         }
     }

@@ -128,7 +128,8 @@ TEST(PivotingSolver, SolvesWhatNeedsExchanges) {
 }
 
 TEST(PivotingSolver, SolutionIsTheLiteralOneBitForBit) {
-    for (const std::size_t n : {1u, 2u, 7u, 64u, 129u, 300u, 650u}) {
+    // Sizes on both sides of where the small-system path gives way to the others.
+    for (const std::size_t n : {1u, 2u, 7u, 8u, 32u, 47u, 48u, 64u, 96u, 97u, 129u, 300u, 650u}) {
         SCOPED_TRACE(testing::Message() << "n = " << n);
         const System s = RandomSystem(n, 11 + static_cast<unsigned>(n));
         Solver solver(static_cast<unsigned>(n));
@@ -260,6 +261,38 @@ TEST(PivotingSolver, ZeroPivotFailsNamingTheColumn) {
     // Mended, it solves again.
     ASSERT_EQ(solver.SetParam(3, 2, 1.0), 1);
     EXPECT_EQ(solver.CalcValue(), 1);
+}
+
+// A zero column on every path the solver takes by size: the same failure and the same state.
+TEST(PivotingSolver, ZeroColumnFailsAlikeAtEverySize) {
+    struct Case {
+        std::size_t n;
+        std::size_t column; // 0-based
+    };
+    const Case cases[] = {{4, 2}, {8, 0}, {47, 30}, {96, 95}, {97, 60}, {150, 70}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "n = " << c.n << ", column " << c.column + 1);
+        System s = RandomSystem(c.n, 17 + static_cast<unsigned>(c.n));
+        for (std::size_t i = 0; i < c.n; ++i) {
+            s.a[i * c.n + c.column] = i % 2 == 0 ? 0.0 : -0.0;
+        }
+        Solver solver(static_cast<unsigned>(c.n));
+        Enter(solver, s);
+        MessageCapture messages;
+        static std::vector<int> steps;
+        steps.clear();
+        solver.SetEquGroupCallFun([](int step, int) { steps.push_back(step); });
+        EXPECT_EQ(solver.CalcValue(), 0);
+        ASSERT_EQ(messages.Messages().size(), 1u);
+        EXPECT_EQ(messages.Messages()[0], L"EQS:column " + std::to_wstring(c.column + 1) +
+                                              L" has no nonzero pivot: the matrix is singular");
+        EXPECT_EQ(steps.size(), c.column);
+        EXPECT_EQ(Solution(solver, c.n), std::vector<double>(c.n, 0.0));
+        double rcond = -1.0;
+        EXPECT_EQ(solver.GetRCond(rcond), 1);
+        EXPECT_EQ(rcond, 0.0);
+        EXPECT_EQ(solver.ReCalcValue(), 0);
+    }
 }
 
 TEST(PivotingSolver, EstimatesTheConditionAndTheGrowth) {
