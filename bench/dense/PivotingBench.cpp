@@ -2,11 +2,13 @@
 // PartialPivLU, on random systems that make partial pivoting exchange rows, on 1, 2, 4 and 8
 // threads. Prints one line per size and thread count:
 //   <n> <threads> <ours s> <dgesv s> <eigen s> <ours/dgesv> <same bits as one thread>
-// each time the fastest of the repetitions (interference on a shared machine only adds time);
-// small systems are timed in batches. Eigen is built without threads: its column is the same
-// for every count.
+// each time the fastest of the repetitions, ours and dgesv's taken in turns (interference on a
+// shared machine only adds time); small systems are timed in batches, over a pool of up to 8
+// systems solved in turn (in cache). Each column does the same work: the kept system copied in,
+// factorised, solved. Eigen is built without threads: its column is the same for every count.
 //
 //   quenmar_bench_pivoting [repetitions [n ...]]
+//   QUENMAR_BENCH_THREADS=1 quenmar_bench_pivoting ...   # one thread count alone
 #include "EigenSolve.h"
 
 #include <QuenmarEquations.h>
@@ -63,9 +65,17 @@ template <class Solve> double Fastest(unsigned repetitions, unsigned batch, Solv
     return best;
 }
 
+// Systems solved in turn within a batch: few enough that every one stays in cache, as for a
+// caller who solves the same small system again and again, for both libraries alike.
+unsigned PoolFor(unsigned batch) {
+    return std::min(batch, 8u);
+}
+
+// CalcValue: the copy of the entered system into the factors' storage, the factorisation, the
+// solve and the copy of the solution into the solver.
 double Ours(const RandomSystem& s, unsigned batch, std::vector<double>* x) {
     std::vector<std::unique_ptr<CCalcEquGroupLieZhuYuanFa>> solvers;
-    for (unsigned c = 0; c < batch; ++c) {
+    for (unsigned c = 0; c < PoolFor(batch); ++c) {
         auto solver = std::make_unique<CCalcEquGroupLieZhuYuanFa>(s.n);
         for (unsigned i = 0; i < s.n; ++i) {
             solver->SetParam(i + 1, 0, s.rhs[i]);
@@ -78,8 +88,8 @@ double Ours(const RandomSystem& s, unsigned batch, std::vector<double>* x) {
         solvers.push_back(std::move(solver));
     }
     const auto start = Clock::now();
-    for (auto& solver : solvers) {
-        if (solver->CalcValue() != 1) {
+    for (unsigned c = 0; c < batch; ++c) {
+        if (solvers[c % solvers.size()]->CalcValue() != 1) {
             std::fprintf(stderr, "the pivoting solve failed\n");
             std::exit(1);
         }
@@ -94,16 +104,26 @@ double Ours(const RandomSystem& s, unsigned batch, std::vector<double>* x) {
     return seconds;
 }
 
+// The same work: the kept system copied into dgesv's arrays (which it overwrites), then dgesv.
 double Dgesv(const RandomSystem& s, unsigned batch) {
-    std::vector<std::vector<double>> a(batch, s.column_major);
-    std::vector<std::vector<double>> b(batch, s.rhs);
+    const std::size_t elements = std::size_t(s.n) * s.n;
+    std::vector<std::vector<double>> kept(PoolFor(batch), s.column_major);
+    std::vector<std::vector<double>> kept_rhs(PoolFor(batch), s.rhs);
+    std::vector<std::vector<double>> a(PoolFor(batch), std::vector<double>(elements));
+    std::vector<std::vector<double>> b(PoolFor(batch), std::vector<double>(s.n));
     std::vector<int> pivots(s.n);
     const int n = static_cast<int>(s.n);
     const int one = 1;
     int info = 0;
     const auto start = Clock::now();
     for (unsigned c = 0; c < batch; ++c) {
-        dgesv_(&n, &one, a[c].data(), &n, pivots.data(), b[c].data(), &n, &info);
+        const std::size_t p = c % kept.size();
+        std::copy(kept[p].begin(), kept[p].end(), a[p].begin());
+        std::copy(kept_rhs[p].begin(), kept_rhs[p].end(), b[p].begin());
+        dgesv_(&n, &one, a[p].data(), &n, pivots.data(), b[p].data(), &n, &info);
+        if (info != 0) {
+            break;
+        }
     }
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     if (info != 0) {
@@ -134,6 +154,11 @@ int main(int argc, char** argv) {
     if (sizes.empty()) {
         sizes = {8, 32, 100, 250, 500, 1000, 2000, 4000};
     }
+    // QUENMAR_BENCH_THREADS=1 times one thread alone (the small sizes, pinned to one core).
+    std::vector<unsigned> counts = {1u, 2u, 4u, 8u};
+    if (const char* only = std::getenv("QUENMAR_BENCH_THREADS")) {
+        counts = {static_cast<unsigned>(std::atoi(only))};
+    }
     std::printf("# n threads ours dgesv eigen ours/dgesv same-bits\n");
     for (const unsigned n : sizes) {
         const RandomSystem system(n);
@@ -141,7 +166,7 @@ int main(int argc, char** argv) {
         const double eigen =
             Fastest(repetitions, batch, [&](unsigned b) { return Eigen(system, b); });
         std::vector<double> first;
-        for (const unsigned threads : {1u, 2u, 4u, 8u}) {
+        for (const unsigned threads : counts) {
             SetSolverThreadCount(static_cast<int>(threads));
             openblas_set_num_threads(static_cast<int>(threads));
             std::vector<double> x;
@@ -150,10 +175,15 @@ int main(int argc, char** argv) {
                 first = x;
             }
             const bool same = std::memcmp(x.data(), first.data(), n * sizeof(double)) == 0;
-            const double ours =
-                Fastest(repetitions, batch, [&](unsigned b) { return Ours(system, b, nullptr); });
-            const double dgesv =
-                Fastest(repetitions, batch, [&](unsigned b) { return Dgesv(system, b); });
+            // Ours and dgesv in turns, so that a busy spell of the machine falls on both.
+            double ours = 1e300;
+            double dgesv = 1e300;
+            for (unsigned r = 0; r < repetitions; ++r) {
+                ours = std::min(
+                    ours, Fastest(1, batch, [&](unsigned b) { return Ours(system, b, nullptr); }));
+                dgesv = std::min(dgesv,
+                                 Fastest(1, batch, [&](unsigned b) { return Dgesv(system, b); }));
+            }
             std::printf("%u %u %.3e %.3e %.3e %.2f %s\n", n, threads, ours, dgesv, eigen,
                         ours / dgesv, same ? "yes" : "NO");
             std::fflush(stdout);

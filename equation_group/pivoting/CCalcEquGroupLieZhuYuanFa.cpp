@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <new>
 #include <stdexcept>
 #include <vector>
 
@@ -65,6 +66,24 @@ void CopyRows(void* context, std::size_t piece) {
     }
 }
 
+// The factors' storage starts on a cache line: the kernels' vectors then never straddle two,
+// which small systems, solved in a few hundred cycles, pay for in full.
+template <class T> struct CacheLineAllocator {
+    using value_type = T;
+    static constexpr std::align_val_t kAlignment{64};
+
+    CacheLineAllocator() = default;
+    template <class U> CacheLineAllocator(const CacheLineAllocator<U>&) {}
+
+    T* allocate(std::size_t count) {
+        return static_cast<T*>(::operator new(count * sizeof(T), kAlignment));
+    }
+    void deallocate(T* p, std::size_t) { ::operator delete(p, kAlignment); }
+
+    template <class U> bool operator==(const CacheLineAllocator<U>&) const { return true; }
+    template <class U> bool operator!=(const CacheLineAllocator<U>&) const { return false; }
+};
+
 } // namespace
 
 // The factors of the last CalcValue(), apart from the entered system.
@@ -73,7 +92,7 @@ struct CCalcEquGroupLieZhuYuanFa::CFactors {
 
     State state = State::kNone;
     std::size_t stride = 0;
-    std::vector<double> lu;
+    std::vector<double, CacheLineAllocator<double>> lu;
     std::vector<std::size_t> pivots;
     std::vector<double> solution; // n: the solve's working vector
 

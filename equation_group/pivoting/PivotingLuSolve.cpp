@@ -1,5 +1,6 @@
 // Solves with the factors of a pivoting factorisation, its condition estimate and its growth.
 #include "equation_group/pivoting/PivotingLuSolve.h"
+#include "support/WorkerPool.h"
 
 #include <cmath>
 #include <cstddef>
@@ -16,45 +17,76 @@ double At(const PivotingLuMatrix& lu, std::size_t i, std::size_t j) {
 // Rows whose chains run side by side: independent, so that the processor overlaps them.
 constexpr std::size_t kChains = 4;
 
-// L U x = b in place, no exchanges (what dgecon applies). Each x(i) is one running chain in
-// increasing column order; kChains rows advance together over the columns all of them need,
-// then finish one after another.
-void SolveFactors(const PivotingLuMatrix& lu, double* x) {
-    const std::size_t n = lu.n;
-    std::size_t i0 = 0;
-    for (; i0 + kChains <= n; i0 += kChains) {
+// One link of a chain: the product, rounded where it was formed, taken from the sum.
+double Less(double sum, double product) {
+    return sum - product;
+}
+
+// Rows r0..r1-1 of L y = b, in place: x(r) receives -l(r, k) x(k) for the columns k from c0 up
+// to, not including, the lesser of c1 and r, in increasing k, one running chain per row; the
+// columns before c0 must have reached x(r) already. kChains rows advance together over the
+// columns all of them need, then finish one after another.
+void ForwardRows(const PivotingLuMatrix& lu, double* x, std::size_t r0, std::size_t r1,
+                 std::size_t c0, std::size_t c1) {
+    std::size_t i0 = r0;
+    for (; i0 + kChains <= r1; i0 += kChains) {
         double sum[kChains];
         const double* row[kChains];
         for (std::size_t r = 0; r < kChains; ++r) {
             sum[r] = x[i0 + r];
             row[r] = lu.a + (i0 + r) * lu.stride;
         }
-        for (std::size_t k = 0; k < i0; ++k) {
+        const std::size_t shared = i0 < c1 ? i0 : c1;
+        for (std::size_t k = c0; k < shared; ++k) {
             for (std::size_t r = 0; r < kChains; ++r) {
                 const double product = row[r][k] * x[k];
                 sum[r] = sum[r] - product;
             }
         }
+        if (c0 <= i0 && i0 + kChains <= c1) {
+            // The group's own columns, its values kept in registers: through memory, each row
+            // would wait for the store of the one before.
+            static_assert(kChains == 4, "the groups finish four rows");
+            const double x0 = sum[0];
+            const double x1 = Less(sum[1], row[1][i0] * x0);
+            const double x2 = Less(Less(sum[2], row[2][i0] * x0), row[2][i0 + 1] * x1);
+            const double x3 =
+                Less(Less(Less(sum[3], row[3][i0] * x0), row[3][i0 + 1] * x1), row[3][i0 + 2] * x2);
+            x[i0] = x0;
+            x[i0 + 1] = x1;
+            x[i0 + 2] = x2;
+            x[i0 + 3] = x3;
+            continue;
+        }
         for (std::size_t r = 0; r < kChains; ++r) {
-            for (std::size_t k = i0; k < i0 + r; ++k) {
+            const std::size_t end = i0 + r < c1 ? i0 + r : c1;
+            for (std::size_t k = shared; k < end; ++k) {
                 const double product = row[r][k] * x[k];
                 sum[r] = sum[r] - product;
             }
             x[i0 + r] = sum[r];
         }
     }
-    for (std::size_t i = i0; i < n; ++i) {
+    for (std::size_t i = i0; i < r1; ++i) {
         double sum = x[i];
-        for (std::size_t k = 0; k < i; ++k) {
+        const std::size_t end = i < c1 ? i : c1;
+        for (std::size_t k = c0; k < end; ++k) {
             const double product = At(lu, i, k) * x[k];
             sum = sum - product;
         }
         x[i] = sum;
     }
-    // U from the bottom, each x(i) one running chain in decreasing column order: kChains rows
-    // advance together over the columns below their group, then finish bottom up.
-    std::size_t i1 = n;
-    for (; i1 >= kChains; i1 -= kChains) {
+}
+
+// Rows r0..r1-1 of U x = y, in place, from the bottom: x(r) receives -u(r, k) x(k) for the
+// columns k from c1 - 1 down to the greater of c0 and r + 1, in decreasing k, the columns from
+// c1 on having reached x(r) already; a row r >= c0 then has its whole chain and is divided by
+// u(r, r). kChains rows advance together over the columns below their group, then finish
+// bottom up.
+void BackwardRows(const PivotingLuMatrix& lu, double* x, std::size_t r0, std::size_t r1,
+                  std::size_t c0, std::size_t c1) {
+    std::size_t i1 = r1;
+    for (; i1 >= r0 + kChains; i1 -= kChains) {
         const std::size_t first = i1 - kChains;
         double sum[kChains];
         const double* row[kChains];
@@ -62,28 +94,115 @@ void SolveFactors(const PivotingLuMatrix& lu, double* x) {
             sum[r] = x[first + r];
             row[r] = lu.a + (first + r) * lu.stride;
         }
-        for (std::size_t k = n; k-- > i1;) {
+        const std::size_t shared = i1 > c0 ? i1 : c0;
+        for (std::size_t k = c1; k-- > shared;) {
             for (std::size_t r = 0; r < kChains; ++r) {
                 const double product = row[r][k] * x[k];
                 sum[r] = sum[r] - product;
             }
         }
+        if (c0 <= first && i1 <= c1) {
+            // As in ForwardRows: the group's own columns in registers.
+            const double x3 = sum[3] / row[3][first + 3];
+            const double x2 = Less(sum[2], row[2][first + 3] * x3) / row[2][first + 2];
+            const double x1 = Less(Less(sum[1], row[1][first + 3] * x3), row[1][first + 2] * x2) /
+                              row[1][first + 1];
+            const double x0 =
+                Less(Less(Less(sum[0], row[0][first + 3] * x3), row[0][first + 2] * x2),
+                     row[0][first + 1] * x1) /
+                row[0][first];
+            x[first] = x0;
+            x[first + 1] = x1;
+            x[first + 2] = x2;
+            x[first + 3] = x3;
+            continue;
+        }
         for (std::size_t r = kChains; r-- > 0;) {
             const std::size_t i = first + r;
-            for (std::size_t k = i1; k-- > i + 1;) {
+            const std::size_t last = i + 1 > c0 ? i + 1 : c0;
+            for (std::size_t k = shared; k-- > last;) {
                 const double product = row[r][k] * x[k];
                 sum[r] = sum[r] - product;
             }
-            x[i] = sum[r] / row[r][i];
+            x[i] = i >= c0 ? sum[r] / row[r][i] : sum[r];
         }
     }
-    for (std::size_t i = i1; i-- > 0;) {
+    for (std::size_t i = i1; i-- > r0;) {
         double sum = x[i];
-        for (std::size_t k = n; k-- > i + 1;) {
+        const std::size_t last = i + 1 > c0 ? i + 1 : c0;
+        for (std::size_t k = c1; k-- > last;) {
             const double product = At(lu, i, k) * x[k];
             sum = sum - product;
         }
-        x[i] = sum / At(lu, i, i);
+        x[i] = i >= c0 ? sum / At(lu, i, i) : sum;
+    }
+}
+
+// L U x = b in place, no exchanges (what dgecon applies): each x(i) one running chain in
+// increasing column order for L, then one in decreasing column order for U.
+void SolveFactors(const PivotingLuMatrix& lu, double* x) {
+    ForwardRows(lu, x, 0, lu.n, 0, lu.n);
+    BackwardRows(lu, x, 0, lu.n, 0, lu.n);
+}
+
+// The columns of a diagonal block of the solve on threads: its rows are solved on the calling
+// thread, then the rows below (L) or above (U) receive its columns, in ranges on the threads.
+constexpr std::size_t kThreadedColumns = 256;
+constexpr std::size_t kThreadedRows = 64; // at least, a range of rows; a multiple of kChains
+
+struct ThreadedSolve {
+    const PivotingLuMatrix* lu;
+    double* x;
+    std::size_t c0, c1;     // the columns the ranges receive
+    std::size_t first, per; // the ranges' rows: first + piece * per, per rows each
+    std::size_t end;        // ... up to end
+    bool forward;
+};
+
+void SolveRowRange(void* context, std::size_t piece) {
+    const ThreadedSolve& s = *static_cast<const ThreadedSolve*>(context);
+    const std::size_t r0 = s.first + piece * s.per;
+    const std::size_t r1 = s.end - r0 > s.per ? r0 + s.per : s.end;
+    if (s.forward) {
+        ForwardRows(*s.lu, s.x, r0, r1, s.c0, s.c1);
+    } else {
+        BackwardRows(*s.lu, s.x, r0, r1, s.c0, s.c1);
+    }
+}
+
+void ReceiveColumns(ThreadedSolve& s, std::size_t r0, std::size_t r1, unsigned threads) {
+    if (r1 <= r0) {
+        return;
+    }
+    const std::size_t share = 2 * std::size_t(threads);
+    std::size_t per = (r1 - r0 + share - 1) / share;
+    per = per < kThreadedRows ? kThreadedRows : (per + kChains - 1) / kChains * kChains;
+    s.first = r0;
+    s.per = per;
+    s.end = r1;
+    platform::RunInParallel((r1 - r0 + per - 1) / per, threads, &SolveRowRange, &s);
+}
+
+// SolveFactors() in blocks of columns: each x(i) receives the same products in the same order,
+// its partial chain kept in x(i) between blocks, so the bits are the same.
+void SolveFactorsOnThreads(const PivotingLuMatrix& lu, double* x, unsigned threads) {
+    const std::size_t n = lu.n;
+    ThreadedSolve s = {&lu, x, 0, 0, 0, 0, 0, true};
+    for (std::size_t b0 = 0; b0 < n; b0 += kThreadedColumns) {
+        const std::size_t b1 = n - b0 > kThreadedColumns ? b0 + kThreadedColumns : n;
+        ForwardRows(lu, x, b0, b1, b0, b1);
+        s.c0 = b0;
+        s.c1 = b1;
+        ReceiveColumns(s, b1, n, threads);
+    }
+    s.forward = false;
+    for (std::size_t b1 = n; b1 > 0;) {
+        const std::size_t b0 = b1 > kThreadedColumns ? b1 - kThreadedColumns : 0;
+        BackwardRows(lu, x, b0, b1, b0, b1);
+        s.c0 = b0;
+        s.c1 = b1;
+        ReceiveColumns(s, 0, b0, threads);
+        b1 = b0;
     }
 }
 
@@ -138,7 +257,12 @@ void SolvePivotingLu(const PivotingLuMatrix& lu, double* x) {
             std::swap(x[k], x[lu.pivots[k]]);
         }
     }
-    SolveFactors(lu, x);
+    const unsigned threads = ChoosePivotingLu(lu.n).threads;
+    if (threads > 1) {
+        SolveFactorsOnThreads(lu, x, threads);
+    } else {
+        SolveFactors(lu, x);
+    }
 }
 
 double EstimateInverseOneNorm(const PivotingLuMatrix& lu, double* work) {

@@ -14,6 +14,10 @@ struct PivotingLuScratch {
     double* packed_rows;    ///< B * stride: each block's pivot rows right of it, packed
     double* packed_factors; ///< B * (n + kPivotingLuPaddingRows): the factors below the block
     unsigned threads;       ///< threads the updates are split over, the calling thread included
+    /// The same again for each next block's panel, factorised while the pair above serves the
+    /// rest of the block's updates; null where the panels wait for the updates.
+    double* ahead_rows;
+    double* ahead_factors;
 };
 
 // Each set's factorisation: blocked with `scratch` (sized for n and `block`, one of

@@ -5,6 +5,7 @@
 
 #include "equation_group/dense/DenseDispatch.h"
 #include "equation_group/pivoting/PivotingLu.h"
+#include "equation_group/pivoting/PivotingLuSmall.h"
 #include "helpers/NaNRule.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +25,7 @@ using eg::DenseInstructionSet;
 
 struct PathCase {
     const char* name;
-    eg::PivotingLuChoice choice; // block 0 with threads 0: the dispatched path
+    eg::PivotingLuChoice choice; // unused where dispatched
     bool dispatched;
 };
 
@@ -38,31 +39,45 @@ constexpr auto kAvx512 = DenseInstructionSet::kAvx512;
 
 // clang-format off
 const PathCase kPaths[] = {
-    {"PortableUnblocked", {kPortable, 0, 1}, false},
-    {"Portable16", {kPortable, 16, 1}, false},
-    {"Portable32", {kPortable, 32, 1}, false},
-    {"Portable64", {kPortable, 64, 1}, false},
-    {"Portable128", {kPortable, 128, 1}, false},
-    {"Avx2Unblocked", {kAvx2, 0, 1}, false},
-    {"Avx2Blocks16", {kAvx2, 16, 1}, false},
-    {"Avx2Blocks32", {kAvx2, 32, 1}, false},
-    {"Avx2Blocks64", {kAvx2, 64, 1}, false},
-    {"Avx2Blocks128", {kAvx2, 128, 1}, false},
-    {"Avx512Unblocked", {kAvx512, 0, 1}, false},
-    {"Avx512Blocks16", {kAvx512, 16, 1}, false},
-    {"Avx512Blocks32", {kAvx512, 32, 1}, false},
-    {"Avx512Blocks64", {kAvx512, 64, 1}, false},
-    {"Avx512Blocks128", {kAvx512, 128, 1}, false},
+    {"PortableUnblocked", {kPortable, 0, 1, false}, false},
+    {"Portable16", {kPortable, 16, 1, false}, false},
+    {"Portable32", {kPortable, 32, 1, false}, false},
+    {"Portable64", {kPortable, 64, 1, false}, false},
+    {"Portable128", {kPortable, 128, 1, false}, false},
+    {"Avx2Unblocked", {kAvx2, 0, 1, false}, false},
+    {"Avx2Blocks16", {kAvx2, 16, 1, false}, false},
+    {"Avx2Blocks32", {kAvx2, 32, 1, false}, false},
+    {"Avx2Blocks64", {kAvx2, 64, 1, false}, false},
+    {"Avx2Blocks128", {kAvx2, 128, 1, false}, false},
+    {"Avx512Unblocked", {kAvx512, 0, 1, false}, false},
+    {"Avx512Blocks16", {kAvx512, 16, 1, false}, false},
+    {"Avx512Blocks32", {kAvx512, 32, 1, false}, false},
+    {"Avx512Blocks64", {kAvx512, 64, 1, false}, false},
+    {"Avx512Blocks128", {kAvx512, 128, 1, false}, false},
     // The updates of each block split over threads: ranges taken in any order.
-    {"Portable16Threads2", {kPortable, 16, 2}, false},
-    {"Portable64Threads8", {kPortable, 64, 8}, false},
-    {"Avx2Blocks16Threads3", {kAvx2, 16, 3}, false},
-    {"Avx2Blocks32Threads8", {kAvx2, 32, 8}, false},
-    {"Avx512Blocks16Threads2", {kAvx512, 16, 2}, false},
-    {"Avx512Blocks32Threads3", {kAvx512, 32, 3}, false},
-    {"Avx512Blocks64Threads8", {kAvx512, 64, 8}, false},
-    {"Avx512Blocks128Threads3", {kAvx512, 128, 3}, false},
-    {"Dispatched", {kPortable, 0, 0}, true},
+    {"Portable16Threads2", {kPortable, 16, 2, false}, false},
+    {"Portable64Threads8", {kPortable, 64, 8, false}, false},
+    {"Avx2Blocks16Threads3", {kAvx2, 16, 3, false}, false},
+    {"Avx2Blocks32Threads8", {kAvx2, 32, 8, false}, false},
+    {"Avx512Blocks16Threads2", {kAvx512, 16, 2, false}, false},
+    {"Avx512Blocks32Threads3", {kAvx512, 32, 3, false}, false},
+    {"Avx512Blocks64Threads8", {kAvx512, 64, 8, false}, false},
+    {"Avx512Blocks128Threads3", {kAvx512, 128, 3, false}, false},
+    // Each next panel factorised on one thread while the others update the rest.
+    {"Portable16Threads2Ahead", {kPortable, 16, 2, true}, false},
+    {"Portable32Threads8Ahead", {kPortable, 32, 8, true}, false},
+    {"Avx2Blocks16Threads3Ahead", {kAvx2, 16, 3, true}, false},
+    {"Avx2Blocks64Threads8Ahead", {kAvx2, 64, 8, true}, false},
+    {"Avx512Blocks16Threads8Ahead", {kAvx512, 16, 8, true}, false},
+    {"Avx512Blocks32Threads2Ahead", {kAvx512, 32, 2, true}, false},
+    {"Avx512Blocks64Threads3Ahead", {kAvx512, 64, 3, true}, false},
+    {"Avx512Blocks64Threads8Ahead", {kAvx512, 64, 8, true}, false},
+    {"Avx512Blocks128Threads8Ahead", {kAvx512, 128, 8, true}, false},
+    // Small systems in whole vectors; a larger n runs the unblocked form.
+    {"PortableSmall", {kPortable, 0, 1, false, true}, false},
+    {"Avx2Small", {kAvx2, 0, 1, false, true}, false},
+    {"Avx512Small", {kAvx512, 0, 1, false, true}, false},
+    {"Dispatched", {kPortable, 0, 0, false}, true},
 };
 // clang-format on
 
@@ -223,6 +238,20 @@ TEST_P(PivotingLuPathTest, GivesTheLiteralLuBitForBit) {
                 if (HasFatalFailure()) {
                     return;
                 }
+            }
+        }
+    }
+}
+
+// Every size the small path takes and a few past it, where the dispatch changes path: the first
+// vector of each row is partly kept, partly updated, at each offset.
+TEST_P(PivotingLuPathTest, GivesTheLiteralLuAtEverySmallSize) {
+    for (const ProfileCase& profile : kProfiles) {
+        for (std::size_t n = 1; n <= eg::kPivotingLuSmallMost + 9; ++n) {
+            SCOPED_TRACE(testing::Message() << profile.name << ", n = " << n);
+            ExpectSameAsLiteral(GetParam(), n, profile.profile, 3);
+            if (HasFatalFailure()) {
+                return;
             }
         }
     }

@@ -128,7 +128,8 @@ TEST(PivotingSolver, SolvesWhatNeedsExchanges) {
 }
 
 TEST(PivotingSolver, SolutionIsTheLiteralOneBitForBit) {
-    for (const std::size_t n : {1u, 2u, 7u, 64u, 129u, 300u, 650u}) {
+    // Sizes on both sides of where the small-system path gives way to the others.
+    for (const std::size_t n : {1u, 2u, 7u, 8u, 32u, 47u, 48u, 64u, 96u, 97u, 129u, 300u, 650u}) {
         SCOPED_TRACE(testing::Message() << "n = " << n);
         const System s = RandomSystem(n, 11 + static_cast<unsigned>(n));
         Solver solver(static_cast<unsigned>(n));
@@ -262,6 +263,38 @@ TEST(PivotingSolver, ZeroPivotFailsNamingTheColumn) {
     EXPECT_EQ(solver.CalcValue(), 1);
 }
 
+// A zero column on every path the solver takes by size: the same failure and the same state.
+TEST(PivotingSolver, ZeroColumnFailsAlikeAtEverySize) {
+    struct Case {
+        std::size_t n;
+        std::size_t column; // 0-based
+    };
+    const Case cases[] = {{4, 2}, {8, 0}, {47, 30}, {96, 95}, {97, 60}, {150, 70}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "n = " << c.n << ", column " << c.column + 1);
+        System s = RandomSystem(c.n, 17 + static_cast<unsigned>(c.n));
+        for (std::size_t i = 0; i < c.n; ++i) {
+            s.a[i * c.n + c.column] = i % 2 == 0 ? 0.0 : -0.0;
+        }
+        Solver solver(static_cast<unsigned>(c.n));
+        Enter(solver, s);
+        MessageCapture messages;
+        static std::vector<int> steps;
+        steps.clear();
+        solver.SetEquGroupCallFun([](int step, int) { steps.push_back(step); });
+        EXPECT_EQ(solver.CalcValue(), 0);
+        ASSERT_EQ(messages.Messages().size(), 1u);
+        EXPECT_EQ(messages.Messages()[0], L"EQS:column " + std::to_wstring(c.column + 1) +
+                                              L" has no nonzero pivot: the matrix is singular");
+        EXPECT_EQ(steps.size(), c.column);
+        EXPECT_EQ(Solution(solver, c.n), std::vector<double>(c.n, 0.0));
+        double rcond = -1.0;
+        EXPECT_EQ(solver.GetRCond(rcond), 1);
+        EXPECT_EQ(rcond, 0.0);
+        EXPECT_EQ(solver.ReCalcValue(), 0);
+    }
+}
+
 TEST(PivotingSolver, EstimatesTheConditionAndTheGrowth) {
     // Hilbert 12 x 12: condition number about 1.7e16 in the 1-norm.
     const std::size_t n = 12;
@@ -367,21 +400,29 @@ TEST(PivotingSolver, NaNAndInfinitiesRunThrough) {
 }
 
 TEST(PivotingSolver, SameBitsOnAnyNumberOfThreads) {
-    const std::size_t n = 1600; // where the solver splits its work
-    const System s = RandomSystem(n, 17);
-    std::vector<double> first;
-    for (const int threads : {1, 2, 3, 8}) {
-        SCOPED_TRACE(testing::Message() << threads << " threads");
-        SetSolverThreadCount(threads);
-        Solver solver(static_cast<unsigned>(n));
-        Enter(solver, s);
-        ASSERT_EQ(solver.CalcValue(), 1);
-        const std::vector<double> x = Solution(solver, n);
-        if (first.empty()) {
-            first = x;
-            EXPECT_LT(BackwardError(s, x), 1e-15);
+    // Where the solver splits its work; the solves on threads go in blocks of 256 columns: one
+    // size on a block edge, one with rows left over from groups of four.
+    struct Case {
+        std::size_t n;
+        double backward_error; // on one thread, for the matrix of that size
+    };
+    for (const Case c : {Case{1600, 1e-15}, Case{1536, 1e-14}, Case{1539, 1e-14}}) {
+        const std::size_t n = c.n;
+        const System s = RandomSystem(n, 17);
+        std::vector<double> first;
+        for (const int threads : {1, 2, 3, 8}) {
+            SCOPED_TRACE(testing::Message() << "n = " << n << ", " << threads << " threads");
+            SetSolverThreadCount(threads);
+            Solver solver(static_cast<unsigned>(n));
+            Enter(solver, s);
+            ASSERT_EQ(solver.CalcValue(), 1);
+            const std::vector<double> x = Solution(solver, n);
+            if (first.empty()) {
+                first = x;
+                EXPECT_LT(BackwardError(s, x), c.backward_error);
+            }
+            EXPECT_TRUE(nanrule::SameResults(x, first));
         }
-        EXPECT_TRUE(nanrule::SameResults(x, first));
     }
     SetSolverThreadCount(0);
 }

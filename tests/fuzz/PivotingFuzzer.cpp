@@ -82,12 +82,15 @@ std::vector<double> SolveLiterally(const LiteralLu& lu, std::size_t n, std::vect
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzInput in(data, size);
     const std::size_t n = static_cast<std::size_t>(in.Int(1, 200));
-    const eg::PivotingLuChoice choice = {kSets[in.Int(0, 2)], kBlocks[in.Int(0, 4)],
-                                         kThreads[in.Int(0, 3)]};
+    eg::PivotingLuChoice choice = {kSets[in.Int(0, 2)], kBlocks[in.Int(0, 4)],
+                                   kThreads[in.Int(0, 3)], in.Int(0, 1) == 1};
+    // The small-system path, where it takes n; the path above where it does not.
+    choice.small = in.Int(0, 1) == 1;
     const std::vector<double> a = MakeMatrix(in, n);
     if (fuzzcheck::Tracing()) {
-        std::fprintf(stderr, "n %zu, set %d, block %zu, threads %u\n", n,
-                     static_cast<int>(choice.set), choice.block, choice.threads);
+        std::fprintf(stderr, "n %zu, set %d, block %zu, threads %u, lookahead %d, small %d\n", n,
+                     static_cast<int>(choice.set), choice.block, choice.threads,
+                     static_cast<int>(choice.lookahead), choice.small ? 1 : 0);
     }
 
     // The kernel on its padded storage.
