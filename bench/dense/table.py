@@ -202,6 +202,15 @@ def main():
         "",
         "![time against n](benchmarks-dense.png)",
         "",
+        "## The other dense solvers",
+        "",
+        "- `CCalcEquGroupLieZhuYuanFa`, which exchanges rows, beside dgesv and Eigen's"
+        " PartialPivLU on 1, 2, 4 and 8 threads: [benchmarks-pivoting.md](benchmarks-pivoting.md)"
+        " (`bench/dense/run-pivoting.sh`), with its plot.",
+        "- This solver on systems that start sparse, beside the full ones:"
+        " [benchmarks-sparse-start.md](benchmarks-sparse-start.md)"
+        " (`bench/dense/run-sparse-start.sh`).",
+        "",
     ]
     with open(md_path, "w") as f:
         f.write("\n".join(lines))

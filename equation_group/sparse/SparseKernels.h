@@ -80,6 +80,18 @@ bool HeadFactorsAvx2(double* const* h, const double* const* p, const double* d, 
 /// SparseAvx2Available().
 std::size_t SubtractScaledBlockAvx2(const SparseBlockTask& task);
 
+/// \brief Two rows under four pivots that share the pivot rows: w_s[k] = (((w_s[k] - p[0][k] *
+///        f_s[0]) - p[1][k] * f_s[1]) - ...) for k in [0, length), s = 0, 1; row s holds room_s >=
+///        length columns.
+using SparsePairKernel = void (*)(double* w0, double* w1, const double* const* p, const double* f0,
+                                  const double* f1, std::size_t length, std::size_t room0,
+                                  std::size_t room1);
+
+/// \brief The AVX2 block kernel's row form, whatever the rows' runs, with `pair` for the rest of
+///        each group's run past its head (a wider set's pair where the processor has it).
+/// \warning Only where SparseAvx2Available(), and the set of `pair`.
+std::size_t SubtractScaledBlockRowsAvx2(const SparseBlockTask& task, SparsePairKernel pair);
+
 /// One instruction set's kernels.
 struct SparseKernels {
     SparseWindowKernel window;

@@ -269,7 +269,7 @@ void BlockRowRest(double* w, const double* const* p, const double* f, std::size_
 // The rest of group g's run for rows base..base + 3: two rows at a time over their common
 // length, then each row's own. room[r]: the columns row r holds.
 void BlockTileRest(const SparseBlockTask& task, unsigned base, std::size_t g, const double* f,
-                   const std::size_t* room) {
+                   const std::size_t* room, SparsePairKernel pair) {
     const std::size_t from = 4 * g + 8;
     const double* p[4];
     for (unsigned q = 0; q < 4; ++q) {
@@ -282,8 +282,8 @@ void BlockTileRest(const SparseBlockTask& task, unsigned base, std::size_t g, co
                                        end1 > from ? end1 - from : 0};
         const std::size_t common = std::min(length[0], length[1]);
         if (common > 0) {
-            SubtractScaledPair(task.w[r] + from, task.w[r + 1] + from, p, f + 4 * (r - base),
-                               f + 4 * (r - base) + 4, common, room[r] - from, room[r + 1] - from);
+            pair(task.w[r] + from, task.w[r + 1] + from, p, f + 4 * (r - base),
+                 f + 4 * (r - base) + 4, common, room[r] - from, room[r + 1] - from);
         }
         for (unsigned s = 0; s < 2; ++s) {
             if (length[s] > common) {
@@ -355,13 +355,17 @@ void SubtractScaledTileAvx2(double* const* w, const double* const* p, const doub
 } // namespace
 
 std::size_t SubtractScaledBlockAvx2(const SparseBlockTask& task) {
+    if (task.groups > 0 && SparseRowsShareRuns(task)) {
+        return SubtractScaledColumnsAvx2(task);
+    }
+    return SubtractScaledBlockRowsAvx2(task, &SubtractScaledPair);
+}
+
+std::size_t SubtractScaledBlockRowsAvx2(const SparseBlockTask& task, SparsePairKernel pair) {
     static_assert(kSparseKernelPivots == 4 && kSparseTileRows == 4, "one row to a lane");
     const unsigned quads = task.rows == kSparseBlockRows ? 2 : 1;
     if (task.groups == 0) {
         return 0;
-    }
-    if (SparseRowsShareRuns(task)) {
-        return SubtractScaledColumnsAvx2(task);
     }
     std::size_t room[kSparseBlockRows] = {};
     for (std::size_t group = 0; group < task.groups; ++group) {
@@ -400,7 +404,7 @@ std::size_t SubtractScaledBlockAvx2(const SparseBlockTask& task) {
             }
         }
         for (unsigned h = 0; h < quads; ++h) {
-            BlockTileRest(task, 4 * h, g, factors[g & 1][h], room);
+            BlockTileRest(task, 4 * h, g, factors[g & 1][h], room, pair);
         }
         ++g;
         if (!next) {

@@ -1,9 +1,9 @@
-// The sparse kernels with 512-bit AVX-512 vectors where they pay: the window and tile kernels, and
-// the block kernel's column form for eight rows (SparseColumnKernelAvx512.cpp); the head kernel
-// (four columns of four rows) and the block kernel's row form are the AVX2 unit's. This
-// unit alone is compiled for AVX-512 and entered only where the processor has it. Products and
-// differences stay separate instructions (no fused multiply-add), each element receiving them in
-// the portable kernels' order, so the bits are theirs.
+// The sparse kernels with 512-bit AVX-512 vectors where they pay: the window and tile kernels, the
+// block kernel's column form for eight rows (SparseColumnKernelAvx512.cpp) and the rest of its row
+// form's runs; the head kernel (four columns of four rows) and the row form's heads are the AVX2
+// unit's. This unit alone is compiled for AVX-512 and entered only where the processor has it.
+// Products and differences stay separate instructions (no fused multiply-add), each element
+// receiving them in the portable kernels' order, so the bits are theirs.
 #include "equation_group/sparse/SparseKernels.h"
 
 #if defined(__AVX512F__)
@@ -114,13 +114,68 @@ void SubtractScaledPair(double* w0, double* w1, const double* const* p, const do
     }
 }
 
-// Eight rows that share their runs take the column form in 512-bit lanes; the rest is the AVX2
-// kernel's.
-std::size_t SubtractScaledBlockAvx512(const SparseBlockTask& task) {
-    if (task.rows == kSparseBlockRows && task.groups > 0 && SparseRowsShareRuns(task)) {
-        return SubtractScaledColumnsAvx512(task);
+// One step of four pivots on one vector of each of two rows, the pivot vectors shared.
+inline void PairStep(__m512d& x, __m512d& y, __m512d u0, __m512d u1, __m512d u2, __m512d u3,
+                     const __m512d* a, const __m512d* b) {
+    x = _mm512_sub_pd(x, _mm512_mul_pd(u0, a[0]));
+    y = _mm512_sub_pd(y, _mm512_mul_pd(u0, b[0]));
+    x = _mm512_sub_pd(x, _mm512_mul_pd(u1, a[1]));
+    y = _mm512_sub_pd(y, _mm512_mul_pd(u1, b[1]));
+    x = _mm512_sub_pd(x, _mm512_mul_pd(u2, a[2]));
+    y = _mm512_sub_pd(y, _mm512_mul_pd(u2, b[2]));
+    x = _mm512_sub_pd(x, _mm512_mul_pd(u3, a[3]));
+    y = _mm512_sub_pd(y, _mm512_mul_pd(u3, b[3]));
+}
+
+// The block's row form past its heads, where runs reach far (rows that fill out): two rows,
+// sixteen columns at a time, so that four sums are in flight; the pivot vectors are loaded once
+// for both rows, and only the runs' last columns are masked.
+void SubtractScaledPairRuns(double* w0, double* w1, const double* const* p, const double* f0,
+                            const double* f1, std::size_t length, std::size_t /*room0*/,
+                            std::size_t /*room1*/) {
+    const __m512d a[4] = {_mm512_set1_pd(f0[0]), _mm512_set1_pd(f0[1]), _mm512_set1_pd(f0[2]),
+                          _mm512_set1_pd(f0[3])};
+    const __m512d b[4] = {_mm512_set1_pd(f1[0]), _mm512_set1_pd(f1[1]), _mm512_set1_pd(f1[2]),
+                          _mm512_set1_pd(f1[3])};
+    const double* p0 = p[0];
+    const double* p1 = p[1];
+    const double* p2 = p[2];
+    const double* p3 = p[3];
+    std::size_t k = 0;
+    for (; k + 16 <= length; k += 16) {
+        __m512d x0 = _mm512_loadu_pd(w0 + k);
+        __m512d x1 = _mm512_loadu_pd(w0 + k + 8);
+        __m512d y0 = _mm512_loadu_pd(w1 + k);
+        __m512d y1 = _mm512_loadu_pd(w1 + k + 8);
+        PairStep(x0, y0, _mm512_loadu_pd(p0 + k), _mm512_loadu_pd(p1 + k), _mm512_loadu_pd(p2 + k),
+                 _mm512_loadu_pd(p3 + k), a, b);
+        PairStep(x1, y1, _mm512_loadu_pd(p0 + k + 8), _mm512_loadu_pd(p1 + k + 8),
+                 _mm512_loadu_pd(p2 + k + 8), _mm512_loadu_pd(p3 + k + 8), a, b);
+        _mm512_storeu_pd(w0 + k, x0);
+        _mm512_storeu_pd(w0 + k + 8, x1);
+        _mm512_storeu_pd(w1 + k, y0);
+        _mm512_storeu_pd(w1 + k + 8, y1);
     }
-    return SubtractScaledBlockAvx2(task);
+    for (; k < length; k += 8) {
+        // Mask registers: the lanes beyond the run are neither read nor written.
+        const __mmask8 mask = TailMask8(length - k < 8 ? length - k : 8);
+        __m512d x = _mm512_maskz_loadu_pd(mask, w0 + k);
+        __m512d y = _mm512_maskz_loadu_pd(mask, w1 + k);
+        PairStep(x, y, _mm512_maskz_loadu_pd(mask, p0 + k), _mm512_maskz_loadu_pd(mask, p1 + k),
+                 _mm512_maskz_loadu_pd(mask, p2 + k), _mm512_maskz_loadu_pd(mask, p3 + k), a, b);
+        _mm512_mask_storeu_pd(w0 + k, mask, x);
+        _mm512_mask_storeu_pd(w1 + k, mask, y);
+    }
+}
+
+// Eight rows that share their runs take the column form in 512-bit lanes, four the AVX2 one; the
+// row form is the AVX2 kernel's, its runs' rests two rows at a time in 512-bit vectors.
+std::size_t SubtractScaledBlockAvx512(const SparseBlockTask& task) {
+    if (task.groups > 0 && SparseRowsShareRuns(task)) {
+        return task.rows == kSparseBlockRows ? SubtractScaledColumnsAvx512(task)
+                                             : SubtractScaledColumnsAvx2(task);
+    }
+    return SubtractScaledBlockRowsAvx2(task, &SubtractScaledPairRuns);
 }
 
 void SubtractScaledTileAvx512(double* const* w, const double* const* p, const double* f,

@@ -294,13 +294,17 @@ TEST_P(SparseWindows, TileKernelGivesThePlainLoopsBits) {
 TEST_P(SparseWindows, BlockKernelGivesThePlainLoopsBits) {
     constexpr unsigned kPivots = kSparseKernelPivots;
     constexpr int kNearRounds = 4500;
+    constexpr int kFarRounds = 1500;
     std::mt19937_64 rng(29);
-    for (int round = 0; round < kNearRounds + 1500; ++round) {
+    for (int round = 0; round < kNearRounds + kFarRounds + 600; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        const bool far = round >= kNearRounds;
+        const bool far = round >= kNearRounds && round < kNearRounds + kFarRounds;
+        // Rows apart whose runs reach hundreds of columns, as rows that fill out do: the row
+        // form's rests over many whole vectors, each row's length apart from its neighbour's.
+        const bool long_apart = round >= kNearRounds + kFarRounds;
         const std::size_t rows = round % 2 == 0 ? kSparseTileRows : kSparseBlockRows;
-        const bool shared_runs = far || round % 3 == 2;
-        const std::size_t groups = 1 + rng() % (far ? 32 : shared_runs ? 20 : 6);
+        const bool shared_runs = far || (!long_apart && round % 3 == 2);
+        const std::size_t groups = 1 + rng() % (far ? 32 : long_apart ? 12 : shared_runs ? 20 : 6);
         // Zeros of both signs, NaN and subnormals in the runs and beyond them; in the pivots' own
         // columns only now and then, with now and then a pivot so small that a factor overflows.
         const bool stops = far ? round % 3 == 0 : round % 4 == 0;
@@ -308,7 +312,9 @@ TEST_P(SparseWindows, BlockKernelGivesThePlainLoopsBits) {
         std::vector<unsigned> ends(groups * rows);
         std::vector<std::size_t> room(rows, 0);
         for (std::size_t r = 0; r < rows; ++r) {
-            unsigned end = static_cast<unsigned>(kPivots + rng() % (far ? 200 : 24));
+            unsigned end = static_cast<unsigned>(kPivots + rng() % (far          ? 200
+                                                                    : long_apart ? 400
+                                                                                 : 24));
             for (std::size_t g = 0; g < groups; ++g) {
                 end = shared_runs && r > 0
                           ? ends[g * rows]
