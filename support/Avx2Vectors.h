@@ -29,5 +29,12 @@ inline void Transpose(__m256d& a, __m256d& b, __m256d& c, __m256d& d) {
     d = _mm256_permute2f128_pd(ab_odd, cd_odd, 0x31);
 }
 
+// All bits set in the lanes where !(|x| < bound), the zero test of the solvers' kernels: a NaN,
+// whose comparisons fail, counts as nonzero, as in the scalar test.
+inline __m256d NotZero(__m256d x, double bound) {
+    const __m256d magnitude = _mm256_andnot_pd(_mm256_set1_pd(-0.0), x);
+    return _mm256_cmp_pd(magnitude, _mm256_set1_pd(bound), _CMP_NLT_UQ);
+}
+
 } // namespace
 } // namespace quenmar::platform

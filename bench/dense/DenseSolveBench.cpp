@@ -11,7 +11,7 @@
 #include "PlainLoop.h"
 
 #include "equation_group/CCalcEquGroupYueDangXiaoQuFa2.h"
-#include "equation_group/dense/DenseEliminationBlocked.h"
+#include "equation_group/dense/DenseElimination.h"
 
 #include <benchmark/benchmark.h>
 #include <cblas.h>

@@ -5,7 +5,7 @@
 //   quenmar_bench_dense_threads_threshold [repetitions]
 #include "BenchSystem.h"
 
-#include "equation_group/dense/DenseDispatch.h"
+#include "equation_group/dense/DenseElimination.h"
 
 #include <algorithm>
 #include <chrono>

@@ -11,7 +11,7 @@
 // docs/benchmarks-sparse.md has the results.
 #include "../dense/BenchSystem.h"
 #include "SparseSystems.h"
-#include "equation_group/SparseReference.h"
+#include "equation_group/sparse/SparseReference.h"
 
 #include <QuenmarEquations.h>
 #include <benchmark/benchmark.h>

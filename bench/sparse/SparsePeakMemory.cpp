@@ -5,7 +5,7 @@
 // "setup" stops after the entries are set, before the solve. For grid, n is rounded down to a
 // square.
 #include "SparseSystems.h"
-#include "equation_group/SparseReference.h"
+#include "equation_group/sparse/SparseReference.h"
 
 #include <QuenmarEquations.h>
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "equation_group/dense/DenseAvx2Ops.h"
+#include "support/Avx512Vectors.h"
 
 #include <cstddef>
 #include <immintrin.h>
@@ -155,6 +156,8 @@ struct Avx512Ops : Avx2Ops {
         const double* const f1 = run.factors[1];
         const int* const bits0 = run.bits[0];
         const int* const bits1 = run.bits[1];
+        using platform::Join;
+        using platform::Split;
         __m512d a0 = Join(x0[0], x1[0]), a1 = Join(x0[1], x1[1]);
         __m512d a2 = Join(x0[2], x1[2]), a3 = Join(x0[3], x1[3]);
         for (; t < end && (bits0[t] & bits1[t]) == 15; ++t) {
@@ -168,19 +171,6 @@ struct Avx512Ops : Avx2Ops {
         Split(a0, x0[0], x1[0]), Split(a1, x0[1], x1[1]);
         Split(a2, x0[2], x1[2]), Split(a3, x0[3], x1[3]);
         return t;
-    }
-
-    // The masked forms with every lane set: GCC 12's plain forms take an undefined source, which
-    // its -Wuninitialized reports.
-    static __m512d Join(__m256d low, __m256d high) {
-        const __m512d wide = _mm512_castpd256_pd512(low);
-        return _mm512_mask_insertf64x4(wide, 0xFF, wide, high, 1);
-    }
-
-    static void Split(__m512d x, __m256d& low, __m256d& high) {
-        const __m256d none = _mm256_setzero_pd();
-        low = _mm512_mask_extractf64x4_pd(none, 0xF, x, 0);
-        high = _mm512_mask_extractf64x4_pd(none, 0xF, x, 1);
     }
 };
 

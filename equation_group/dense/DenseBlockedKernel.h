@@ -97,8 +97,6 @@ private:
     static_assert(kTile % (3 * kLanes) == 0, "full tiles of whole 12-column chunks");
     static_assert(kPanel % kTile == 0, "panels of whole tiles");
 
-    static bool IsZero(double x) { return x < kDenseZeroBound && x > -kDenseZeroBound; }
-
     // The rows of one range of the other rows, partitioned by phase 3 for phase 4, in the
     // scratch's places for the range's first row: ranges that start at a multiple of kT share no
     // place.

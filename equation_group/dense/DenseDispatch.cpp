@@ -1,9 +1,9 @@
-// Every choice of the dense elimination: the instruction set this processor runs, the kernel
-// family for the system's size, the block size, and what runs where a choice cannot be had. The
-// numbers come from the configurations of DenseKernelConfig.h.
+// Every choice of the dense elimination: the instruction set whose table of kernels runs, the
+// kernel family for the system's size, the block size, and what runs where a choice cannot be
+// had. The numbers come from the configurations of DenseKernelConfig.h.
 #include "equation_group/dense/DenseDispatch.h"
 #include "equation_group/dense/DenseBlockedWorkspace.h"
-#include "equation_group/dense/DenseEliminationBlocked.h"
+#include "equation_group/dense/DenseElimination.h"
 #include "support/InstructionSetCap.h"
 #include "support/SolverThreads.h"
 
@@ -18,15 +18,16 @@ namespace {
 // Set only by ScopedDenseKernelChoice.
 std::atomic<const DenseKernelChoice*> g_forced{nullptr};
 
-// The set that runs for a request of `set` on this processor.
-DenseInstructionSet Runnable(DenseInstructionSet set) {
-    if (set == DenseInstructionSet::kAvx512 && !DenseAvx512Available()) {
-        set = DenseInstructionSet::kAvx2;
-    }
-    if (set == DenseInstructionSet::kAvx2 && !DenseAvx2Available()) {
-        set = DenseInstructionSet::kPortable;
-    }
-    return set;
+// Each set's configuration, in the order of DenseInstructionSet.
+const DenseKernelConfig* const kConfigs[] = {&kDensePortableConfig, &kDenseAvx2Config,
+                                             &kDenseAvx512Config};
+
+// Each set's table, in the order of DenseInstructionSet, null where its unit was not built: the
+// tables never change, so they are asked for once.
+const DenseKernels* TableOf(DenseInstructionSet set) {
+    static const DenseKernels* const tables[] = {&DensePortableKernels(), DenseAvx2Kernels(),
+                                                 DenseAvx512Kernels()};
+    return tables[static_cast<std::size_t>(set)];
 }
 
 // A block size the configuration holds: `block` itself, or its largest.
@@ -39,31 +40,77 @@ std::size_t Allowed(const DenseKernelConfig& config, std::size_t block) {
     return config.block_sizes[config.block_size_count - 1];
 }
 
+// The set's blocked kernel with working storage for n and `block`; false, with `a` untouched,
+// where that storage cannot be had.
+bool RunBlocked(const DenseKernels& kernels, double* a, unsigned n, DenseProgress progress,
+                std::size_t block, unsigned threads) {
+    std::optional<DenseBlockedWorkspace> workspace;
+    try {
+        workspace.emplace(n, block);
+    } catch (const std::bad_alloc&) {
+        // The plain form needs no storage and gives the same results.
+        return false;
+    }
+    DenseBlockedScratch scratch = workspace->Scratch();
+    scratch.threads = threads > 0 ? threads : 1;
+    kernels.blocked(a, n, progress, scratch, block);
+    return true;
+}
+
+// Runs `path`, one that DenseRunnableChoice() gave (or ChooseDenseKernel(), which gives only such
+// paths), and returns what ran.
+DenseKernelChoice Run(const DenseKernelChoice& path, double* a, unsigned n, DenseProgress progress,
+                      unsigned threads) {
+    const DenseKernels& kernels = *TableOf(path.set);
+    switch (path.family) {
+    case DenseKernelFamily::kBlocked:
+        if (RunBlocked(kernels, a, n, progress, path.block, threads)) {
+            return path;
+        }
+        break;
+    case DenseKernelFamily::kLanes:
+        kernels.lanes(a, n, progress);
+        return path;
+    case DenseKernelFamily::kPlain:
+        break;
+    }
+    EliminateDensePlain(a, n, progress);
+    return {DenseKernelFamily::kPlain, DenseInstructionSet::kPortable, 0};
+}
+
 } // namespace
 
 const DenseKernelConfig& DenseConfigOf(DenseInstructionSet set) {
-    switch (set) {
-    case DenseInstructionSet::kAvx512:
-        return kDenseAvx512Config;
-    case DenseInstructionSet::kAvx2:
-        return kDenseAvx2Config;
-    default:
-        return kDensePortableConfig;
-    }
+    return *kConfigs[static_cast<std::size_t>(set)];
 }
 
 bool DenseAvx2Available() {
-    return DenseAvx2KernelBuilt() &&
+    return TableOf(DenseInstructionSet::kAvx2) != nullptr &&
            platform::UsableInstructionSet() >= platform::InstructionSet::kAvx2;
 }
 
 bool DenseAvx512Available() {
-    return DenseAvx512KernelBuilt() && DenseAvx2Available() &&
+    // The AVX-512 table runs the AVX2 lanes kernel, and its blocked kernel AVX2 operations.
+    return TableOf(DenseInstructionSet::kAvx512) != nullptr && DenseAvx2Available() &&
            platform::UsableInstructionSet() >= platform::InstructionSet::kAvx512;
 }
 
 DenseInstructionSet DenseBestInstructionSet() {
-    return Runnable(DenseInstructionSet::kAvx512);
+    return DenseRunnableSet(DenseInstructionSet::kAvx512);
+}
+
+DenseInstructionSet DenseRunnableSet(DenseInstructionSet set) {
+    if (set == DenseInstructionSet::kAvx512 && !DenseAvx512Available()) {
+        set = DenseInstructionSet::kAvx2;
+    }
+    if (set == DenseInstructionSet::kAvx2 && !DenseAvx2Available()) {
+        set = DenseInstructionSet::kPortable;
+    }
+    return set;
+}
+
+const DenseKernels& DenseKernelsOf(DenseInstructionSet set) {
+    return *TableOf(DenseRunnableSet(set));
 }
 
 std::size_t DenseBlockFor(unsigned n, DenseInstructionSet set) {
@@ -86,30 +133,35 @@ DenseKernelChoice ChooseDenseKernel(unsigned n) {
     return {DenseKernelFamily::kBlocked, set, DenseBlockFor(n, set)};
 }
 
-unsigned DenseThreadsFor(const DenseKernelChoice& choice, unsigned n) {
-    if (choice.family != DenseKernelFamily::kBlocked ||
-        n < DenseConfigOf(Runnable(choice.set)).threads_from) {
-        return 1;
-    }
-    return platform::SolverThreadCount();
-}
-
-void EliminateDenseWith(const DenseKernelChoice& choice, double* a, unsigned n,
-                        DenseProgress progress, unsigned threads) {
+DenseKernelChoice DenseRunnableChoice(const DenseKernelChoice& choice, unsigned n) {
+    const DenseInstructionSet set = DenseRunnableSet(choice.set);
     switch (choice.family) {
     case DenseKernelFamily::kBlocked:
-        EliminateDenseBlocked(a, n, progress, choice.set, choice.block, threads);
-        return;
+        return {
+            DenseKernelFamily::kBlocked, set,
+            Allowed(DenseConfigOf(set), choice.block == 0 ? DenseBlockFor(n, set) : choice.block)};
     case DenseKernelFamily::kLanes:
-        if (DenseAvx2Available() && n <= kDenseLanesMaximum) {
-            EliminateDenseLanesAvx2(a, n, progress);
-            return;
+        if (n <= kDenseLanesMaximum && TableOf(set)->lanes != nullptr) {
+            return {DenseKernelFamily::kLanes, set, 0};
         }
         break;
     case DenseKernelFamily::kPlain:
         break;
     }
-    EliminateDensePlain(a, n, progress);
+    return {DenseKernelFamily::kPlain, DenseInstructionSet::kPortable, 0};
+}
+
+DenseKernelChoice ActiveDenseKernelChoice(unsigned n) {
+    const DenseKernelChoice* const forced = g_forced.load(std::memory_order_relaxed);
+    return forced != nullptr ? DenseRunnableChoice(*forced, n) : ChooseDenseKernel(n);
+}
+
+unsigned DenseThreadsFor(const DenseKernelChoice& choice, unsigned n) {
+    if (choice.family != DenseKernelFamily::kBlocked ||
+        n < DenseConfigOf(DenseRunnableSet(choice.set)).threads_from) {
+        return 1;
+    }
+    return platform::SolverThreadCount();
 }
 
 ScopedDenseKernelChoice::ScopedDenseKernelChoice(const DenseKernelChoice& choice)
@@ -122,36 +174,19 @@ ScopedDenseKernelChoice::~ScopedDenseKernelChoice() {
 }
 
 void EliminateDense(double* a, unsigned n, DenseProgress progress) {
-    const DenseKernelChoice* const forced = g_forced.load(std::memory_order_relaxed);
-    const DenseKernelChoice choice = forced != nullptr ? *forced : ChooseDenseKernel(n);
-    EliminateDenseWith(choice, a, n, progress, DenseThreadsFor(choice, n));
+    const DenseKernelChoice path = ActiveDenseKernelChoice(n);
+    Run(path, a, n, progress, DenseThreadsFor(path, n));
 }
 
-void EliminateDenseBlocked(double* a, unsigned n, DenseProgress progress, DenseInstructionSet set,
-                           std::size_t block, unsigned threads) {
-    set = Runnable(set);
-    block = Allowed(DenseConfigOf(set), block == 0 ? DenseBlockFor(n, set) : block);
-    std::optional<DenseBlockedWorkspace> workspace;
-    try {
-        workspace.emplace(n, block);
-    } catch (const std::bad_alloc&) {
-        // The plain form needs no storage and gives the same results.
-        EliminateDensePlain(a, n, progress);
-        return;
-    }
-    DenseBlockedScratch scratch = workspace->Scratch();
-    scratch.threads = threads > 0 ? threads : 1;
-    switch (set) {
-    case DenseInstructionSet::kAvx512:
-        EliminateDenseBlockedAvx512(a, n, progress, scratch, block);
-        break;
-    case DenseInstructionSet::kAvx2:
-        EliminateDenseBlockedAvx2(a, n, progress, scratch, block);
-        break;
-    default:
-        EliminateDenseBlockedPortable(a, n, progress, scratch, block);
-        break;
-    }
+DenseKernelChoice EliminateDenseWith(const DenseKernelChoice& choice, double* a, unsigned n,
+                                     DenseProgress progress, unsigned threads) {
+    return Run(DenseRunnableChoice(choice, n), a, n, progress, threads);
+}
+
+DenseKernelChoice EliminateDenseBlocked(double* a, unsigned n, DenseProgress progress,
+                                        DenseInstructionSet set, std::size_t block,
+                                        unsigned threads) {
+    return EliminateDenseWith({DenseKernelFamily::kBlocked, set, block}, a, n, progress, threads);
 }
 
 } // namespace quenmar::equation_group

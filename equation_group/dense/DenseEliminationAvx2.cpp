@@ -1,21 +1,30 @@
-// The blocked elimination with 256-bit AVX2 vectors. This unit alone is compiled for AVX2; it is
-// entered only after the processor has been found to support it.
+// The dense kernels with 256-bit AVX2 vectors: the blocked elimination here, the lanes kernel in
+// DenseEliminationLanesAvx2.cpp. This unit alone is compiled for AVX2 with the blocked kernel; it
+// is entered only after the processor has been found to support it.
 #include "equation_group/dense/DenseEliminationBlocked.h"
+#include "equation_group/dense/DenseKernels.h"
 
 #if defined(__AVX2__)
 
 #include "equation_group/dense/DenseAvx2Ops.h"
 #include "equation_group/dense/DenseBlockedKernel.h"
+#include "equation_group/dense/DenseElimination.h"
 
 namespace quenmar::equation_group {
 
-bool DenseAvx2KernelBuilt() {
-    return true;
+namespace {
+
+void EliminateBlockedAvx2(double* a, unsigned n, DenseProgress progress,
+                          const DenseBlockedScratch& scratch, std::size_t block) {
+    RunDenseBlockedKernel<Avx2Ops>(a, n, progress, scratch, block);
 }
 
-void EliminateDenseBlockedAvx2(double* a, unsigned n, DenseProgress progress,
-                               const DenseBlockedScratch& scratch, std::size_t block) {
-    RunDenseBlockedKernel<Avx2Ops>(a, n, progress, scratch, block);
+} // namespace
+
+const DenseKernels* DenseAvx2Kernels() {
+    static constexpr DenseKernels kKernels = {&kDenseAvx2Config, &EliminateBlockedAvx2,
+                                              &EliminateDenseLanesAvx2};
+    return &kKernels;
 }
 
 double DenseAvx2MultiplySubtract(double a, double b, double c) {
@@ -32,13 +41,8 @@ namespace quenmar::equation_group {
 
 // Built without AVX2 (another processor family, or a compiler the build does not give the flag):
 // DenseAvx2Available() is then false and nothing here runs.
-bool DenseAvx2KernelBuilt() {
-    return false;
-}
-
-void EliminateDenseBlockedAvx2(double* a, unsigned n, DenseProgress progress,
-                               const DenseBlockedScratch& scratch, std::size_t block) {
-    EliminateDenseBlockedPortable(a, n, progress, scratch, block);
+const DenseKernels* DenseAvx2Kernels() {
+    return nullptr;
 }
 
 double DenseAvx2MultiplySubtract(double a, double b, double c) {

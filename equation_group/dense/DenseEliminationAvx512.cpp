@@ -1,22 +1,30 @@
-// The blocked elimination with its register tiles in 512-bit AVX-512 vectors; the rest of the
-// kernel runs the AVX2 operations. This unit alone is compiled for AVX-512; it is entered only
-// after the processor has been found to support it.
+// The dense kernels with their register tiles in 512-bit AVX-512 vectors; the rest of the blocked
+// kernel runs the AVX2 operations, and small systems the AVX2 lanes kernel. This unit alone is
+// compiled for AVX-512; it is entered only after the processor has been found to support it.
 #include "equation_group/dense/DenseEliminationBlocked.h"
+#include "equation_group/dense/DenseKernels.h"
 
 #if defined(__AVX512F__)
 
 #include "equation_group/dense/DenseAvx512Ops.h"
 #include "equation_group/dense/DenseBlockedKernel.h"
+#include "equation_group/dense/DenseElimination.h"
 
 namespace quenmar::equation_group {
 
-bool DenseAvx512KernelBuilt() {
-    return true;
+namespace {
+
+void EliminateBlockedAvx512(double* a, unsigned n, DenseProgress progress,
+                            const DenseBlockedScratch& scratch, std::size_t block) {
+    RunDenseBlockedKernel<Avx512Ops>(a, n, progress, scratch, block);
 }
 
-void EliminateDenseBlockedAvx512(double* a, unsigned n, DenseProgress progress,
-                                 const DenseBlockedScratch& scratch, std::size_t block) {
-    RunDenseBlockedKernel<Avx512Ops>(a, n, progress, scratch, block);
+} // namespace
+
+const DenseKernels* DenseAvx512Kernels() {
+    static constexpr DenseKernels kKernels = {&kDenseAvx512Config, &EliminateBlockedAvx512,
+                                              &EliminateDenseLanesAvx2};
+    return &kKernels;
 }
 
 double DenseAvx512MultiplySubtract(double a, double b, double c) {
@@ -32,13 +40,8 @@ double DenseAvx512MultiplySubtract(double a, double b, double c) {
 namespace quenmar::equation_group {
 
 // Built without AVX-512: DenseAvx512Available() is then false and nothing here runs.
-bool DenseAvx512KernelBuilt() {
-    return false;
-}
-
-void EliminateDenseBlockedAvx512(double* a, unsigned n, DenseProgress progress,
-                                 const DenseBlockedScratch& scratch, std::size_t block) {
-    EliminateDenseBlockedAvx2(a, n, progress, scratch, block);
+const DenseKernels* DenseAvx512Kernels() {
+    return nullptr;
 }
 
 double DenseAvx512MultiplySubtract(double a, double b, double c) {

@@ -1,10 +1,10 @@
 // Library-internal: the insides of the fast dense kernels, which give the plain elimination's
 // results, messages and progress calls, in the same order, much faster: the working storage of
-// the blocked elimination, each instruction set's entry, and probes of their arithmetic. The
-// dispatch (DenseDispatch.h) chooses among them.
+// the blocked elimination and probes of each unit's arithmetic. Each unit's kernels are in its
+// table (DenseKernels.h), among which the dispatch (DenseDispatch.h) chooses.
 #pragma once
 
-#include "equation_group/dense/DenseDispatch.h"
+#include "equation_group/dense/DenseElimination.h"
 
 #include <cstddef>
 
@@ -42,30 +42,6 @@ struct DenseBlockedScratch {
     unsigned threads;            ///< threads the rows outside a block may be split over, the
                                  ///< calling thread included (1: that thread alone)
 };
-
-// Each instruction set's blocked elimination, `scratch` sized for n and `block`, one of the block
-// sizes of the set's configuration (any other value runs as the largest).
-
-/// The blocked elimination in standard C++.
-void EliminateDenseBlockedPortable(double* a, unsigned n, DenseProgress progress,
-                                   const DenseBlockedScratch& scratch, std::size_t block);
-
-/// \returns whether the library was built with its AVX2 kernel (an x86 target whose compiler
-///          takes the flag).
-bool DenseAvx2KernelBuilt();
-
-/// The blocked elimination with AVX2.
-/// \warning Only where DenseAvx2Available().
-void EliminateDenseBlockedAvx2(double* a, unsigned n, DenseProgress progress,
-                               const DenseBlockedScratch& scratch, std::size_t block);
-
-/// \returns whether the library was built with its AVX-512 kernel.
-bool DenseAvx512KernelBuilt();
-
-/// The blocked elimination with AVX-512 register tiles.
-/// \warning Only where DenseAvx512Available().
-void EliminateDenseBlockedAvx512(double* a, unsigned n, DenseProgress progress,
-                                 const DenseBlockedScratch& scratch, std::size_t block);
 
 /// \brief c - a * b computed by the AVX2 blocked kernel's own vector operations.
 ///

@@ -4,8 +4,8 @@
 
 #if defined(__AVX2__)
 
-#include "equation_group/dense/DenseAvx2Ops.h"
 #include "equation_group/dense/DenseThresholds.h"
+#include "support/Avx2Vectors.h"
 
 #include <immintrin.h>
 
@@ -27,17 +27,10 @@ constexpr std::size_t kMiddleRows = 64;
 static_assert(kDenseLanesMaximum > kMiddleRows && kDenseLanesMaximum % 8 == 0,
               "the rows of the transposed matrix are whole cache lines");
 
-bool IsZero(double x) {
-    return x < kDenseZeroBound && x > -kDenseZeroBound; // NaN is not zero
-}
+using platform::Transpose;
 
-// The zero test and the 4 x 4 transpose of the blocked kernel's AVX2 operations.
 __m256d NotZero(__m256d x) {
-    return Avx2Ops::NotZero(x);
-}
-
-void Transpose(__m256d& a, __m256d& b, __m256d& c, __m256d& d) {
-    Avx2Ops::Transpose(a, b, c, d);
+    return platform::NotZero(x, kDenseZeroBound);
 }
 
 // x - f * pivot_element where the row is updated.

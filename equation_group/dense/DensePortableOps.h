@@ -51,8 +51,7 @@ struct PortableOps {
     static Vec NotZero(const Vec& x) {
         Vec result;
         for (int l = 0; l < 4; ++l) {
-            const double v = x.lane[l];
-            result.lane[l] = v < kDenseZeroBound && v > -kDenseZeroBound ? 0.0 : 1.0;
+            result.lane[l] = IsZero(x.lane[l]) ? 0.0 : 1.0;
         }
         return result;
     }

@@ -3,12 +3,13 @@
 #include "support/InstructionSetCap.h"
 
 #include <atomic>
+#include <cstddef>
 
 namespace quenmar::equation_group {
 
 namespace {
 
-// -1: nothing forced; else the SparseInstructionSet a ScopedSparseInstructionSet asks for.
+// -1: nothing forced; else the SparseInstructionSet a ScopedSparseKernelChoice asks for.
 std::atomic<int> forced_set{-1};
 
 } // namespace
@@ -39,32 +40,26 @@ SparseInstructionSet SparseRunnableSet(SparseInstructionSet set) {
 }
 
 const SparseKernels& SparseKernelsOf(SparseInstructionSet set) {
-    switch (SparseRunnableSet(set)) {
-    case SparseInstructionSet::kAvx512:
-        return *SparseAvx512Kernels();
-    case SparseInstructionSet::kAvx2:
-        return *SparseAvx2Kernels();
-    case SparseInstructionSet::kPortable:
-        break;
-    }
-    return SparsePortableKernels();
+    const SparseKernels* const tables[] = {&SparsePortableKernels(), SparseAvx2Kernels(),
+                                           SparseAvx512Kernels()};
+    return *tables[static_cast<std::size_t>(SparseRunnableSet(set))];
 }
 
-SparseInstructionSet ActiveSparseInstructionSet() {
+SparseKernelChoice ActiveSparseKernelChoice() {
     const int forced = forced_set.load();
-    return forced < 0 ? SparseBestInstructionSet()
-                      : SparseRunnableSet(static_cast<SparseInstructionSet>(forced));
+    return {forced < 0 ? SparseBestInstructionSet()
+                       : SparseRunnableSet(static_cast<SparseInstructionSet>(forced))};
 }
 
 const SparseKernels& ActiveSparseKernels() {
-    return SparseKernelsOf(ActiveSparseInstructionSet());
+    return SparseKernelsOf(ActiveSparseKernelChoice().set);
 }
 
-ScopedSparseInstructionSet::ScopedSparseInstructionSet(SparseInstructionSet set) {
-    forced_set.store(static_cast<int>(set));
+ScopedSparseKernelChoice::ScopedSparseKernelChoice(const SparseKernelChoice& choice) {
+    forced_set.store(static_cast<int>(choice.set));
 }
 
-ScopedSparseInstructionSet::~ScopedSparseInstructionSet() {
+ScopedSparseKernelChoice::~ScopedSparseKernelChoice() {
     forced_set.store(-1);
 }
 

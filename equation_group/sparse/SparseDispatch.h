@@ -31,23 +31,28 @@ SparseInstructionSet SparseRunnableSet(SparseInstructionSet set);
 /// \returns the kernels of SparseRunnableSet(set).
 const SparseKernels& SparseKernelsOf(SparseInstructionSet set);
 
-/// \returns the set the solver runs now: SparseBestInstructionSet(), or what a
-///          ScopedSparseInstructionSet asks for, as far as it runs here.
-SparseInstructionSet ActiveSparseInstructionSet();
+/// A kernel path: the set whose kernels the sparse solver runs.
+struct SparseKernelChoice {
+    SparseInstructionSet set;
+};
 
-/// \returns the kernels of ActiveSparseInstructionSet().
+/// \returns the path the solver runs now: SparseBestInstructionSet(), or what a
+///          ScopedSparseKernelChoice asks for, as far as it runs here.
+SparseKernelChoice ActiveSparseKernelChoice();
+
+/// \returns the kernels of ActiveSparseKernelChoice().
 const SparseKernels& ActiveSparseKernels();
 
-/// \brief For tests and fuzzers: while it lives, the sparse solver runs `set`, or the nearest set
-///        below it that this processor runs and QUENMAR_ISA allows.
+/// \brief For tests and fuzzers: while it lives, the sparse solver runs `choice`, or the nearest
+///        set below it that this processor runs and QUENMAR_ISA allows.
 ///
 /// One at a time, and not while another thread solves.
-class ScopedSparseInstructionSet {
+class ScopedSparseKernelChoice {
 public:
-    explicit ScopedSparseInstructionSet(SparseInstructionSet set);
-    ~ScopedSparseInstructionSet();
-    ScopedSparseInstructionSet(const ScopedSparseInstructionSet&) = delete;
-    ScopedSparseInstructionSet& operator=(const ScopedSparseInstructionSet&) = delete;
+    explicit ScopedSparseKernelChoice(const SparseKernelChoice& choice);
+    ~ScopedSparseKernelChoice();
+    ScopedSparseKernelChoice(const ScopedSparseKernelChoice&) = delete;
+    ScopedSparseKernelChoice& operator=(const ScopedSparseKernelChoice&) = delete;
 };
 
 } // namespace quenmar::equation_group

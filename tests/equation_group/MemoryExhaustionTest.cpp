@@ -4,8 +4,8 @@
 // from the k-th on is refused, for each k until the call gets through, so that each place that
 // allocates fails once. This program replaces the global allocation functions, so it holds
 // nothing else.
-#include "BlockedTestMatrix.h"
 #include "ReplacedAllocation.h"
+#include "dense/BlockedTestMatrix.h"
 #include "equation_group/sparse/PackedEntries.h"
 #include "equation_group/sparse/SparseRow.h"
 #include "equation_group/sparse/SparseWindow.h"

@@ -8,9 +8,9 @@
 #include "FuzzCheck.h"
 #include "FuzzInput.h"
 #include "LinearSolverMessages.h"
-#include "equation_group/BlockedTestMatrix.h"
-#include "equation_group/DenseReference.h"
-#include "equation_group/RandomDenseSystem.h"
+#include "equation_group/dense/BlockedTestMatrix.h"
+#include "equation_group/dense/DenseReference.h"
+#include "equation_group/dense/RandomDenseSystem.h"
 
 #include <QuenmarEquations.h>
 

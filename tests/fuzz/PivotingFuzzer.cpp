@@ -7,8 +7,8 @@
 
 #include "helpers/MessageCapture.h"
 
-#include "equation_group/PivotingLuReference.h"
 #include "equation_group/pivoting/PivotingLu.h"
+#include "equation_group/pivoting/PivotingLuReference.h"
 
 #include <QuenmarEquations.h>
 

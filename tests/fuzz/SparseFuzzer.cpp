@@ -6,8 +6,8 @@
 // checks them all.
 #include "FuzzCheck.h"
 #include "FuzzInput.h"
-#include "equation_group/SparseReference.h"
 #include "equation_group/sparse/SparseDispatch.h"
+#include "equation_group/sparse/SparseReference.h"
 #include "helpers/MessageCapture.h"
 
 #include <QuenmarEquations.h>
@@ -205,7 +205,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                                          SparseInstructionSet::kPortable};
             const SparseInstructionSet set = kSets[solves++ % 3];
             FUZZ_TRACE("  kernels %d\n", static_cast<int>(set));
-            const quenmar::equation_group::ScopedSparseInstructionSet forcing(set);
+            const quenmar::equation_group::ScopedSparseKernelChoice forcing({set});
             const int result = system.library->CalcValue();
             FUZZ_TRACE("  result %d\n", result);
             FUZZ_CHECK_INT(result, system.reference->CalcValue());

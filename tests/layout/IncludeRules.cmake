@@ -1,8 +1,13 @@
 # Checks which way the includes run between the library's rooms:
 # - the solvers (equation/, equation_group/) never include the host module or its stand-ins;
 # - the support room (support/, include/support/) includes nothing of ours above it;
-# - a public header includes only public headers.
+# - a public header includes only public headers;
+# - a header of ours with vector intrinsics (one that includes <immintrin.h>, or such a header) is
+#   included only from the units equation_group/CMakeLists.txt compiles with an instruction set's
+#   flags, the AVX-512 ones (named for 512) only from the AVX-512 units: their code must never
+#   reach a unit built for any processor.
 # Run as: cmake -DSOURCE=<source root> -P IncludeRules.cmake
+cmake_policy(VERSION 3.25)
 set(failures "")
 
 function(check_room room forbidden_pattern why)
@@ -37,6 +42,75 @@ foreach(file IN LISTS public)
         if(NOT EXISTS "${SOURCE}/include/${included}" AND NOT included MATCHES "^support/Quenmar[A-Za-z]*\\.h$" AND NOT included MATCHES "^Quenmar[A-Za-z]*\\.h$")
             file(RELATIVE_PATH name "${SOURCE}" "${file}")
             string(APPEND failures "${name}: \"${included}\" is not a public header\n")
+        endif()
+    endforeach()
+endforeach()
+
+# The units built with each set's flags, as equation_group/CMakeLists.txt gives them.
+file(READ "${SOURCE}/equation_group/CMakeLists.txt" build_rules)
+string(REGEX MATCHALL "set_source_files_properties\\([^)]*\\)" flag_blocks "${build_rules}")
+set(avx2_units "")
+set(avx512_units "")
+foreach(block IN LISTS flag_blocks)
+    string(REGEX MATCHALL "[A-Za-z0-9_/]+\\.cpp" units "${block}")
+    if(block MATCHES "quenmar_avx512_flags")
+        list(APPEND avx512_units ${units})
+    elseif(block MATCHES "quenmar_avx2_flags")
+        list(APPEND avx2_units ${units})
+    endif()
+endforeach()
+if(NOT avx2_units OR NOT avx512_units)
+    string(APPEND failures "equation_group/CMakeLists.txt: no units with AVX2 or AVX-512 flags found\n")
+endif()
+
+# Our headers of vector intrinsics, by their include lines, to a fixed point.
+file(GLOB_RECURSE library_files "${SOURCE}/equation_group/*.h" "${SOURCE}/equation_group/*.cpp"
+    "${SOURCE}/support/*.h" "${SOURCE}/support/*.cpp")
+set(vector_headers "")
+set(changed TRUE)
+while(changed)
+    set(changed FALSE)
+    foreach(file IN LISTS library_files)
+        if(NOT file MATCHES "\\.h$")
+            continue()
+        endif()
+        file(RELATIVE_PATH name "${SOURCE}" "${file}")
+        if(name IN_LIST vector_headers)
+            continue()
+        endif()
+        file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
+        foreach(line IN LISTS lines)
+            string(REGEX REPLACE "^[^\"<]*[\"<]([^\">]+)[\">].*$" "\\1" included "${line}")
+            if(included STREQUAL "immintrin.h" OR included IN_LIST vector_headers)
+                list(APPEND vector_headers "${name}")
+                set(changed TRUE)
+                break()
+            endif()
+        endforeach()
+    endforeach()
+endwhile()
+
+foreach(file IN LISTS library_files)
+    if(NOT file MATCHES "\\.cpp$")
+        continue()
+    endif()
+    file(RELATIVE_PATH name "${SOURCE}" "${file}")
+    string(REGEX REPLACE "^equation_group/" "" unit "${name}")
+    file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
+    foreach(line IN LISTS lines)
+        string(REGEX REPLACE "^[^\"<]*[\"<]([^\">]+)[\">].*$" "\\1" included "${line}")
+        # <immintrin.h> alone may serve a unit for any processor (cpuid); our headers may not.
+        if(NOT included IN_LIST vector_headers)
+            continue()
+        endif()
+        if(included MATCHES "512")
+            if(NOT unit IN_LIST avx512_units)
+                string(APPEND failures
+                    "${name}: \"${included}\" (AVX-512 code outside a unit built for AVX-512)\n")
+            endif()
+        elseif(NOT unit IN_LIST avx2_units AND NOT unit IN_LIST avx512_units)
+            string(APPEND failures
+                "${name}: \"${included}\" (vector code outside a unit built for it)\n")
         endif()
     endforeach()
 endforeach()

@@ -37,11 +37,11 @@ InstructionSet Detected() {
 void ExpectDispatchersUse(InstructionSet usable) {
     const bool avx2 = usable >= InstructionSet::kAvx2;
     const bool avx512 = usable >= InstructionSet::kAvx512;
-    using quenmar::equation_group::DenseAvx2KernelBuilt;
-    using quenmar::equation_group::DenseAvx512KernelBuilt;
-    EXPECT_EQ(quenmar::equation_group::DenseAvx2Available(), avx2 && DenseAvx2KernelBuilt());
+    const bool dense_avx2_built = quenmar::equation_group::DenseAvx2Kernels() != nullptr;
+    const bool dense_avx512_built = quenmar::equation_group::DenseAvx512Kernels() != nullptr;
+    EXPECT_EQ(quenmar::equation_group::DenseAvx2Available(), avx2 && dense_avx2_built);
     EXPECT_EQ(quenmar::equation_group::DenseAvx512Available(),
-              avx512 && DenseAvx2KernelBuilt() && DenseAvx512KernelBuilt());
+              avx512 && dense_avx2_built && dense_avx512_built);
     const bool sparse_avx2_built = quenmar::equation_group::SparseAvx2Kernels() != nullptr;
     const bool sparse_avx512_built = quenmar::equation_group::SparseAvx512Kernels() != nullptr;
     EXPECT_EQ(quenmar::equation_group::SparseAvx2Available(), avx2 && sparse_avx2_built);
@@ -54,7 +54,7 @@ void ExpectDispatchersUse(InstructionSet usable) {
         sparse = SparseInstructionSet::kAvx2;
     }
     EXPECT_EQ(quenmar::equation_group::SparseBestInstructionSet(), sparse);
-    EXPECT_EQ(quenmar::equation_group::ActiveSparseInstructionSet(), sparse);
+    EXPECT_EQ(quenmar::equation_group::ActiveSparseKernelChoice().set, sparse);
 
     DenseInstructionSet dense = DenseInstructionSet::kPortable;
     if (quenmar::equation_group::DenseAvx512Available()) {
@@ -76,9 +76,14 @@ void ExpectDispatchersUse(InstructionSet usable) {
     }
     // Forcing a path cannot lift the cap: the tests that run every path run those it allows.
     {
-        const quenmar::equation_group::ScopedSparseInstructionSet forcing(
-            SparseInstructionSet::kAvx512);
-        EXPECT_EQ(quenmar::equation_group::ActiveSparseInstructionSet(), sparse);
+        const quenmar::equation_group::ScopedSparseKernelChoice forcing(
+            {SparseInstructionSet::kAvx512});
+        EXPECT_EQ(quenmar::equation_group::ActiveSparseKernelChoice().set, sparse);
+    }
+    {
+        const quenmar::equation_group::ScopedDenseKernelChoice forcing(
+            {DenseKernelFamily::kBlocked, DenseInstructionSet::kAvx512, 0});
+        EXPECT_EQ(quenmar::equation_group::ActiveDenseKernelChoice(200).set, dense);
     }
 }
 

@@ -26,16 +26,17 @@
 
 namespace {
 
-using quenmar::equation_group::ActiveSparseInstructionSet;
+using quenmar::equation_group::ActiveSparseKernelChoice;
 using quenmar::equation_group::kSparseBlockRows;
 using quenmar::equation_group::kSparseColumnReach;
 using quenmar::equation_group::kSparseKernelPivots;
 using quenmar::equation_group::kSparseTileRows;
-using quenmar::equation_group::ScopedSparseInstructionSet;
+using quenmar::equation_group::ScopedSparseKernelChoice;
 using quenmar::equation_group::SparseAvx2Available;
 using quenmar::equation_group::SparseAvx512Available;
 using quenmar::equation_group::SparseBlockTask;
 using quenmar::equation_group::SparseInstructionSet;
+using quenmar::equation_group::SparseKernelChoice;
 using quenmar::equation_group::SparseKernels;
 using quenmar::equation_group::SparseKernelsOf;
 using namespace sparse_differential;
@@ -67,15 +68,15 @@ protected:
             GTEST_SKIP() << GetParam().name
                          << " does not run on this processor, or QUENMAR_ISA does not allow it";
         }
-        forcing_.emplace(GetParam().set);
-        ASSERT_EQ(ActiveSparseInstructionSet(), GetParam().set);
+        forcing_.emplace(SparseKernelChoice{GetParam().set});
+        ASSERT_EQ(ActiveSparseKernelChoice().set, GetParam().set);
     }
 
     // The set's own kernels, for the tests that call them directly.
     static const SparseKernels& Kernels() { return SparseKernelsOf(GetParam().set); }
 
 private:
-    std::optional<ScopedSparseInstructionSet> forcing_;
+    std::optional<ScopedSparseKernelChoice> forcing_;
 };
 
 INSTANTIATE_TEST_SUITE_P(InstructionSets, SparseWindows, ::testing::ValuesIn(kInstructionSets),

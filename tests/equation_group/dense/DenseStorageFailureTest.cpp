@@ -4,7 +4,7 @@
 #include "BlockedTestMatrix.h"
 #include "DenseCompare.h"
 #include "DenseEventLog.h"
-#include "ReplacedAllocation.h"
+#include "equation_group/ReplacedAllocation.h"
 
 #include "equation_group/dense/DenseElimination.h"
 #include "equation_group/dense/DenseEliminationBlocked.h"
@@ -21,6 +21,7 @@ namespace {
 
 using quenmar::equation_group::DenseAvx2Available;
 using quenmar::equation_group::DenseInstructionSet;
+using quenmar::equation_group::DenseKernelFamily;
 using quenmar::equation_group::DenseProgress;
 
 // Requests of at least this size are refused while g_refusing; smaller ones (the test's own
@@ -29,8 +30,11 @@ constexpr std::size_t kRefusedFrom = 64 * 1024;
 bool g_refusing = false;
 int g_refused = 0;
 
+// What the last blocked call says it ran.
+DenseKernelFamily g_ran = DenseKernelFamily::kBlocked;
+
 template <DenseInstructionSet Set> void Blocked(double* a, unsigned n, DenseProgress progress) {
-    quenmar::equation_group::EliminateDenseBlocked(a, n, progress, Set, 0);
+    g_ran = quenmar::equation_group::EliminateDenseBlocked(a, n, progress, Set, 0).family;
 }
 
 struct KernelCase {
@@ -38,13 +42,14 @@ struct KernelCase {
     void (*eliminate)(double*, unsigned, DenseProgress);
     bool needs_avx2;
     unsigned n;
+    bool blocked; // says what it ran
 };
 
 TEST(DenseWorkingStorage, KernelsWithoutItGiveThePlainResults) {
     const KernelCase cases[] = {
-        {"lanes on the heap", &quenmar::equation_group::EliminateDenseLanesAvx2, true, 100},
-        {"AVX2 blocks", &Blocked<DenseInstructionSet::kAvx2>, true, 300},
-        {"portable blocks", &Blocked<DenseInstructionSet::kPortable>, false, 300},
+        {"lanes on the heap", &quenmar::equation_group::EliminateDenseLanesAvx2, true, 100, false},
+        {"AVX2 blocks", &Blocked<DenseInstructionSet::kAvx2>, true, 300, true},
+        {"portable blocks", &Blocked<DenseInstructionSet::kPortable>, false, 300, true},
     };
     for (const KernelCase& kernel : cases) {
         SCOPED_TRACE(kernel.name);
@@ -63,6 +68,10 @@ TEST(DenseWorkingStorage, KernelsWithoutItGiveThePlainResults) {
         g_refusing = false;
 
         EXPECT_GT(g_refused, 0) << "no working storage was asked for";
+        if (kernel.blocked) {
+            EXPECT_EQ(g_ran, DenseKernelFamily::kPlain)
+                << "the call does not say that the plain loop ran";
+        }
         EXPECT_TRUE(SameMatrix(a, expected));
         EXPECT_EQ(log.Events(), expected.events);
     }

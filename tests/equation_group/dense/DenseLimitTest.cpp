@@ -1,7 +1,7 @@
 // The size limit of the dense solver: more than 46339 unknowns fail as an exhausted allocation
 // does, before any memory for the matrix is requested. This program replaces the global
 // allocation functions to see the sizes requested, so it holds nothing else.
-#include "ReplacedAllocation.h"
+#include "equation_group/ReplacedAllocation.h"
 
 #include "helpers/SolverClasses.h"
 #include <gtest/gtest.h>
