@@ -66,7 +66,36 @@ class _Functions:
 _DENSE = _Functions("dense")
 
 
-class DenseSystem:
+class _Handle:
+    """The lifetime of a library handle: freed by close(), at the end of a with block, or when
+    the object is collected. Subclasses set self._handle and say how to free it in _destroy."""
+
+    _handle = None
+
+    def close(self):
+        """Frees the library's storage now rather than when the object is collected."""
+        if self._handle:
+            self._destroy(self._handle)
+            self._handle = None
+
+    def __del__(self):
+        # A constructor that raised leaves no handle; at exit the library may be gone already.
+        if self._handle and lib is not None:
+            self.close()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exception):
+        self.close()
+
+    def _live(self):
+        if not self._handle:
+            raise ValueError("the system is closed")
+        return self._handle
+
+
+class DenseSystem(_Handle):
     """A dense system of n linear equations, solved by Gauss-Jordan elimination without row
     exchanges (the library's CCalcEquGroupYueDangXiaoQuFa2).
 
@@ -87,27 +116,8 @@ class DenseSystem:
         if progress is not None:
             self.progress = progress
 
-    def close(self):
-        """Frees the library's storage now rather than when the object is collected."""
-        if self._handle:
-            self._c.destroy(self._handle)
-            self._handle = None
-
-    def __del__(self):
-        # A constructor that raised leaves no handle; at exit the library may be gone already.
-        if getattr(self, "_handle", None) and lib is not None:
-            self.close()
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exception):
-        self.close()
-
-    def _live(self):
-        if not self._handle:
-            raise ValueError("the system is closed")
-        return self._handle
+    def _destroy(self, handle):
+        self._c.destroy(handle)
 
     def _what(self, member):
         return f"{type(self).__name__}.{member}"
@@ -244,7 +254,7 @@ class PivotingSystem(DenseSystem):
         return self._factor_value(lib.qe_pivoting_get_pivot_growth, "pivot_growth")
 
 
-class SparseSystem:
+class SparseSystem(_Handle):
     """A sparse system of n linear equations, each a map of its entries, solved by Gauss-Jordan
     elimination without row exchanges (the library's CCalcEquGroupYueDangXiaoQuFa). Only
     entries that are set exist; a zero pivot fails the solve.
@@ -260,26 +270,8 @@ class SparseSystem:
             raise _errors.error(status.value, f"SparseSystem({n})")
         self.n = n
 
-    def close(self):
-        """Frees the library's storage now rather than when the object is collected."""
-        if self._handle:
-            lib.qe_sparse_destroy(self._handle)
-            self._handle = None
-
-    def __del__(self):
-        if getattr(self, "_handle", None) and lib is not None:
-            self.close()
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exception):
-        self.close()
-
-    def _live(self):
-        if not self._handle:
-            raise ValueError("the system is closed")
-        return self._handle
+    def _destroy(self, handle):
+        lib.qe_sparse_destroy(handle)
 
     def set_entries(self, rows, columns, values):
         """A[rows[k]][columns[k]] = values[k] in order; a later duplicate overwrites. Raises

@@ -50,3 +50,27 @@ inline LiteralLu FactorLiterally(std::vector<double> a, std::size_t n) {
     lu.a = std::move(a);
     return lu;
 }
+
+// Solves with the factors of FactorLiterally: the exchanges in step order, then L, each element a
+// running chain in increasing column, and U, each a chain from the last column back.
+inline std::vector<double> SolveLiterally(const LiteralLu& lu, std::size_t n,
+                                          std::vector<double> x) {
+    for (std::size_t k = 0; k < n; ++k) {
+        std::swap(x[k], x[lu.pivots[k]]);
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        for (std::size_t k = 0; k < i; ++k) {
+            const double product = lu.a[i * n + k] * x[k];
+            x[i] = x[i] - product;
+        }
+    }
+    for (std::size_t i = n; i-- > 0;) {
+        double sum = x[i];
+        for (std::size_t k = n - 1; k > i; --k) {
+            const double product = lu.a[i * n + k] * x[k];
+            sum = sum - product;
+        }
+        x[i] = sum / lu.a[i * n + i];
+    }
+    return x;
+}

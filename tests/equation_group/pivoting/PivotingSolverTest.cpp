@@ -57,29 +57,6 @@ std::vector<double> Solution(Solver& solver, std::size_t n) {
     return x;
 }
 
-// The exchanges in step order, then L, each element a running chain in increasing column, and U,
-// each a chain from the last column back.
-std::vector<double> SolveLiterally(const LiteralLu& lu, std::size_t n, std::vector<double> x) {
-    for (std::size_t k = 0; k < n; ++k) {
-        std::swap(x[k], x[lu.pivots[k]]);
-    }
-    for (std::size_t i = 0; i < n; ++i) {
-        for (std::size_t k = 0; k < i; ++k) {
-            const double product = lu.a[i * n + k] * x[k];
-            x[i] = x[i] - product;
-        }
-    }
-    for (std::size_t i = n; i-- > 0;) {
-        double sum = x[i];
-        for (std::size_t k = n - 1; k > i; --k) {
-            const double product = lu.a[i * n + k] * x[k];
-            sum = sum - product;
-        }
-        x[i] = sum / lu.a[i * n + i];
-    }
-    return x;
-}
-
 double BackwardError(const System& s, const std::vector<double>& x) {
     double residual = 0.0, norm_a = 0.0, norm_x = 0.0, norm_b = 0.0;
     for (std::size_t i = 0; i < s.n; ++i) {
