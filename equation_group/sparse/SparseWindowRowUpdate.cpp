@@ -314,7 +314,7 @@ std::size_t SparseElimination::ApplyGroupsToTile(const unsigned int* row_of,
         // A row passed by at the first pivots goes on alone; and a call grows no window by more
         // than kWindowSlack columns beyond the pivots it plans, so that a row that stops early
         // has not been grown for nothing.
-        if (first + kPivots > hi[r] || w.At(first) == 0.0) {
+        if (first >= hi[r] || w.At(first) == 0.0) {
             return 0;
         }
         limit[r] = hi[r] + static_cast<unsigned int>(kWindowSlack + planned * kPivots);

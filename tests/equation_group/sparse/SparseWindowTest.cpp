@@ -626,6 +626,13 @@ const std::vector<WindowCase>& WindowCases() {
     static const std::vector<WindowCase> cases = {
         {"band of half-width 12", 400,
          [](std::mt19937_64& rng) { return Band(rng, 400, 12, 0.01, 0.0); }},
+        // Runs shorter than a group of pivots when a block starts: the rows above the pivots
+        // grow into the group's columns as its pivots fill them.
+        {"band of half-width 1", 400,
+         [](std::mt19937_64& rng) { return Band(rng, 400, 1, 0.01, 0.0); }},
+        {"band of half-width 3", 400,
+         [](std::mt19937_64& rng) { return Band(rng, 400, 3, 0.01, 0.0); }},
+        {"tridiagonal", 400, [](std::mt19937_64& rng) { return Tridiagonal(rng, 400, 4.0, 0.01); }},
         {"band with a NaN in its filled part", 400,
          [](std::mt19937_64& rng) { return WithNaN(Band(rng, 400, 12, 0.01, 0.0), 300, 310); }},
         {"band with every kind of unusual value", 300,
