@@ -21,6 +21,10 @@ constexpr unsigned kSparseTileRows = 4;
 /// overlap.
 constexpr unsigned kSparseBlockRows = 2 * kSparseTileRows;
 
+/// The most rows a block kernel call takes where the rows share their runs (the rows above a
+/// band's pivots): each pivot value loaded then serves twice as many products.
+constexpr unsigned kSparseWideRows = 2 * kSparseBlockRows;
+
 /// The most groups a block kernel call in the column form takes (its factors stay on the stack).
 constexpr std::size_t kSparseColumnGroups = 64;
 
@@ -57,9 +61,9 @@ inline unsigned int BlockPivotsFor(unsigned int reach) {
     return reach <= 1024 ? kMaxBlockPivots / 2 : kMaxBlockPivots / 4;
 }
 
-// Window rows that go through a block together: eight take the pivots' groups in one kernel call
-// while they can, then four at a time.
-constexpr std::size_t kRowsTogether = kSparseBlockRows;
+// Window rows that go through a block together: sixteen take the pivots' groups in one kernel
+// call while their runs end together, else eight, then four at a time.
+constexpr std::size_t kRowsTogether = kSparseWideRows;
 
 // The most pivots a window row takes alone to join the rows of its batch.
 constexpr std::size_t kCatchUpPivots = 8;

@@ -73,39 +73,64 @@ void SparseElimination::ApplyToBatch(SparseRowBatch& waiting, std::size_t to, st
         batch[batch_size++] = rows[r];
     }
     constexpr std::size_t kTile = kSparseTileRows;
+    constexpr std::size_t kBlock = kSparseBlockRows;
     std::size_t batch_stops[kRowsTogether];
+    // Sixteen rows go together where their runs end at the same column (the rows above a band's
+    // pivots): then they share their runs in every kernel call. Others go eight at a time, as a
+    // stop in any row of a call stops all of them.
+    bool together = batch_size == kSparseWideRows;
+    for (std::size_t r = 1; r < batch_size && together; ++r) {
+        together = windows_[batch[r]].Hi() == windows_[batch[0]].Hi();
+    }
     if (batch_size == 1) {
         batch_stops[0] = ApplyToWindow(batch[0], from, to);
-    } else if (batch_size == kSparseBlockRows) {
-        SparseWindow* window[kSparseBlockRows];
-        for (std::size_t r = 0; r < batch_size; ++r) {
-            window[r] = &windows_[batch[r]];
-        }
-        // Few groups first and more after each call that went through, as for four rows;
-        // after a batch that went through the whole block, the next one starts with all of it.
-        std::size_t slot = from;
-        bool through = false;
-        for (std::size_t most = first_most;; most *= 2) {
-            const std::size_t planned = std::min(most, (to - slot) / kSparseKernelPivots);
-            const std::size_t done =
-                planned > 0 ? ApplyGroupsToTile(batch, window, batch_size, slot, to, most) : 0;
-            slot += done;
-            through = done > 0 && done == planned * kSparseKernelPivots;
-            if (!through || to - slot < kSparseKernelPivots) {
-                break;
+    } else if (together) {
+        ApplyGroupsToRows(batch, batch_size, from, to, first_most, batch_stops);
+    } else {
+        for (std::size_t at = 0; at < batch_size; at += kBlock) {
+            const std::size_t part = std::min(kBlock, batch_size - at);
+            if (part == kBlock) {
+                ApplyGroupsToRows(batch + at, part, from, to, first_most, batch_stops + at);
+            } else if (part > kTile) {
+                ApplyToWindowRows(batch + at, kTile, from, to, batch_stops + at);
+                ApplyToWindowRows(batch + at + kTile, part - kTile, from, to,
+                                  batch_stops + at + kTile);
+            } else if (part > 1) {
+                ApplyToWindowRows(batch + at, part, from, to, batch_stops + at);
+            } else {
+                batch_stops[at] = ApplyToWindow(batch[at], from, to);
             }
         }
-        first_most = through ? kMaxBlockPivots / kSparseKernelPivots : 2;
-        ApplyToWindowRows(batch, kTile, slot, to, batch_stops);
-        ApplyToWindowRows(batch + kTile, kTile, slot, to, batch_stops + kTile);
-    } else if (batch_size > kTile) {
-        ApplyToWindowRows(batch, kTile, from, to, batch_stops);
-        ApplyToWindowRows(batch + kTile, batch_size - kTile, from, to, batch_stops + kTile);
-    } else if (batch_size > 1) {
-        ApplyToWindowRows(batch, batch_size, from, to, batch_stops);
     }
     for (std::size_t r = 0; r < batch_size; ++r) {
         stops[place[r]] = batch_stops[r];
+    }
+}
+
+void SparseElimination::ApplyGroupsToRows(const unsigned int* rows, std::size_t count,
+                                          std::size_t from, std::size_t to, std::size_t& first_most,
+                                          std::size_t* stops) {
+    SparseWindow* window[kRowsTogether];
+    for (std::size_t r = 0; r < count; ++r) {
+        window[r] = &windows_[rows[r]];
+    }
+    // Few groups first and more after each call that went through, as for four rows; after rows
+    // that went through the whole block, the next ones start with all of it.
+    std::size_t slot = from;
+    bool through = false;
+    for (std::size_t most = first_most;; most *= 2) {
+        const std::size_t planned = std::min(most, (to - slot) / kSparseKernelPivots);
+        const std::size_t done =
+            planned > 0 ? ApplyGroupsToTile(rows, window, count, slot, to, most) : 0;
+        slot += done;
+        through = done > 0 && done == planned * kSparseKernelPivots;
+        if (!through || to - slot < kSparseKernelPivots) {
+            break;
+        }
+    }
+    first_most = through ? kMaxBlockPivots / kSparseKernelPivots : 2;
+    for (std::size_t at = 0; at < count; at += kSparseTileRows) {
+        ApplyToWindowRows(rows + at, kSparseTileRows, slot, to, stops + at);
     }
 }
 
