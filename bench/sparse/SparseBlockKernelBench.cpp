@@ -1,8 +1,8 @@
 // The sparse solver's block kernel alone, on the runs that a band of width 63 gives it (the
-// 63 x 63 grid), or 244 (the 244 x 244 grid, the third argument): eight rows, or sixteen (the
+// 63 x 63 grid), or 244 (the 244 x 244 grid, the third argument): eight rows, or sixteen or 32 (the
 // fourth argument), under 2 to 32 groups of four pivots, each group's run four columns longer than
 // the one before, the same for every row (so the kernel takes its column form). The rows are reset
-// before each call (a copy of 8 x 72 to 16 x 373 doubles, inside the timing). The second argument
+// before each call (a copy of 8 x 72 to 32 x 373 doubles, inside the timing). The second argument
 // moves every row that many doubles off a 32-byte boundary: the solver keeps them on one, as
 // misplaced vectors straddle cache lines. MultiplySubtractPeak, beside it, is what the processor
 // gives at best for the kernels' operation.
@@ -119,11 +119,11 @@ BENCHMARK_CAPTURE(BlockKernel, Portable, SparseInstructionSet::kPortable)
     ->ArgsProduct({{2, 4, 8, 16}, {0}, {63}, {kSparseBlockRows}});
 BENCHMARK_CAPTURE(BlockKernel, Avx2, SparseInstructionSet::kAvx2)
     ->ArgsProduct({{2, 4, 8, 16, 32}, {0, 1, 2, 3}, {63}, {kSparseBlockRows}})
-    ->ArgsProduct({{32}, {0}, {63, 244}, {kSparseWideRows}})
+    ->ArgsProduct({{32}, {0}, {63, 244}, {2 * kSparseBlockRows, kSparseWideRows}})
     ->Args({32, 0, 244, kSparseBlockRows});
 BENCHMARK_CAPTURE(BlockKernel, Avx512, SparseInstructionSet::kAvx512)
     ->ArgsProduct({{2, 4, 8, 16, 32}, {0, 1, 2, 3}, {63}, {kSparseBlockRows}})
-    ->ArgsProduct({{32}, {0}, {63, 244}, {kSparseWideRows}})
+    ->ArgsProduct({{32}, {0}, {63, 244}, {2 * kSparseBlockRows, kSparseWideRows}})
     ->Args({32, 0, 244, kSparseBlockRows});
 
 BENCHMARK_MAIN();

@@ -93,13 +93,15 @@ template <> struct WholeSteps<2> {
     }
 };
 
-// Sixteen rows as two sets of eight, one after the other: the sums of eight rows fill the
+// Sixteen or 32 rows as sets of eight, one after the other: the sums of eight rows fill the
 // registers already.
-template <> struct WholeSteps<4> {
-    static void Run(ColumnTile<4>& tile, const double* const* p, const double (*f)[4][4],
+template <unsigned Quads> struct WholeSteps {
+    static_assert(Quads % 2 == 0, "sets of eight rows");
+    static void Run(ColumnTile<Quads>& tile, const double* const* p, const double (*f)[Quads][4],
                     std::size_t from, std::size_t first, std::size_t last) {
-        TwoQuadSteps(tile.col, p, f[0][0], 16, from, first, last);
-        TwoQuadSteps(tile.col + 2, p, f[0][2], 16, from, first, last);
+        for (unsigned h = 0; h < Quads; h += 2) {
+            TwoQuadSteps(tile.col + h, p, f[0][h], 4 * Quads, from, first, last);
+        }
     }
 };
 
@@ -243,10 +245,16 @@ template <unsigned Quads> std::size_t BlockColumnsAvx2(const SparseBlockTask& ta
 } // namespace
 
 std::size_t SubtractScaledColumnsAvx2(const SparseBlockTask& task) {
-    if (task.rows == kSparseWideRows) {
+    switch (task.rows / kSparseTileRows) {
+    case 8:
+        return BlockColumnsAvx2<8>(task);
+    case 4:
         return BlockColumnsAvx2<4>(task);
+    case 2:
+        return BlockColumnsAvx2<2>(task);
+    default:
+        return BlockColumnsAvx2<1>(task);
     }
-    return task.rows == kSparseBlockRows ? BlockColumnsAvx2<2>(task) : BlockColumnsAvx2<1>(task);
 }
 
 } // namespace quenmar::equation_group

@@ -1,9 +1,10 @@
 // The block kernel's column form with 512-bit vectors: the AVX2 column form
 // (SparseColumnKernelAvx2.cpp) with each eight rows in the lanes of one vector instead of two, so
 // that each pivot's products and differences on four columns take four instructions instead of
-// eight; with sixteen rows, two such vectors share each broadcast of a pivot's value, and their
-// chains of divisions overlap. Each element receives the same products and differences in the same
-// order. This unit alone is compiled for AVX-512 and entered only where the processor has it.
+// eight; with sixteen or 32 rows, two or four such vectors share each broadcast of a pivot's
+// value, and their chains of divisions overlap. Each element receives the same products and
+// differences in the same order. This unit alone is compiled for AVX-512 and entered only where the
+// processor has it.
 #include "equation_group/sparse/SparseKernels.h"
 
 #if defined(__AVX512F__)
@@ -27,9 +28,9 @@ using platform::TailMask;
 using platform::Transpose;
 
 constexpr unsigned kLanes = 8;
-static_assert(kSparseBlockRows == kLanes && kSparseWideRows == 2 * kLanes &&
+static_assert(kSparseBlockRows == kLanes && kSparseWideRows == 4 * kLanes &&
                   kSparseKernelPivots == 4,
-              "a row to a lane, one or two vectors of rows");
+              "a row to a lane, one, two or four vectors of rows");
 
 // Four columns of Sets * 8 rows: col[s][c] holds column c, row 8s + r in lane r.
 template <unsigned Sets> struct ColumnTile { __m512d col[Sets][4]; };
@@ -134,9 +135,51 @@ void WholeSteps(ColumnTile<2>& tile, const double* const* p, Factors<2> f, std::
     tile.col[1][0] = b0, tile.col[1][1] = b1, tile.col[1][2] = b2, tile.col[1][3] = b3;
 }
 
+// The same for 32 rows: four vectors of rows share each broadcast.
+void WholeSteps(ColumnTile<4>& tile, const double* const* p, Factors<4> f, std::size_t from,
+                std::size_t first, std::size_t last) {
+    __m512d a00 = tile.col[0][0], a01 = tile.col[0][1], a02 = tile.col[0][2], a03 = tile.col[0][3];
+    __m512d a10 = tile.col[1][0], a11 = tile.col[1][1], a12 = tile.col[1][2], a13 = tile.col[1][3];
+    __m512d a20 = tile.col[2][0], a21 = tile.col[2][1], a22 = tile.col[2][2], a23 = tile.col[2][3];
+    __m512d a30 = tile.col[3][0], a31 = tile.col[3][1], a32 = tile.col[3][2], a33 = tile.col[3][3];
+    for (std::size_t q = first; q < last; ++q) {
+        const double* row = p[q] + from;
+        const __m512d x0 = _mm512_load_pd(f[q][0]);
+        const __m512d x1 = _mm512_load_pd(f[q][1]);
+        const __m512d x2 = _mm512_load_pd(f[q][2]);
+        const __m512d x3 = _mm512_load_pd(f[q][3]);
+        __m512d v;
+        v = _mm512_set1_pd(row[0]);
+        a00 = _mm512_sub_pd(a00, _mm512_mul_pd(v, x0));
+        a10 = _mm512_sub_pd(a10, _mm512_mul_pd(v, x1));
+        a20 = _mm512_sub_pd(a20, _mm512_mul_pd(v, x2));
+        a30 = _mm512_sub_pd(a30, _mm512_mul_pd(v, x3));
+        v = _mm512_set1_pd(row[1]);
+        a01 = _mm512_sub_pd(a01, _mm512_mul_pd(v, x0));
+        a11 = _mm512_sub_pd(a11, _mm512_mul_pd(v, x1));
+        a21 = _mm512_sub_pd(a21, _mm512_mul_pd(v, x2));
+        a31 = _mm512_sub_pd(a31, _mm512_mul_pd(v, x3));
+        v = _mm512_set1_pd(row[2]);
+        a02 = _mm512_sub_pd(a02, _mm512_mul_pd(v, x0));
+        a12 = _mm512_sub_pd(a12, _mm512_mul_pd(v, x1));
+        a22 = _mm512_sub_pd(a22, _mm512_mul_pd(v, x2));
+        a32 = _mm512_sub_pd(a32, _mm512_mul_pd(v, x3));
+        v = _mm512_set1_pd(row[3]);
+        a03 = _mm512_sub_pd(a03, _mm512_mul_pd(v, x0));
+        a13 = _mm512_sub_pd(a13, _mm512_mul_pd(v, x1));
+        a23 = _mm512_sub_pd(a23, _mm512_mul_pd(v, x2));
+        a33 = _mm512_sub_pd(a33, _mm512_mul_pd(v, x3));
+    }
+    tile.col[0][0] = a00, tile.col[0][1] = a01, tile.col[0][2] = a02, tile.col[0][3] = a03;
+    tile.col[1][0] = a10, tile.col[1][1] = a11, tile.col[1][2] = a12, tile.col[1][3] = a13;
+    tile.col[2][0] = a20, tile.col[2][1] = a21, tile.col[2][2] = a22, tile.col[2][3] = a23;
+    tile.col[3][0] = a30, tile.col[3][1] = a31, tile.col[3][2] = a32, tile.col[3][3] = a33;
+}
+
 // Tiles side by side past the heads, where every factor is known: sixteen independent sums keep
-// both multipliers and both adders busy (sixteen columns of eight rows, or eight of sixteen).
-template <unsigned Sets> constexpr std::size_t kWideTiles = Sets == 1 ? 4 : 2;
+// both multipliers and both adders busy (sixteen columns of eight rows, eight of sixteen, or four
+// of 32).
+template <unsigned Sets> constexpr std::size_t kWideTiles = Sets == 1 ? 4 : Sets == 2 ? 2 : 1;
 
 // Pivots first..last - 1 on the sixteen columns of four tiles of eight rows side by side.
 void WideSteps(ColumnTile<1>* tiles, const double* const* p, Factors<1> f, std::size_t from,
@@ -221,6 +264,12 @@ void WideSteps(ColumnTile<2>* tiles, const double* const* p, Factors<2> f, std::
     tiles[0].col[1][0] = b0, tiles[0].col[1][1] = b1, tiles[0].col[1][2] = b2;
     tiles[0].col[1][3] = b3, tiles[1].col[1][0] = b4, tiles[1].col[1][1] = b5;
     tiles[1].col[1][2] = b6, tiles[1].col[1][3] = b7;
+}
+
+// With 32 rows one tile holds sixteen sums already.
+void WideSteps(ColumnTile<4>* tiles, const double* const* p, Factors<4> f, std::size_t from,
+               std::size_t first, std::size_t last) {
+    WholeSteps(tiles[0], p, f, from, first, last);
 }
 
 // Columns [from, room) past every head, under groups [first_group, done), whose factors are all
@@ -367,7 +416,14 @@ template <unsigned Sets> std::size_t BlockColumnsAvx512(const SparseBlockTask& t
 } // namespace
 
 std::size_t SubtractScaledColumnsAvx512(const SparseBlockTask& task) {
-    return task.rows == kSparseWideRows ? BlockColumnsAvx512<2>(task) : BlockColumnsAvx512<1>(task);
+    switch (task.rows / kLanes) {
+    case 4:
+        return BlockColumnsAvx512<4>(task);
+    case 2:
+        return BlockColumnsAvx512<2>(task);
+    default:
+        return BlockColumnsAvx512<1>(task);
+    }
 }
 
 } // namespace quenmar::equation_group

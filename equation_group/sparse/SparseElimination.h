@@ -90,7 +90,12 @@ private:
     // take theirs alone first, then all go together; stops[r] receives where row r stopped. The
     // batch's first_most is updated for the next one; its rows stay listed.
     void ApplyToBatch(SparseRowBatch& batch, std::size_t to, std::size_t* stops);
-    // `count` rows (kSparseBlockRows or kSparseWideRows) that go on together from `from`: whole
+    // kSparseWideRows rows, or half or a quarter as many, through pivots [from, to): together
+    // where their runs end at the same column, else in halves; stops and first_most as for
+    // ApplyGroupsToRows.
+    void ApplyToRowSet(const unsigned int* rows, std::size_t count, std::size_t from,
+                       std::size_t to, std::size_t& first_most, std::size_t* stops);
+    // `count` rows (kSparseBlockRows or more) that go on together from `from`: whole
     // groups in block kernel calls while they go through, the rest four rows at a time;
     // first_most as for ApplyToBatch.
     void ApplyGroupsToRows(const unsigned int* rows, std::size_t count, std::size_t from,
@@ -135,7 +140,7 @@ private:
     bool ApplyGroupToTile(const unsigned int* row_of, SparseWindow* const* window,
                           std::size_t slot);
     // Up to `most` whole groups of pivots from `slot` on, as many as `rows` rows (kSparseTileRows
-    // kSparseBlockRows or kSparseWideRows) take in one kernel call; returns the pivots done (none
+    // kSparseBlockRows or more) take in one kernel call; returns the pivots done (none
     // where the first group does not fit or stops).
     std::size_t ApplyGroupsToTile(const unsigned int* row_of, SparseWindow* const* window,
                                   std::size_t rows, std::size_t slot, std::size_t to,

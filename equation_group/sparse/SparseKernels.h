@@ -31,10 +31,9 @@ using SparseHeadKernel = bool (*)(double* const* h, const double* const* p, cons
 using SparseTileKernel = void (*)(double* const* w, const double* const* p, const double* f,
                                   std::size_t length);
 
-/// \brief `rows` rows (kSparseTileRows, kSparseBlockRows or kSparseWideRows) under `groups` groups
-/// of
-///        kSparseKernelPivots pivots whose columns follow each other. Columns are counted from the
-///        first pivot's: pivot q's column is q.
+/// \brief `rows` rows (kSparseTileRows, kSparseBlockRows, 2 * kSparseBlockRows or
+///        kSparseWideRows) under `groups` groups of kSparseKernelPivots pivots whose columns follow
+///        each other. Columns are counted from the first pivot's: pivot q's column is q.
 struct SparseBlockTask {
     double* w[kSparseWideRows]; ///< row r from the first pivot's column on
     double* c;                  ///< the rows' constant terms
@@ -67,8 +66,8 @@ bool SparseRowsShareRuns(const SparseBlockTask& task);
 /// \warning Only where SparseAvx2Available().
 std::size_t SubtractScaledColumnsAvx2(const SparseBlockTask& task);
 
-/// \brief The column form with each eight rows of a task of kSparseBlockRows or kSparseWideRows
-///        rows in the lanes of one 512-bit vector: the same results as SubtractScaledColumnsAvx2().
+/// \brief The column form with each eight rows of a task of kSparseBlockRows rows or more in the
+///        lanes of one 512-bit vector: the same results as SubtractScaledColumnsAvx2().
 /// \warning Only where SparseAvx512Available().
 std::size_t SubtractScaledColumnsAvx512(const SparseBlockTask& task);
 

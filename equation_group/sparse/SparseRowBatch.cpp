@@ -59,6 +59,21 @@ void SparseElimination::ApplyToBatch(SparseRowBatch& waiting, std::size_t to, st
     const std::size_t size = waiting.size;
     const std::size_t from = waiting.from;
     std::size_t& first_most = waiting.first_most;
+    if (size > kSparseBlockRows &&
+        std::any_of(starts, starts + size, [&](std::size_t slot) { return slot != from; })) {
+        // Rows apart, as in random systems: batches of eight, each going on from its own rows'
+        // farthest slot, so that no row takes more pivots alone than among eight.
+        for (std::size_t at = 0; at < size; at += kSparseBlockRows) {
+            SparseRowBatch part;
+            part.first_most = first_most;
+            for (std::size_t r = at; r < std::min(size, at + kSparseBlockRows); ++r) {
+                part.Add(rows[r], starts[r]);
+            }
+            ApplyToBatch(part, to, stops + at);
+            first_most = part.first_most;
+        }
+        return;
+    }
     unsigned int batch[kRowsTogether];
     std::size_t place[kRowsTogether];
     std::size_t batch_size = 0;
@@ -75,18 +90,12 @@ void SparseElimination::ApplyToBatch(SparseRowBatch& waiting, std::size_t to, st
     constexpr std::size_t kTile = kSparseTileRows;
     constexpr std::size_t kBlock = kSparseBlockRows;
     std::size_t batch_stops[kRowsTogether];
-    // Sixteen rows go together where their runs end at the same column (the rows above a band's
-    // pivots): then they share their runs in every kernel call. Others go eight at a time, as a
-    // stop in any row of a call stops all of them.
-    bool together = batch_size == kSparseWideRows;
-    for (std::size_t r = 1; r < batch_size && together; ++r) {
-        together = windows_[batch[r]].Hi() == windows_[batch[0]].Hi();
-    }
     if (batch_size == 1) {
         batch_stops[0] = ApplyToWindow(batch[0], from, to);
-    } else if (together) {
-        ApplyGroupsToRows(batch, batch_size, from, to, first_most, batch_stops);
+    } else if (batch_size == kSparseWideRows) {
+        ApplyToRowSet(batch, batch_size, from, to, first_most, batch_stops);
     } else {
+        // Eight at a time, as a stop in any row of a kernel call stops all of them.
         for (std::size_t at = 0; at < batch_size; at += kBlock) {
             const std::size_t part = std::min(kBlock, batch_size - at);
             if (part == kBlock) {
@@ -105,6 +114,26 @@ void SparseElimination::ApplyToBatch(SparseRowBatch& waiting, std::size_t to, st
     for (std::size_t r = 0; r < batch_size; ++r) {
         stops[place[r]] = batch_stops[r];
     }
+}
+
+void SparseElimination::ApplyToRowSet(const unsigned int* rows, std::size_t count, std::size_t from,
+                                      std::size_t to, std::size_t& first_most, std::size_t* stops) {
+    // More than eight rows go together only where their runs end at the same column (the rows
+    // above a band's pivots): then they share their runs in every kernel call, and a stop in one
+    // of them is rare; the most of them only where the runs are short. Else they go in halves.
+    const unsigned int hi = windows_[rows[0]].Hi();
+    bool together = count <= kSparseBlockRows || count < kSparseWideRows ||
+                    hi - pivots_[from].i <= kWidestRowsReach;
+    for (std::size_t r = 1; r < count && together && count > kSparseBlockRows; ++r) {
+        together = windows_[rows[r]].Hi() == hi;
+    }
+    if (!together) {
+        const std::size_t half = count / 2;
+        ApplyToRowSet(rows, half, from, to, first_most, stops);
+        ApplyToRowSet(rows + half, half, from, to, first_most, stops + half);
+        return;
+    }
+    ApplyGroupsToRows(rows, count, from, to, first_most, stops);
 }
 
 void SparseElimination::ApplyGroupsToRows(const unsigned int* rows, std::size_t count,

@@ -285,7 +285,7 @@ TEST_P(SparseWindows, TileKernelGivesThePlainLoopsBits) {
     }
 }
 
-// Four, eight or sixteen rows under runs of pivot groups, each row's run growing from group to
+// Four to 32 rows under runs of pivot groups, each row's run growing from group to
 // group by its own steps, or all rows' runs growing together (as above a band's pivots, where the
 // kernel takes the rows in the vector lanes), against the pivot-by-pivot loop: every column the
 // rows hold but a group's runs do not reach keeps its bits, and a group in which a row meets a 0.0
@@ -295,17 +295,18 @@ TEST_P(SparseWindows, TileKernelGivesThePlainLoopsBits) {
 // sixteen.
 TEST_P(SparseWindows, BlockKernelGivesThePlainLoopsBits) {
     constexpr unsigned kPivots = kSparseKernelPivots;
-    constexpr int kNearRounds = 6750;
-    constexpr int kFarRounds = 2250;
-    constexpr std::size_t kRowCounts[] = {kSparseTileRows, kSparseBlockRows, kSparseWideRows};
+    constexpr int kNearRounds = 9000;
+    constexpr int kFarRounds = 3000;
+    constexpr std::size_t kRowCounts[] = {kSparseTileRows, kSparseBlockRows, 2 * kSparseBlockRows,
+                                          kSparseWideRows};
     std::mt19937_64 rng(29);
-    for (int round = 0; round < kNearRounds + kFarRounds + 900; ++round) {
+    for (int round = 0; round < kNearRounds + kFarRounds + 1200; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         const bool far = round >= kNearRounds && round < kNearRounds + kFarRounds;
         // Rows apart whose runs reach hundreds of columns, as rows that fill out do: the row
         // form's rests over many whole vectors, each row's length apart from its neighbour's.
         const bool long_apart = round >= kNearRounds + kFarRounds;
-        const std::size_t rows = kRowCounts[round / 3 % 3];
+        const std::size_t rows = kRowCounts[round / 3 % 4];
         const bool shared_runs = far || (!long_apart && round % 3 == 2);
         const std::size_t groups = 1 + rng() % (far ? 32 : long_apart ? 12 : shared_runs ? 20 : 6);
         // Zeros of both signs, NaN and subnormals in the runs and beyond them; in the pivots' own
