@@ -119,11 +119,14 @@ void SparseElimination::ApplyToBatch(SparseRowBatch& waiting, std::size_t to, st
 void SparseElimination::ApplyToRowSet(const unsigned int* rows, std::size_t count, std::size_t from,
                                       std::size_t to, std::size_t& first_most, std::size_t* stops) {
     // More than eight rows go together only where their runs end at the same column (the rows
-    // above a band's pivots): then they share their runs in every kernel call, and a stop in one
-    // of them is rare; the most of them only where the runs are short. Else they go in halves.
+    // above a band's pivots) and reach no farther than the column form's runs: then they share
+    // their runs in every kernel call, and a stop in one of them is rare (rows that fill out, as
+    // in random systems, often meet a 0.0 entry); the most of them only where the runs are short.
+    // Else they go in halves.
     const unsigned int hi = windows_[rows[0]].Hi();
-    bool together = count <= kSparseBlockRows || count < kSparseWideRows ||
-                    hi - pivots_[from].i <= kWidestRowsReach;
+    const unsigned int reach = hi - pivots_[from].i;
+    bool together = count <= kSparseBlockRows ||
+                    reach <= (count < kSparseWideRows ? kSparseColumnReach : kWidestRowsReach);
     for (std::size_t r = 1; r < count && together && count > kSparseBlockRows; ++r) {
         together = windows_[rows[r]].Hi() == hi;
     }
