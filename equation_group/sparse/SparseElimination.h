@@ -139,9 +139,9 @@ private:
     // group's columns; false, with nothing changed, where a factor is not finite.
     bool ApplyGroupToTile(const unsigned int* row_of, SparseWindow* const* window,
                           std::size_t slot);
-    // Up to `most` whole groups of pivots from `slot` on, as many as `rows` rows (kSparseTileRows
-    // kSparseBlockRows or more) take in one kernel call; returns the pivots done (none
-    // where the first group does not fit or stops).
+    // Up to `most` whole groups of pivots from `slot` on, as many as `rows` rows (kSparseTileRows,
+    // kSparseBlockRows or more) take in one kernel call; returns the pivots done (none where the
+    // first group does not fit or stops).
     std::size_t ApplyGroupsToTile(const unsigned int* row_of, SparseWindow* const* window,
                                   std::size_t rows, std::size_t slot, std::size_t to,
                                   std::size_t most);
