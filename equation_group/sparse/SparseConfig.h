@@ -11,8 +11,14 @@ namespace quenmar::equation_group {
 
 // The kernels' shapes.
 
-/// The most pivot rows one call of a window kernel subtracts.
+/// The pivots of one group of the head, tile and block kernels.
 constexpr unsigned kSparseKernelPivots = 4;
+
+/// \brief The most pivot rows one call of the window kernel subtracts: a row that goes through a
+///        block alone takes up to this many pivots a pass over its run, only those that reach it,
+///        so that the run is loaded and stored once for them.
+constexpr unsigned kSparseWindowPivots = 16;
+static_assert(kSparseWindowPivots >= kSparseKernelPivots, "a group fits one window kernel call");
 
 /// Rows that the head and tile kernels take side by side.
 constexpr unsigned kSparseTileRows = 4;
