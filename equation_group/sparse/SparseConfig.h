@@ -85,6 +85,13 @@ constexpr std::size_t kPrefetchRowsAhead = 2 * kRowsTogether;
 // A run this much longer than twice its entries still pays as a window.
 constexpr std::size_t kWindowSlack = 64;
 
+// A row kept as a map opens a window at a pivot once the run from the pivot's column to the
+// farther of its last entry and the pivot row's is at most this many times their entries, plus
+// kWindowSlack. Rows of random systems fill out pivot after pivot: while they spread thin, every
+// update goes through the hash map (its lookups and growth), where the vector kernels compute a
+// run of zeros faster than the map finds the entries.
+constexpr std::size_t kWindowOpenSpread = 8;
+
 // The windows' storage.
 
 // Room a window's storage keeps beyond its run when it grows.
