@@ -128,10 +128,12 @@ private:
     // up to the first whose factor is not finite. Returns the pivots done.
     std::size_t ApplyGroupToWindow(unsigned int j, SparseWindow& window, std::size_t slot,
                                    std::size_t group, unsigned int head_end);
-    // ApplyGroupToWindow() up to the group's own columns, with the pivots that reach the row (and
-    // their constant terms) applied to those columns, listed in `reaching` for the rest.
-    std::size_t ApplyGroupHeads(unsigned int j, SparseWindow& window, std::size_t slot,
-                                std::size_t group, unsigned int head_end, ReachingPivots& reaching);
+    // ApplyGroupToWindow() up to the group's own columns for `rows` rows (at most
+    // kSparseTileRows), head_end[r] row r's: the pivots that reach a row applied to those columns
+    // and its constant term, listed in reaching[r] for the rest; stop[r] the pivots row r did.
+    void ApplyGroupHeads(const unsigned int* row_of, SparseWindow* const* window, std::size_t rows,
+                         std::size_t slot, std::size_t group, const unsigned int* head_end,
+                         ReachingPivots* reaching, std::size_t* stop);
     // ApplyGroupToWindow() for `rows` rows (at most kSparseTileRows) whose windows hold the
     // group's columns; stop[r] receives the pivots row r did. Rows that take the same pivots share
     // their loads.

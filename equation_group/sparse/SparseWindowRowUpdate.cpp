@@ -33,45 +33,70 @@ bool SparseElimination::Reaches(const SparseWindow& window, std::size_t slot,
     return false;
 }
 
-std::size_t SparseElimination::ApplyGroupHeads(unsigned int j, SparseWindow& window,
-                                               std::size_t slot, std::size_t group,
-                                               unsigned int head_end, ReachingPivots& reaching) {
+void SparseElimination::ApplyGroupHeads(const unsigned int* row_of, SparseWindow* const* window,
+                                        std::size_t rows, std::size_t slot, std::size_t group,
+                                        const unsigned int* head_end, ReachingPivots* reaching,
+                                        std::size_t* stop) {
     // The group's own columns one pivot after the other, so that each factor is taken from its
-    // column as the earlier pivots left it.
-    reaching.count = 0;
-    std::size_t q = 0;
-    for (; q < group; ++q) {
-        const Pivot& pivot = pivots_[slot + q];
-        const unsigned int i = pivot.i;
-        if (i >= window.Hi()) {
-            continue;
-        }
-        const double entry = window.At(i);
-        if (entry == 0.0) {
-            continue;
-        }
-        const double f = entry / pivot.value;
-        if (!std::isfinite(f)) {
-            break;
-        }
-        for (unsigned int k = i; k < head_end; ++k) {
-            window.At(k) = window.At(k) - pivot.values[k] * f;
-        }
-        reaching.rows[reaching.count] = pivot.values + head_end;
-        reaching.factors[reaching.count] = f;
-        reaching.slots[reaching.count] = slot + q;
-        ++reaching.count;
-        UpdateConstant(j, pivot, f);
+    // column as the earlier pivots left it; the rows side by side, so that their chains of
+    // divisions overlap.
+    const unsigned int head = pivots_[slot].i;
+    double* h[kSparseTileRows];
+    unsigned int hi[kSparseTileRows];
+    unsigned int width[kSparseTileRows];
+    double constant[kSparseTileRows];
+    bool updated[kSparseTileRows];
+    for (std::size_t r = 0; r < rows; ++r) {
+        h[r] = window[r]->From(head);
+        hi[r] = window[r]->Hi();
+        width[r] = head_end[r] - head;
+        const unsigned int j = row_of[r];
+        constant[r] = has_constant_[j] != 0 ? constants_[j] : 0.0;
+        updated[r] = false;
+        reaching[r].count = 0;
+        stop[r] = group;
     }
-    return q;
+    for (std::size_t q = 0; q < group; ++q) {
+        const Pivot& pivot = pivots_[slot + q];
+        const double* values = pivot.values + head;
+        for (std::size_t r = 0; r < rows; ++r) {
+            if (stop[r] < group || pivot.i >= hi[r] || h[r][q] == 0.0) {
+                continue;
+            }
+            const double f = h[r][q] / pivot.value;
+            if (!std::isfinite(f)) {
+                stop[r] = q;
+                continue;
+            }
+            double* w = h[r];
+            for (unsigned int k = static_cast<unsigned int>(q); k < width[r]; ++k) {
+                w[k] = w[k] - values[k] * f;
+            }
+            ReachingPivots& own = reaching[r];
+            own.rows[own.count] = values + width[r];
+            own.factors[own.count] = f;
+            own.slots[own.count] = slot + q;
+            ++own.count;
+            constant[r] = constant[r] - pivot.constant * f;
+            updated[r] = true;
+        }
+    }
+    for (std::size_t r = 0; r < rows; ++r) {
+        if (updated[r]) {
+            constants_[row_of[r]] = constant[r];
+            has_constant_[row_of[r]] = 1;
+        }
+    }
 }
 
 std::size_t SparseElimination::ApplyGroupToWindow(unsigned int j, SparseWindow& window,
                                                   std::size_t slot, std::size_t group,
                                                   unsigned int head_end) {
     // The rest of the run under the pivots that reach the row in one vector pass.
+    SparseWindow* const rows[] = {&window};
     ReachingPivots reaching;
-    const std::size_t q = ApplyGroupHeads(j, window, slot, group, head_end, reaching);
+    std::size_t q = 0;
+    ApplyGroupHeads(&j, rows, 1, slot, group, &head_end, &reaching, &q);
     if (reaching.count > 0 && window.Hi() > head_end) {
         kernel_(window.From(head_end), reaching.rows, reaching.factors, reaching.count,
                 window.Hi() - head_end);
@@ -84,11 +109,11 @@ void SparseElimination::ApplyGroupToRows(const unsigned int* row_of, SparseWindo
                                          std::size_t* stop) {
     const unsigned int head = pivots_[slot].i;
     ReachingPivots reaching[kSparseTileRows];
-    unsigned int head_end[kSparseTileRows];
+    unsigned int head_end[kSparseTileRows] = {};
     for (std::size_t r = 0; r < rows; ++r) {
         head_end[r] = std::min<unsigned int>(head + unsigned(group), window[r]->Hi());
-        stop[r] = ApplyGroupHeads(row_of[r], *window[r], slot, group, head_end[r], reaching[r]);
     }
+    ApplyGroupHeads(row_of, window, rows, slot, group, head_end, reaching, stop);
     // A pivot whose column is empty passes all rows by alike (in random systems a quarter of the
     // pivots do), so the rows mostly take the same pivots: then they share the pivot rows' loads
     // as far as their runs go together.
