@@ -241,8 +241,9 @@ void SparseElimination::ApplyToWindowRows(const unsigned int* row_of, std::size_
     // Groups a kernel call takes at most: few after a stop, more after each call that went
     // through, so that rows that keep stopping are not planned far ahead.
     std::size_t most = 2;
-    // Once a pivot has passed a row by, the rows go on in groups of up to kSparseWindowPivots
-    // pivots, each row taking only those that reach it.
+    // Once a pivot has passed a row by, or the block kernel could not take the next group, the
+    // rows go on in groups of up to kSparseWindowPivots pivots, each row taking only those that
+    // reach it.
     bool wide = false;
     while (slot < to) {
         if (count_rows == kSparseTileRows && !wide) {
@@ -253,6 +254,7 @@ void SparseElimination::ApplyToWindowRows(const unsigned int* row_of, std::size_
                 slot += done;
                 continue;
             }
+            wide = true;
         }
         const unsigned int head = pivots_[slot].i;
         const std::size_t group =
