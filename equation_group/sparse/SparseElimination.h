@@ -129,18 +129,19 @@ private:
     std::size_t ApplyGroupToWindow(unsigned int j, SparseWindow& window, std::size_t slot,
                                    std::size_t group, unsigned int head_end);
     // ApplyGroupToWindow() up to the group's own columns for `rows` rows (at most
-    // kSparseTileRows), head_end[r] row r's: the pivots that reach a row applied to those columns
+    // kSparseBlockRows), head_end[r] row r's: the pivots that reach a row applied to those columns
     // and its constant term, listed in reaching[r] for the rest; stop[r] the pivots row r did.
     void ApplyGroupHeads(const unsigned int* row_of, SparseWindow* const* window, std::size_t rows,
                          std::size_t slot, std::size_t group, const unsigned int* head_end,
                          ReachingPivots* reaching, std::size_t* stop);
-    // ApplyGroupToWindow() for `rows` rows (at most kSparseTileRows) whose windows hold the
+    // ApplyGroupToWindow() for `rows` rows (at most kSparseBlockRows) whose windows hold the
     // group's columns; stop[r] receives the pivots row r did. Rows that take the same pivots share
     // their loads.
     void ApplyGroupToRows(const unsigned int* row_of, SparseWindow* const* window, std::size_t rows,
                           std::size_t slot, std::size_t group, std::size_t* stop);
     Outcome WindowStep(unsigned int j, const Pivot& pivot);
-    // ApplyToWindow() for `count_rows` rows at once (at most kSparseTileRows); stops[r] receives
+    // ApplyToWindow() for `count_rows` rows at once (at most kSparseTileRows, or kSparseBlockRows
+    // that go on in the wide groups at once); stops[r] receives
     // where row r stopped.
     void ApplyToWindowRows(const unsigned int* row_of, std::size_t count_rows, std::size_t from,
                            std::size_t to, std::size_t* stops);

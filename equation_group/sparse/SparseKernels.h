@@ -31,12 +31,14 @@ using SparseHeadKernel = bool (*)(double* const* h, const double* const* p, cons
 using SparseTileKernel = void (*)(double* const* w, const double* const* p, const double* f,
                                   std::size_t length);
 
-/// \brief SparseWindowKernel for kSparseTileRows rows under the same `count` (at most
-///        kSparseWindowPivots) pivot rows, each row with its own factors: w[r][k] = (...((w[r][k] -
-///        p[0][k] * f[r * kSparseWindowPivots]) - p[1][k] * f[r * kSparseWindowPivots + 1]) ...) -
-///        p[count - 1][k] * f[r * kSparseWindowPivots + count - 1] for k in [0, length).
-using SparseWideTileKernel = void (*)(double* const* w, const double* const* p, const double* f,
-                                      unsigned count, std::size_t length);
+/// \brief SparseWindowKernel for `rows` rows (kSparseTileRows or kSparseBlockRows) under the same
+///        `count` (at most kSparseWindowPivots) pivot rows, each row with its own factors: w[r][k]
+///        =
+///        (...((w[r][k] - p[0][k] * f[r * kSparseWindowPivots]) - p[1][k] * f[r *
+///        kSparseWindowPivots + 1]) ...) - p[count - 1][k] * f[r * kSparseWindowPivots + count - 1]
+///        for k in [0, length).
+using SparseWideTileKernel = void (*)(double* const* w, std::size_t rows, const double* const* p,
+                                      const double* f, unsigned count, std::size_t length);
 
 /// \brief `rows` rows (kSparseTileRows or kSparseBlockRows) under `groups` groups of
 ///        kSparseKernelPivots pivots whose columns follow each other. Columns are counted from the

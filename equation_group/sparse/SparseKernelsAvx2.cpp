@@ -462,8 +462,8 @@ void SubtractScaledWide(double* w, const double* const* p, const double* f, unsi
 // Four rows under the same pivots, each with its own factors: eight columns of every row held in
 // eight registers while every pivot is applied in order, each pivot's two vectors loaded once for
 // the four rows.
-void SubtractScaledWideTileAvx2(double* const* w, const double* const* p, const double* f,
-                                unsigned count, std::size_t length) {
+void SubtractScaledWideTileRowsAvx2(double* const* w, const double* const* p, const double* f,
+                                    unsigned count, std::size_t length) {
     constexpr unsigned kRows = kSparseTileRows;
     constexpr unsigned kStride = kSparseWindowPivots;
     std::size_t k = 0;
@@ -502,6 +502,14 @@ void SubtractScaledWideTileAvx2(double* const* w, const double* const* p, const 
         for (unsigned r = 0; r < kRows; ++r) {
             _mm256_maskstore_pd(w[r] + k, mask, x[r]);
         }
+    }
+}
+
+// Eight rows as two sets of four: sixteen 256-bit registers hold no more than four rows' sums.
+void SubtractScaledWideTileAvx2(double* const* w, std::size_t rows, const double* const* p,
+                                const double* f, unsigned count, std::size_t length) {
+    for (std::size_t r = 0; r < rows; r += kSparseTileRows) {
+        SubtractScaledWideTileRowsAvx2(w + r, p, f + r * kSparseWindowPivots, count, length);
     }
 }
 

@@ -231,14 +231,14 @@ void SubtractScaledPairRuns(double* w0, double* w1, const double* const* p, cons
     }
 }
 
-// Four rows under the same pivots, each with its own factors: 32 columns of every row held in
-// sixteen registers while every pivot is applied in order, each pivot's four vectors loaded once
-// for the four rows.
-void SubtractScaledWideTileAvx512(double* const* w, const double* const* p, const double* f,
-                                  unsigned count, std::size_t length) {
+// Four rows under the same pivots, each with its own factors, columns [from, length): 32 columns of
+// every row held in sixteen registers while every pivot is applied in order, each pivot's four
+// vectors loaded once for the four rows.
+void SubtractScaledWideTileFour(double* const* w, const double* const* p, const double* f,
+                                unsigned count, std::size_t from, std::size_t length) {
     constexpr unsigned kRows = kSparseTileRows;
     constexpr unsigned kStride = kSparseWindowPivots;
-    std::size_t k = 0;
+    std::size_t k = from;
     for (; k + 32 <= length; k += 32) {
         __m512d x[kRows][4];
         for (unsigned r = 0; r < kRows; ++r) {
@@ -281,6 +281,51 @@ void SubtractScaledWideTileAvx512(double* const* w, const double* const* p, cons
             _mm512_mask_storeu_pd(w[r] + k, mask, x[r]);
         }
     }
+}
+
+// Eight rows under the same pivots: 16 columns of every row in sixteen registers, each pivot's two
+// vectors loaded once for the eight rows, so that the pivot rows are read half as often as by four.
+void SubtractScaledWideTileEight(double* const* w, const double* const* p, const double* f,
+                                 unsigned count, std::size_t length) {
+    constexpr unsigned kRows = kSparseBlockRows;
+    constexpr unsigned kStride = kSparseWindowPivots;
+    std::size_t k = 0;
+    for (; k + 16 <= length; k += 16) {
+        __m512d x[kRows][2];
+        for (unsigned r = 0; r < kRows; ++r) {
+            x[r][0] = _mm512_loadu_pd(w[r] + k);
+            x[r][1] = _mm512_loadu_pd(w[r] + k + 8);
+        }
+        for (unsigned q = 0; q < count; ++q) {
+            const double* row = p[q] + k;
+            const __m512d u0 = _mm512_loadu_pd(row);
+            const __m512d u1 = _mm512_loadu_pd(row + 8);
+            for (unsigned r = 0; r < kRows; ++r) {
+                const __m512d factor = _mm512_set1_pd(f[r * kStride + q]);
+                x[r][0] = _mm512_sub_pd(x[r][0], _mm512_mul_pd(u0, factor));
+                x[r][1] = _mm512_sub_pd(x[r][1], _mm512_mul_pd(u1, factor));
+            }
+        }
+        for (unsigned r = 0; r < kRows; ++r) {
+            _mm512_storeu_pd(w[r] + k, x[r][0]);
+            _mm512_storeu_pd(w[r] + k + 8, x[r][1]);
+        }
+    }
+    if (k < length) {
+        // The last columns four rows at a time, as SubtractScaledWideTileFour() takes them.
+        SubtractScaledWideTileFour(w, p, f, count, k, length);
+        SubtractScaledWideTileFour(w + kSparseTileRows, p, f + kSparseTileRows * kStride, count, k,
+                                   length);
+    }
+}
+
+void SubtractScaledWideTileAvx512(double* const* w, std::size_t rows, const double* const* p,
+                                  const double* f, unsigned count, std::size_t length) {
+    if (rows == kSparseBlockRows) {
+        SubtractScaledWideTileEight(w, p, f, count, length);
+        return;
+    }
+    SubtractScaledWideTileFour(w, p, f, count, 0, length);
 }
 
 // Eight rows that share their runs take the column form in 512-bit lanes, four the AVX2 one; the

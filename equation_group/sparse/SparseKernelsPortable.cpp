@@ -63,9 +63,9 @@ void SubtractScaledTilePortable(double* const* w, const double* const* p, const 
     }
 }
 
-void SubtractScaledWideTilePortable(double* const* w, const double* const* p, const double* f,
-                                    unsigned count, std::size_t length) {
-    for (unsigned r = 0; r < kSparseTileRows; ++r) {
+void SubtractScaledWideTilePortable(double* const* w, std::size_t rows, const double* const* p,
+                                    const double* f, unsigned count, std::size_t length) {
+    for (std::size_t r = 0; r < rows; ++r) {
         SubtractScaledPortable(w[r], p, f + r * kSparseWindowPivots, count, length);
     }
 }

@@ -96,8 +96,14 @@ void SparseElimination::ApplyToBatch(SparseRowBatch& waiting, std::size_t to, st
             }
         }
         first_most = through ? kMaxBlockPivots / kSparseKernelPivots : 2;
-        ApplyToWindowRows(batch, kTile, slot, to, batch_stops);
-        ApplyToWindowRows(batch + kTile, kTile, slot, to, batch_stops + kTile);
+        // Rows that fill out (their runs reach far beyond the pivots, as in random systems) go on
+        // all eight together, sharing the pivot rows' loads; the others four at a time.
+        if (slot < to && windows_[batch[0]].Hi() > pivots_[slot].i + kSparseColumnReach) {
+            ApplyToWindowRows(batch, batch_size, slot, to, batch_stops);
+        } else {
+            ApplyToWindowRows(batch, kTile, slot, to, batch_stops);
+            ApplyToWindowRows(batch + kTile, kTile, slot, to, batch_stops + kTile);
+        }
     } else if (batch_size > kTile) {
         ApplyToWindowRows(batch, kTile, from, to, batch_stops);
         ApplyToWindowRows(batch + kTile, batch_size - kTile, from, to, batch_stops + kTile);

@@ -41,11 +41,11 @@ void SparseElimination::ApplyGroupHeads(const unsigned int* row_of, SparseWindow
     // column as the earlier pivots left it; the rows side by side, so that their chains of
     // divisions overlap.
     const unsigned int head = pivots_[slot].i;
-    double* h[kSparseTileRows];
-    unsigned int hi[kSparseTileRows];
-    unsigned int width[kSparseTileRows];
-    double constant[kSparseTileRows];
-    bool updated[kSparseTileRows];
+    double* h[kSparseBlockRows];
+    unsigned int hi[kSparseBlockRows];
+    unsigned int width[kSparseBlockRows];
+    double constant[kSparseBlockRows];
+    bool updated[kSparseBlockRows];
     for (std::size_t r = 0; r < rows; ++r) {
         h[r] = window[r]->From(head);
         hi[r] = window[r]->Hi();
@@ -108,8 +108,8 @@ void SparseElimination::ApplyGroupToRows(const unsigned int* row_of, SparseWindo
                                          std::size_t rows, std::size_t slot, std::size_t group,
                                          std::size_t* stop) {
     const unsigned int head = pivots_[slot].i;
-    ReachingPivots reaching[kSparseTileRows];
-    unsigned int head_end[kSparseTileRows] = {};
+    ReachingPivots reaching[kSparseBlockRows];
+    unsigned int head_end[kSparseBlockRows] = {};
     for (std::size_t r = 0; r < rows; ++r) {
         head_end[r] = std::min<unsigned int>(head + unsigned(group), window[r]->Hi());
     }
@@ -117,7 +117,7 @@ void SparseElimination::ApplyGroupToRows(const unsigned int* row_of, SparseWindo
     // A pivot whose column is empty passes all rows by alike (in random systems a quarter of the
     // pivots do), so the rows mostly take the same pivots: then they share the pivot rows' loads
     // as far as their runs go together.
-    bool same = rows == kSparseTileRows && reaching[0].count > 0;
+    bool same = (rows == kSparseTileRows || rows == kSparseBlockRows) && reaching[0].count > 0;
     unsigned int shortest = window[0]->Hi();
     for (std::size_t r = 1; r < rows && same; ++r) {
         same =
@@ -128,14 +128,14 @@ void SparseElimination::ApplyGroupToRows(const unsigned int* row_of, SparseWindo
     std::size_t common = 0;
     if (same && shortest > head_end[0]) {
         common = shortest - head_end[0];
-        double* tile[kSparseTileRows];
-        double factors[kSparseTileRows * kSparseWindowPivots];
+        double* tile[kSparseBlockRows];
+        double factors[kSparseBlockRows * kSparseWindowPivots];
         for (std::size_t r = 0; r < rows; ++r) {
             tile[r] = window[r]->From(head_end[0]);
             std::copy(reaching[r].factors, reaching[r].factors + reaching[r].count,
                       factors + r * kSparseWindowPivots);
         }
-        wide_tile_kernel_(tile, reaching[0].rows, factors, reaching[0].count, common);
+        wide_tile_kernel_(tile, rows, reaching[0].rows, factors, reaching[0].count, common);
     }
     for (std::size_t r = 0; r < rows; ++r) {
         SparseWindow& w = *window[r];
@@ -244,7 +244,7 @@ void SparseElimination::ApplyToWindowRows(const unsigned int* row_of, std::size_
     // Once a pivot has passed a row by, or the block kernel could not take the next group, the
     // rows go on in groups of up to kSparseWindowPivots pivots, each row taking only those that
     // reach it.
-    bool wide = false;
+    bool wide = count_rows > kSparseTileRows;
     while (slot < to) {
         if (count_rows == kSparseTileRows && !wide) {
             const std::size_t planned = std::min(most, (to - slot) / kSparseKernelPivots);

@@ -135,11 +135,10 @@ TEST_P(SparseWindows, KernelGivesThePlainLoopsBits) {
     }
 }
 
-// Four rows under the same pivots, each with its own factors, against the loop of one row at a
-// time: every count, lengths past the wide stretches and their remainders, zeros and NaNs, and the
-// columns past the run (guards) left as they were.
+// Four and eight rows under the same pivots, each with its own factors, against the loop of one
+// row at a time: every count, lengths past the wide stretches and their remainders, zeros and NaNs,
+// and the columns past the run (guards) left as they were.
 TEST_P(SparseWindows, WideTileKernelGivesThePlainLoopsBits) {
-    constexpr unsigned kRows = kSparseTileRows;
     constexpr unsigned kStride = kSparseWindowPivots;
     constexpr std::size_t kGuard = 9;
     std::mt19937_64 rng(29);
@@ -151,50 +150,53 @@ TEST_P(SparseWindows, WideTileKernelGivesThePlainLoopsBits) {
     for (std::size_t length = 56; length <= 200; length += 7) {
         lengths.push_back(length);
     }
-    for (unsigned count = 1; count <= kStride; ++count) {
-        for (const std::size_t length : lengths) {
-            const std::size_t offset = length % 3;
-            SCOPED_TRACE("count " + std::to_string(count) + ", length " + std::to_string(length) +
-                         ", offset " + std::to_string(offset));
-            const std::size_t size = offset + length + kGuard;
-            std::vector<std::vector<double>> rows(kRows, std::vector<double>(size));
-            std::vector<std::vector<double>> pivots(count, std::vector<double>(size));
-            double factors[kRows * kStride];
-            for (auto& row : rows) {
-                for (double& w : row) {
-                    w = values.Next();
-                }
-            }
-            for (auto& pivot : pivots) {
-                for (double& p : pivot) {
-                    p = values.Next();
-                }
-            }
-            for (double& f : factors) {
-                f = values.Next();
-            }
-            std::vector<std::vector<double>> want(rows);
-            for (unsigned r = 0; r < kRows; ++r) {
-                for (std::size_t k = offset; k < offset + length; ++k) {
-                    for (unsigned q = 0; q < count; ++q) {
-                        want[r][k] = want[r][k] - pivots[q][k] * factors[r * kStride + q];
+    for (const unsigned tile_rows : {kSparseTileRows, kSparseBlockRows}) {
+        for (unsigned count = 1; count <= kStride; ++count) {
+            for (const std::size_t length : lengths) {
+                const std::size_t offset = length % 3;
+                SCOPED_TRACE(std::to_string(tile_rows) + " rows, count " + std::to_string(count) +
+                             ", length " + std::to_string(length) + ", offset " +
+                             std::to_string(offset));
+                const std::size_t size = offset + length + kGuard;
+                std::vector<std::vector<double>> rows(tile_rows, std::vector<double>(size));
+                std::vector<std::vector<double>> pivots(count, std::vector<double>(size));
+                double factors[kSparseBlockRows * kStride];
+                for (auto& row : rows) {
+                    for (double& w : row) {
+                        w = values.Next();
                     }
                 }
-            }
-            double* w[kRows];
-            for (unsigned r = 0; r < kRows; ++r) {
-                w[r] = rows[r].data() + offset;
-            }
-            const double* p[kStride];
-            for (unsigned q = 0; q < count; ++q) {
-                p[q] = pivots[q].data() + offset;
-            }
-            Kernels().wide_tile(w, p, factors, count, length);
-            for (unsigned r = 0; r < kRows; ++r) {
-                for (std::size_t k = 0; k < size; ++k) {
-                    ASSERT_TRUE(nanrule::SameResult(rows[r][k], want[r][k]))
-                        << "row " << r << ", element " << k << ": " << rows[r][k] << ", expected "
-                        << want[r][k];
+                for (auto& pivot : pivots) {
+                    for (double& p : pivot) {
+                        p = values.Next();
+                    }
+                }
+                for (double& f : factors) {
+                    f = values.Next();
+                }
+                std::vector<std::vector<double>> want(rows);
+                for (unsigned r = 0; r < tile_rows; ++r) {
+                    for (std::size_t k = offset; k < offset + length; ++k) {
+                        for (unsigned q = 0; q < count; ++q) {
+                            want[r][k] = want[r][k] - pivots[q][k] * factors[r * kStride + q];
+                        }
+                    }
+                }
+                double* w[kSparseBlockRows];
+                for (unsigned r = 0; r < tile_rows; ++r) {
+                    w[r] = rows[r].data() + offset;
+                }
+                const double* p[kStride];
+                for (unsigned q = 0; q < count; ++q) {
+                    p[q] = pivots[q].data() + offset;
+                }
+                Kernels().wide_tile(w, tile_rows, p, factors, count, length);
+                for (unsigned r = 0; r < tile_rows; ++r) {
+                    for (std::size_t k = 0; k < size; ++k) {
+                        ASSERT_TRUE(nanrule::SameResult(rows[r][k], want[r][k]))
+                            << "row " << r << ", element " << k << ": " << rows[r][k]
+                            << ", expected " << want[r][k];
+                    }
                 }
             }
         }
