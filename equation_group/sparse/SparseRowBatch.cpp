@@ -83,9 +83,14 @@ void SparseElimination::ApplyToBatch(SparseRowBatch& waiting, std::size_t to, st
         }
         // Few groups first and more after each call that went through, as for four rows;
         // after a batch that went through the whole block, the next one starts with all of it.
+        // Rows that fill out (their runs reach far beyond the pivots, as in random systems) take
+        // the wide groups below at once: pivots that pass them by stop the block kernel within a
+        // group or two, and the wide groups share each pivot row's loads among eight rows, the
+        // block kernel's row form between two.
         std::size_t slot = from;
         bool through = false;
-        for (std::size_t most = first_most;; most *= 2) {
+        const bool far = windows_[batch[0]].Hi() > pivots_[from].i + kSparseColumnReach;
+        for (std::size_t most = first_most; !far; most *= 2) {
             const std::size_t planned = std::min(most, (to - slot) / kSparseKernelPivots);
             const std::size_t done =
                 planned > 0 ? ApplyGroupsToTile(batch, window, batch_size, slot, to, most) : 0;
@@ -96,8 +101,8 @@ void SparseElimination::ApplyToBatch(SparseRowBatch& waiting, std::size_t to, st
             }
         }
         first_most = through ? kMaxBlockPivots / kSparseKernelPivots : 2;
-        // Rows that fill out (their runs reach far beyond the pivots, as in random systems) go on
-        // all eight together, sharing the pivot rows' loads; the others four at a time.
+        // Rows that fill out go on all eight together, sharing the pivot rows' loads; the others
+        // four at a time.
         if (slot < to && windows_[batch[0]].Hi() > pivots_[slot].i + kSparseColumnReach) {
             ApplyToWindowRows(batch, batch_size, slot, to, batch_stops);
         } else {
