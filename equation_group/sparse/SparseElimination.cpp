@@ -17,7 +17,8 @@ SparseElimination::SparseElimination(SparseRow* rows, unsigned int n)
     : rows_(rows), n_(n), kernel_(ActiveSparseKernels().window),
       head_kernel_(ActiveSparseKernels().head), tile_kernel_(ActiveSparseKernels().tile),
       block_kernel_(ActiveSparseKernels().block),
-      wide_tile_kernel_(ActiveSparseKernels().wide_tile) {}
+      wide_tile_kernel_(ActiveSparseKernels().wide_tile),
+      group_head_kernel_(ActiveSparseKernels().group_head) {}
 
 unsigned int SparseElimination::Run() {
     unsigned int failed = 0;

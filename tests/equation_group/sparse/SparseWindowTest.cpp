@@ -308,6 +308,104 @@ TEST_P(SparseWindows, HeadKernelGivesThePlainLoopsBits) {
     }
 }
 
+// One, four and eight rows' own columns of a group of up to sixteen pivots, against the
+// pivot-by-pivot loop: rows that hold fewer of the group's columns than others, zeros that pass a
+// row by, NaN as an entry, and factors that are not finite, which stop that row alone. The
+// columns past each row's width are guards that must stay as they were.
+TEST_P(SparseWindows, GroupHeadKernelGivesThePlainLoopsBits) {
+    using quenmar::equation_group::SparseGroupHeadTask;
+    constexpr unsigned kStride = kSparseWindowPivots;
+    constexpr unsigned kColumns = kStride + 4;
+    std::mt19937_64 rng(41);
+    for (int round = 0; round < 3000; ++round) {
+        const std::size_t rows = round % 3 == 0   ? 1
+                                 : round % 3 == 1 ? kSparseTileRows
+                                                  : kSparseBlockRows;
+        const std::size_t group = 1 + static_cast<std::size_t>(rng() % kStride);
+        SCOPED_TRACE("round " + std::to_string(round) + ", " + std::to_string(rows) +
+                     " rows, group " + std::to_string(group));
+        Values values(rng, round % 4 == 0 ? 0.3 : 0.05, round % 5 == 0);
+        double pivot_rows[kStride][kColumns];
+        SparseGroupHeadTask task{};
+        task.rows = rows;
+        task.group = group;
+        for (std::size_t q = 0; q < group; ++q) {
+            for (double& p : pivot_rows[q]) {
+                p = values.Next();
+            }
+            task.d[q] = values.Chance(0.03) ? 1e-310 : values.Ordinary();
+            if (task.d[q] == 0.0) {
+                task.d[q] = 1.0;
+            }
+            task.pc[q] = values.Next();
+            task.p[q] = pivot_rows[q];
+        }
+        double heads[kSparseBlockRows][kColumns];
+        for (std::size_t r = 0; r < rows; ++r) {
+            for (double& h : heads[r]) {
+                h = values.Chance(0.25) ? 0.0 : values.Next();
+            }
+            // Most rows hold the whole group; some end within it, and a few hold a column or two
+            // beyond what the pivots update.
+            const unsigned held = values.Chance(0.7) ? static_cast<unsigned>(group)
+                                                     : static_cast<unsigned>(rng() % (group + 1));
+            task.held[r] = held;
+            task.width[r] = values.Chance(0.2) && held > 0 ? held - 1 : held;
+            task.c[r] = values.Next();
+        }
+        double want[kSparseBlockRows][kColumns];
+        double want_constants[kSparseBlockRows];
+        double want_factors[kSparseBlockRows * kStride] = {};
+        unsigned want_taken[kSparseBlockRows] = {};
+        std::size_t want_stop[kSparseBlockRows];
+        for (std::size_t r = 0; r < rows; ++r) {
+            std::copy(heads[r], heads[r] + kColumns, want[r]);
+            want_constants[r] = task.c[r];
+            want_stop[r] = group;
+            for (std::size_t q = 0; q < group; ++q) {
+                if (q >= task.held[r] || want[r][q] == 0.0) {
+                    continue;
+                }
+                const double f = want[r][q] / task.d[q];
+                if (!std::isfinite(f)) {
+                    want_stop[r] = q;
+                    break;
+                }
+                for (std::size_t k = q; k < task.width[r]; ++k) {
+                    want[r][k] = want[r][k] - pivot_rows[q][k] * f;
+                }
+                want_constants[r] = want_constants[r] - task.pc[q] * f;
+                want_factors[r * kStride + q] = f;
+                want_taken[r] |= 1u << q;
+            }
+        }
+        double got[kSparseBlockRows][kColumns];
+        for (std::size_t r = 0; r < rows; ++r) {
+            std::copy(heads[r], heads[r] + kColumns, got[r]);
+            task.h[r] = got[r];
+        }
+        Kernels().group_head(task);
+        for (std::size_t r = 0; r < rows; ++r) {
+            ASSERT_EQ(task.stop[r], want_stop[r]) << "row " << r;
+            ASSERT_EQ(task.taken[r], want_taken[r]) << "row " << r;
+            for (std::size_t k = 0; k < kColumns; ++k) {
+                ASSERT_TRUE(nanrule::SameResult(got[r][k], want[r][k]))
+                    << "row " << r << ", column " << k << ": " << got[r][k] << ", expected "
+                    << want[r][k];
+            }
+            ASSERT_TRUE(nanrule::SameResult(task.c[r], want_constants[r]))
+                << "row " << r << ": constant " << task.c[r] << ", expected " << want_constants[r];
+            for (std::size_t q = 0; q < group; ++q) {
+                if ((want_taken[r] >> q) & 1u) {
+                    ASSERT_TRUE(
+                        nanrule::SameResult(task.f[r * kStride + q], want_factors[r * kStride + q]))
+                        << "row " << r << ", pivot " << q;
+                }
+            }
+        }
+    }
+}
+
 // Four rows under the same four pivot rows, each with its own factors: the plain loop's bits
 // whatever the length.
 TEST_P(SparseWindows, TileKernelGivesThePlainLoopsBits) {
