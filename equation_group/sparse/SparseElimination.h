@@ -189,7 +189,6 @@ private:
     SparseTileKernel tile_kernel_;
     SparseBlockKernel block_kernel_;
     SparseWideTileKernel wide_tile_kernel_;
-    SparseGroupHeadKernel group_head_kernel_;
     // Rows that may hold an entry in each column; a row may appear more than once.
     std::vector<std::vector<unsigned int>> column_rows_;
     // Keys of each sparse row, beyond the current pivot, whose value may be 0.0, NaN or subnormal.

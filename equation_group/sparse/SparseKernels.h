@@ -38,31 +38,6 @@ using SparseTileKernel = void (*)(double* const* w, const double* const* p, cons
 using SparseWideTileKernel = void (*)(double* const* w, std::size_t rows, const double* const* p,
                                       const double* f, unsigned count, std::size_t length);
 
-/// \brief The own columns of up to kSparseBlockRows rows under a group of up to
-///        kSparseWindowPivots pivots whose columns follow each other (pivot q's column is q).
-struct SparseGroupHeadTask {
-    double* h[kSparseBlockRows];          ///< row r from the group's first column
-    unsigned held[kSparseBlockRows];      ///< pivot q reaches row r only where q < held[r]
-    unsigned width[kSparseBlockRows];     ///< row r's columns the pivots update, at most held[r]
-    double c[kSparseBlockRows];           ///< the rows' constant terms, updated in place
-    const double* p[kSparseWindowPivots]; ///< p[q]: pivot q's row from the group's first column
-    double d[kSparseWindowPivots];        ///< d[q]: pivot q's value
-    double pc[kSparseWindowPivots];       ///< pc[q]: pivot q's constant term
-    std::size_t rows;
-    std::size_t group;
-    double
-        f[kSparseBlockRows * kSparseWindowPivots]; ///< out: f[r * S + q], where pivot q was taken
-    unsigned taken[kSparseBlockRows];              ///< out: bit q set where pivot q was taken
-    std::size_t stop[kSparseBlockRows]; ///< out: group, or the pivot whose factor was not finite
-};
-
-/// \brief For each row r and q in order up to stop[r]: pivot q passes the row by where
-///        q >= held[r] or h[r][q] == 0.0; else f = h[r][q] / d[q], and where f is not finite
-///        stop[r] = q and the row takes no further pivot; else h[r][k] = h[r][k] - p[q][k] * f for
-///        k in [q, width[r]) and c[r] = c[r] - pc[q] * f, each product and difference rounded on
-///        its own (S = kSparseWindowPivots).
-using SparseGroupHeadKernel = void (*)(SparseGroupHeadTask& task);
-
 /// \brief `rows` rows (kSparseTileRows, kSparseBlockRows, 2 * kSparseBlockRows or
 ///        kSparseWideRows) under `groups` groups of kSparseKernelPivots pivots whose columns follow
 ///        each other. Columns are counted from the first pivot's: pivot q's column is q.
@@ -124,9 +99,6 @@ using SparsePairKernel = void (*)(double* w0, double* w1, const double* const* p
 /// \warning Only where SparseAvx2Available(), and the set of `pair`.
 std::size_t SubtractScaledBlockRowsAvx2(const SparseBlockTask& task, SparsePairKernel pair);
 
-/// The portable group head kernel, which the AVX2 kernels share.
-void SparseGroupHeadsPortable(SparseGroupHeadTask& task);
-
 /// One instruction set's kernels.
 struct SparseKernels {
     SparseWindowKernel window;
@@ -134,7 +106,6 @@ struct SparseKernels {
     SparseTileKernel tile;
     SparseBlockKernel block;
     SparseWideTileKernel wide_tile;
-    SparseGroupHeadKernel group_head;
 };
 
 /// The kernels in standard C++: the reference of every other set.

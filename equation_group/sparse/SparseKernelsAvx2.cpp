@@ -539,10 +539,9 @@ void SubtractScaledAvx2(double* w, const double* const* p, const double* f, unsi
 } // namespace
 
 const SparseKernels* SparseAvx2Kernels() {
-    static constexpr SparseKernels kKernels = {
-        &SubtractScaledAvx2,         &HeadFactorsAvx2,
-        &SubtractScaledTileAvx2,     &SubtractScaledBlockAvx2,
-        &SubtractScaledWideTileAvx2, &SparseGroupHeadsPortable};
+    static constexpr SparseKernels kKernels = {&SubtractScaledAvx2, &HeadFactorsAvx2,
+                                               &SubtractScaledTileAvx2, &SubtractScaledBlockAvx2,
+                                               &SubtractScaledWideTileAvx2};
     return &kKernels;
 }
 

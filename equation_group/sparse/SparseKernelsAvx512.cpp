@@ -12,8 +12,6 @@
 
 #include <immintrin.h>
 
-#include <algorithm>
-#include <limits>
 #include <utility>
 
 namespace quenmar::equation_group {
@@ -302,11 +300,8 @@ void SubtractScaledWideTileEight(double* const* w, const double* const* p, const
             const double* row = p[q] + k;
             const __m512d u0 = _mm512_loadu_pd(row);
             const __m512d u1 = _mm512_loadu_pd(row + 8);
-            // The pivot's factors at fixed distances from one pointer, so that their addresses
-            // take no arithmetic of their own.
-            const double* fq = f + q;
             for (unsigned r = 0; r < kRows; ++r) {
-                const __m512d factor = _mm512_set1_pd(fq[r * kStride]);
+                const __m512d factor = _mm512_set1_pd(f[r * kStride + q]);
                 x[r][0] = _mm512_sub_pd(x[r][0], _mm512_mul_pd(u0, factor));
                 x[r][1] = _mm512_sub_pd(x[r][1], _mm512_mul_pd(u1, factor));
             }
@@ -333,110 +328,6 @@ void SubtractScaledWideTileAvx512(double* const* w, std::size_t rows, const doub
     SubtractScaledWideTileFour(w, p, f, count, 0, length);
 }
 
-// The group's own columns with a row to a lane, a column to a vector: each pivot's factors for
-// all rows in one division, so that the rows' chains of divisions run side by side, and its
-// updates of the later columns one masked vector each.
-void GroupHeadsAvx512(SparseGroupHeadTask& task) {
-    constexpr unsigned kRows = kSparseBlockRows;
-    constexpr unsigned kStride = kSparseWindowPivots;
-    static_assert(kRows == 8, "one row to a lane of a 512-bit vector");
-    const std::size_t rows = task.rows;
-    if (rows <= kSparseTileRows) {
-        // Up to four rows' chains overlap as well one after the other in scalar code, which needs
-        // no transposes (bench_sparse_kernel's GroupHead).
-        SparseGroupHeadsPortable(task);
-        return;
-    }
-    const std::size_t group = task.group;
-    const __m512d zero = _mm512_setzero_pd();
-    alignas(64) double column[kStride][kRows];
-    __mmask8 in_width[kStride] = {};
-    __mmask8 in_held[kStride] = {};
-    for (std::size_t k = 0; k < group; ++k) {
-        _mm512_store_pd(column[k], zero);
-    }
-    std::size_t widest = 0;
-    for (std::size_t r = 0; r < rows; ++r) {
-        const __mmask8 lane = static_cast<__mmask8>(1u << r);
-        const std::size_t held = std::min<std::size_t>(task.held[r], group);
-        for (std::size_t k = 0; k < std::max<std::size_t>(held, task.width[r]); ++k) {
-            column[k][r] = task.h[r][k];
-        }
-        for (std::size_t k = 0; k < task.width[r]; ++k) {
-            in_width[k] = static_cast<__mmask8>(in_width[k] | lane);
-        }
-        for (std::size_t q = 0; q < held; ++q) {
-            in_held[q] = static_cast<__mmask8>(in_held[q] | lane);
-        }
-        widest = std::max<std::size_t>(widest, task.width[r]);
-        task.taken[r] = 0;
-        task.stop[r] = group;
-    }
-    const __mmask8 all = TailMask8(rows);
-    __m512d constant = _mm512_maskz_loadu_pd(all, task.c);
-    const __m512d infinity = _mm512_set1_pd(std::numeric_limits<double>::infinity());
-    __mmask8 live = all;
-    alignas(64) double factor[kRows];
-    // The pivot's column, carried in a register from the pivot before, which updates it first: the
-    // next division waits for one product and difference, not for a store and a load as well.
-    __m512d x = _mm512_load_pd(column[0]);
-    for (std::size_t q = 0; q < group; ++q) {
-        const bool last = q + 1 == group;
-        // NaN counts as an entry, as in the scalar test h != 0.0.
-        const __mmask8 reach =
-            static_cast<__mmask8>(live & in_held[q] & _mm512_cmp_pd_mask(x, zero, _CMP_NEQ_UQ));
-        if (reach == 0) {
-            if (!last) {
-                x = _mm512_load_pd(column[q + 1]);
-            }
-            continue;
-        }
-        const __m512d f = _mm512_div_pd(x, _mm512_set1_pd(task.d[q]));
-        const __mmask8 finite = _mm512_cmp_pd_mask(_mm512_abs_pd(f), infinity, _CMP_LT_OQ);
-        const __mmask8 take = static_cast<__mmask8>(reach & finite);
-        const double* p = task.p[q];
-        if (!last) {
-            const __m512d v = _mm512_load_pd(column[q + 1]);
-            x = _mm512_mask_sub_pd(v, static_cast<__mmask8>(take & in_width[q + 1]), v,
-                                   _mm512_mul_pd(_mm512_set1_pd(p[q + 1]), f));
-            _mm512_store_pd(column[q + 1], x);
-        }
-        const __mmask8 bad = static_cast<__mmask8>(reach & ~finite);
-        if (bad != 0) {
-            for (std::size_t r = 0; r < rows; ++r) {
-                if ((bad >> r) & 1u) {
-                    task.stop[r] = q;
-                }
-            }
-            live = static_cast<__mmask8>(live & ~bad);
-        }
-        for (std::size_t k = q; k < widest; ++k) {
-            if (k == q + 1) {
-                continue;
-            }
-            const __mmask8 lanes = static_cast<__mmask8>(take & in_width[k]);
-            const __m512d v = _mm512_load_pd(column[k]);
-            _mm512_store_pd(
-                column[k], _mm512_mask_sub_pd(v, lanes, v, _mm512_mul_pd(_mm512_set1_pd(p[k]), f)));
-        }
-        constant = _mm512_mask_sub_pd(constant, take, constant,
-                                      _mm512_mul_pd(_mm512_set1_pd(task.pc[q]), f));
-        _mm512_store_pd(factor, f);
-        for (std::size_t r = 0; r < rows; ++r) {
-            if ((take >> r) & 1u) {
-                task.f[r * kStride + q] = factor[r];
-                task.taken[r] |= 1u << q;
-            }
-        }
-    }
-    for (std::size_t r = 0; r < rows; ++r) {
-        for (std::size_t k = 0; k < task.width[r]; ++k) {
-            task.h[r][k] = column[k][r];
-        }
-    }
-    _mm512_mask_storeu_pd(task.c, all, constant);
-}
-
 // Eight rows or more that share their runs take the column form in 512-bit lanes, four the AVX2
 // one; the
 // row form is the AVX2 kernel's, its runs' rests two rows at a time in 512-bit vectors.
@@ -459,9 +350,8 @@ void SubtractScaledTileAvx512(double* const* w, const double* const* p, const do
 
 const SparseKernels* SparseAvx512Kernels() {
     static constexpr SparseKernels kKernels = {
-        &SubtractScaledAvx512,         &HeadFactorsAvx2,
-        &SubtractScaledTileAvx512,     &SubtractScaledBlockAvx512,
-        &SubtractScaledWideTileAvx512, &GroupHeadsAvx512};
+        &SubtractScaledAvx512, &HeadFactorsAvx2, &SubtractScaledTileAvx512,
+        &SubtractScaledBlockAvx512, &SubtractScaledWideTileAvx512};
     return &kKernels;
 }
 

@@ -142,39 +142,10 @@ bool SparseRowsShareRuns(const SparseBlockTask& task) {
            last <= kSparseKernelPivots * task.groups + kSparseColumnReach;
 }
 
-void SparseGroupHeadsPortable(SparseGroupHeadTask& task) {
-    for (std::size_t r = 0; r < task.rows; ++r) {
-        task.taken[r] = 0;
-        task.stop[r] = task.group;
-    }
-    // The pivot outside, the rows inside, so that the rows' chains of divisions overlap.
-    for (std::size_t q = 0; q < task.group; ++q) {
-        const double* p = task.p[q];
-        for (std::size_t r = 0; r < task.rows; ++r) {
-            double* w = task.h[r];
-            if (task.stop[r] < task.group || q >= task.held[r] || w[q] == 0.0) {
-                continue;
-            }
-            const double f = w[q] / task.d[q];
-            if (!std::isfinite(f)) {
-                task.stop[r] = q;
-                continue;
-            }
-            for (std::size_t k = q; k < task.width[r]; ++k) {
-                w[k] = w[k] - p[k] * f;
-            }
-            task.c[r] = task.c[r] - task.pc[q] * f;
-            task.f[r * kSparseWindowPivots + q] = f;
-            task.taken[r] |= 1u << q;
-        }
-    }
-}
-
 const SparseKernels& SparsePortableKernels() {
     static constexpr SparseKernels kKernels = {
-        &SubtractScaledPortable,         &HeadFactorsPortable,
-        &SubtractScaledTilePortable,     &SubtractScaledBlockPortable,
-        &SubtractScaledWideTilePortable, &SparseGroupHeadsPortable};
+        &SubtractScaledPortable, &HeadFactorsPortable, &SubtractScaledTilePortable,
+        &SubtractScaledBlockPortable, &SubtractScaledWideTilePortable};
     return kKernels;
 }
 

@@ -2,7 +2,6 @@
 // groups of pivots in one block kernel call.
 #include "equation_group/sparse/SparseConfig.h"
 #include "equation_group/sparse/SparseElimination.h"
-#include "support/BitCount.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,37 +41,49 @@ void SparseElimination::ApplyGroupHeads(const unsigned int* row_of, SparseWindow
     // column as the earlier pivots left it; the rows side by side, so that their chains of
     // divisions overlap.
     const unsigned int head = pivots_[slot].i;
-    SparseGroupHeadTask task;
-    task.rows = rows;
-    task.group = group;
+    double* h[kSparseBlockRows];
+    unsigned int hi[kSparseBlockRows];
+    unsigned int width[kSparseBlockRows];
+    double constant[kSparseBlockRows];
+    bool updated[kSparseBlockRows];
+    for (std::size_t r = 0; r < rows; ++r) {
+        h[r] = window[r]->From(head);
+        hi[r] = window[r]->Hi();
+        width[r] = head_end[r] - head;
+        const unsigned int j = row_of[r];
+        constant[r] = has_constant_[j] != 0 ? constants_[j] : 0.0;
+        updated[r] = false;
+        reaching[r].count = 0;
+        stop[r] = group;
+    }
     for (std::size_t q = 0; q < group; ++q) {
         const Pivot& pivot = pivots_[slot + q];
-        task.p[q] = pivot.values + head;
-        task.d[q] = pivot.value;
-        task.pc[q] = pivot.constant;
-    }
-    for (std::size_t r = 0; r < rows; ++r) {
-        const unsigned int hi = window[r]->Hi();
-        task.h[r] = window[r]->From(head);
-        task.held[r] = hi > head ? hi - head : 0;
-        task.width[r] = head_end[r] - head;
-        const unsigned int j = row_of[r];
-        task.c[r] = has_constant_[j] != 0 ? constants_[j] : 0.0;
-    }
-    group_head_kernel_(task);
-    for (std::size_t r = 0; r < rows; ++r) {
-        ReachingPivots& own = reaching[r];
-        own.count = 0;
-        stop[r] = task.stop[r];
-        for (unsigned bits = task.taken[r]; bits != 0; bits &= bits - 1) {
-            const unsigned q = platform::LowestSetBit(bits);
-            own.rows[own.count] = task.p[q] + task.width[r];
-            own.factors[own.count] = task.f[r * kSparseWindowPivots + q];
+        const double* values = pivot.values + head;
+        for (std::size_t r = 0; r < rows; ++r) {
+            if (stop[r] < group || pivot.i >= hi[r] || h[r][q] == 0.0) {
+                continue;
+            }
+            const double f = h[r][q] / pivot.value;
+            if (!std::isfinite(f)) {
+                stop[r] = q;
+                continue;
+            }
+            double* w = h[r];
+            for (unsigned int k = static_cast<unsigned int>(q); k < width[r]; ++k) {
+                w[k] = w[k] - values[k] * f;
+            }
+            ReachingPivots& own = reaching[r];
+            own.rows[own.count] = values + width[r];
+            own.factors[own.count] = f;
             own.slots[own.count] = slot + q;
             ++own.count;
+            constant[r] = constant[r] - pivot.constant * f;
+            updated[r] = true;
         }
-        if (own.count > 0) {
-            constants_[row_of[r]] = task.c[r];
+    }
+    for (std::size_t r = 0; r < rows; ++r) {
+        if (updated[r]) {
+            constants_[row_of[r]] = constant[r];
             has_constant_[row_of[r]] = 1;
         }
     }
