@@ -1,10 +1,11 @@
 // The sparse solver's block kernel alone, on the runs that a band of width 63 gives it (the
-// 63 x 63 grid), or 244 (the 244 x 244 grid, the third argument): eight rows under 2 to 32 groups
-// of four pivots, each group's run four columns longer than the one before, the same for every row
-// (so the kernel takes its column form). The rows are reset before each call (a copy of 8 x 72 to
-// 8 x 373 doubles, inside the timing). The second argument moves every row that many doubles off a
-// 32-byte boundary: the solver keeps them on one, as misplaced vectors straddle cache lines.
-// MultiplySubtractPeak, beside it, is what the processor gives at best for the kernels' operation.
+// 63 x 63 grid), or 244 (the 244 x 244 grid, the third argument): eight rows, or sixteen or 32 (the
+// fourth argument), under 2 to 32 groups of four pivots, each group's run four columns longer than
+// the one before, the same for every row (so the kernel takes its column form). The rows are reset
+// before each call (a copy of 8 x 72 to 32 x 373 doubles, inside the timing). The second argument
+// moves every row that many doubles off a 32-byte boundary: the solver keeps them on one, as
+// misplaced vectors straddle cache lines. MultiplySubtractPeak, beside it, is what the processor
+// gives at best for the kernels' operation.
 //
 //   build/bench/bench/sparse/bench_sparse_kernel --benchmark_filter=Avx2
 #include "equation_group/sparse/ColumnAlignment.h"
@@ -23,6 +24,7 @@ namespace {
 
 using quenmar::equation_group::kSparseBlockRows;
 using quenmar::equation_group::kSparseKernelPivots;
+using quenmar::equation_group::kSparseWideRows;
 using quenmar::equation_group::SparseBlockKernel;
 using quenmar::equation_group::SparseBlockTask;
 using quenmar::equation_group::SparseInstructionSet;
@@ -35,7 +37,7 @@ void BlockKernel(benchmark::State& state, SparseInstructionSet set) {
     const SparseBlockKernel kernel = quenmar::equation_group::SparseKernelsOf(set).block;
     const std::size_t groups = static_cast<std::size_t>(state.range(0));
     const unsigned band = static_cast<unsigned>(state.range(2));
-    const std::size_t rows = kSparseBlockRows;
+    const std::size_t rows = static_cast<std::size_t>(state.range(3));
     const std::size_t pivots = groups * kSparseKernelPivots;
     const std::size_t width = pivots + band + 1;
     std::mt19937_64 rng(5);
@@ -114,12 +116,14 @@ void BlockKernel(benchmark::State& state, SparseInstructionSet set) {
 } // namespace
 
 BENCHMARK_CAPTURE(BlockKernel, Portable, SparseInstructionSet::kPortable)
-    ->ArgsProduct({{2, 4, 8, 16}, {0}, {63}});
+    ->ArgsProduct({{2, 4, 8, 16}, {0}, {63}, {kSparseBlockRows}});
 BENCHMARK_CAPTURE(BlockKernel, Avx2, SparseInstructionSet::kAvx2)
-    ->ArgsProduct({{2, 4, 8, 16, 32}, {0, 1, 2, 3}, {63}})
-    ->Args({32, 0, 244});
+    ->ArgsProduct({{2, 4, 8, 16, 32}, {0, 1, 2, 3}, {63}, {kSparseBlockRows}})
+    ->ArgsProduct({{32}, {0}, {63, 244}, {2 * kSparseBlockRows, kSparseWideRows}})
+    ->Args({32, 0, 244, kSparseBlockRows});
 BENCHMARK_CAPTURE(BlockKernel, Avx512, SparseInstructionSet::kAvx512)
-    ->ArgsProduct({{2, 4, 8, 16, 32}, {0, 1, 2, 3}, {63}})
-    ->Args({32, 0, 244});
+    ->ArgsProduct({{2, 4, 8, 16, 32}, {0, 1, 2, 3}, {63}, {kSparseBlockRows}})
+    ->ArgsProduct({{32}, {0}, {63, 244}, {2 * kSparseBlockRows, kSparseWideRows}})
+    ->Args({32, 0, 244, kSparseBlockRows});
 
 BENCHMARK_MAIN();

@@ -58,30 +58,50 @@ template <> struct WholeSteps<1> {
     }
 };
 
+// Two sets of four rows: col[0] and col[1], their factors for pivot q at f + q * stride and four
+// doubles further on.
+inline void TwoQuadSteps(__m256d (*col)[4], const double* const* p, const double* f,
+                         std::size_t stride, std::size_t from, std::size_t first,
+                         std::size_t last) {
+    __m256d a0 = col[0][0], a1 = col[0][1], a2 = col[0][2], a3 = col[0][3];
+    __m256d b0 = col[1][0], b1 = col[1][1], b2 = col[1][2], b3 = col[1][3];
+    for (std::size_t q = first; q < last; ++q) {
+        const double* row = p[q] + from;
+        const __m256d x = _mm256_load_pd(f + q * stride);
+        const __m256d y = _mm256_load_pd(f + q * stride + 4);
+        __m256d v = _mm256_set1_pd(row[0]);
+        a0 = _mm256_sub_pd(a0, _mm256_mul_pd(v, x));
+        b0 = _mm256_sub_pd(b0, _mm256_mul_pd(v, y));
+        v = _mm256_set1_pd(row[1]);
+        a1 = _mm256_sub_pd(a1, _mm256_mul_pd(v, x));
+        b1 = _mm256_sub_pd(b1, _mm256_mul_pd(v, y));
+        v = _mm256_set1_pd(row[2]);
+        a2 = _mm256_sub_pd(a2, _mm256_mul_pd(v, x));
+        b2 = _mm256_sub_pd(b2, _mm256_mul_pd(v, y));
+        v = _mm256_set1_pd(row[3]);
+        a3 = _mm256_sub_pd(a3, _mm256_mul_pd(v, x));
+        b3 = _mm256_sub_pd(b3, _mm256_mul_pd(v, y));
+    }
+    col[0][0] = a0, col[0][1] = a1, col[0][2] = a2, col[0][3] = a3;
+    col[1][0] = b0, col[1][1] = b1, col[1][2] = b2, col[1][3] = b3;
+}
+
 template <> struct WholeSteps<2> {
     static void Run(ColumnTile<2>& tile, const double* const* p, const double (*f)[2][4],
                     std::size_t from, std::size_t first, std::size_t last) {
-        __m256d a0 = tile.col[0][0], a1 = tile.col[0][1], a2 = tile.col[0][2], a3 = tile.col[0][3];
-        __m256d b0 = tile.col[1][0], b1 = tile.col[1][1], b2 = tile.col[1][2], b3 = tile.col[1][3];
-        for (std::size_t q = first; q < last; ++q) {
-            const double* row = p[q] + from;
-            const __m256d x = _mm256_load_pd(f[q][0]);
-            const __m256d y = _mm256_load_pd(f[q][1]);
-            __m256d v = _mm256_set1_pd(row[0]);
-            a0 = _mm256_sub_pd(a0, _mm256_mul_pd(v, x));
-            b0 = _mm256_sub_pd(b0, _mm256_mul_pd(v, y));
-            v = _mm256_set1_pd(row[1]);
-            a1 = _mm256_sub_pd(a1, _mm256_mul_pd(v, x));
-            b1 = _mm256_sub_pd(b1, _mm256_mul_pd(v, y));
-            v = _mm256_set1_pd(row[2]);
-            a2 = _mm256_sub_pd(a2, _mm256_mul_pd(v, x));
-            b2 = _mm256_sub_pd(b2, _mm256_mul_pd(v, y));
-            v = _mm256_set1_pd(row[3]);
-            a3 = _mm256_sub_pd(a3, _mm256_mul_pd(v, x));
-            b3 = _mm256_sub_pd(b3, _mm256_mul_pd(v, y));
+        TwoQuadSteps(tile.col, p, f[0][0], 8, from, first, last);
+    }
+};
+
+// Sixteen or 32 rows as sets of eight, one after the other: the sums of eight rows fill the
+// registers already.
+template <unsigned Quads> struct WholeSteps {
+    static_assert(Quads % 2 == 0, "sets of eight rows");
+    static void Run(ColumnTile<Quads>& tile, const double* const* p, const double (*f)[Quads][4],
+                    std::size_t from, std::size_t first, std::size_t last) {
+        for (unsigned h = 0; h < Quads; h += 2) {
+            TwoQuadSteps(tile.col + h, p, f[0][h], 4 * Quads, from, first, last);
         }
-        tile.col[0][0] = a0, tile.col[0][1] = a1, tile.col[0][2] = a2, tile.col[0][3] = a3;
-        tile.col[1][0] = b0, tile.col[1][1] = b1, tile.col[1][2] = b2, tile.col[1][3] = b3;
     }
 };
 
@@ -225,7 +245,16 @@ template <unsigned Quads> std::size_t BlockColumnsAvx2(const SparseBlockTask& ta
 } // namespace
 
 std::size_t SubtractScaledColumnsAvx2(const SparseBlockTask& task) {
-    return task.rows == kSparseBlockRows ? BlockColumnsAvx2<2>(task) : BlockColumnsAvx2<1>(task);
+    switch (task.rows / kSparseTileRows) {
+    case 8:
+        return BlockColumnsAvx2<8>(task);
+    case 4:
+        return BlockColumnsAvx2<4>(task);
+    case 2:
+        return BlockColumnsAvx2<2>(task);
+    default:
+        return BlockColumnsAvx2<1>(task);
+    }
 }
 
 } // namespace quenmar::equation_group

@@ -21,6 +21,11 @@ constexpr unsigned kSparseTileRows = 4;
 /// overlap.
 constexpr unsigned kSparseBlockRows = 2 * kSparseTileRows;
 
+/// The most rows a block kernel call takes where the rows share their runs (the rows above a
+/// band's pivots): sixteen or 32, so that each pivot value loaded serves two or four times as many
+/// products, and as many chains of divisions overlap.
+constexpr unsigned kSparseWideRows = 4 * kSparseBlockRows;
+
 /// The most groups a block kernel call in the column form takes (its factors stay on the stack).
 constexpr std::size_t kSparseColumnGroups = 64;
 
@@ -57,9 +62,14 @@ inline unsigned int BlockPivotsFor(unsigned int reach) {
     return reach <= 1024 ? kMaxBlockPivots / 2 : kMaxBlockPivots / 4;
 }
 
-// Window rows that go through a block together: eight take the pivots' groups in one kernel call
-// while they can, then four at a time.
-constexpr std::size_t kRowsTogether = kSparseBlockRows;
+// Window rows that go through a block together: 32 or sixteen take the pivots' groups in one
+// kernel call while their runs end together, else eight, then four at a time.
+constexpr std::size_t kRowsTogether = kSparseWideRows;
+
+// Window rows whose runs reach at most this far beyond a block's first pivot as they start it go
+// through the block kernel kSparseWideRows at a time, rows that reach farther half as many: on the
+// 244 x 244 grid's longer runs 32 rows were slower than sixteen (docs/sparse-kernels.md).
+constexpr unsigned int kWidestRowsReach = kMaxBlockPivots;
 
 // The most pivots a window row takes alone to join the rows of its batch.
 constexpr std::size_t kCatchUpPivots = 8;

@@ -91,7 +91,8 @@ unsigned int SparseElimination::RunBlock(unsigned int first, unsigned int last) 
     for (unsigned int i = first; i <= last; ++i) {
         const std::size_t slot = SlotOf(i);
         if (slot % kSparseTileRows == 0 && slot > 0) {
-            const unsigned int rows = slot % kRowsTogether == 0 ? kRowsTogether : kSparseTileRows;
+            const unsigned int rows =
+                slot % kSparseBlockRows == 0 ? kSparseBlockRows : kSparseTileRows;
             BringForward(i, std::min(last, i + rows - 1), forward);
         }
         const unsigned int next = done_through_[i] + 1;

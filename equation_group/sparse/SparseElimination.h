@@ -77,7 +77,7 @@ private:
     void NoteSavedPivot(std::size_t slot);
 
     // Batches of rows (SparseRowBatch.cpp).
-    // Pivot rows first_row..last_row (at most kRowsTogether) through the block's pivots before
+    // Pivot rows first_row..last_row (at most kSparseBlockRows) through the block's pivots before
     // first_row's, as `batch` (empty; its first_most carries over from one call to the next).
     void BringForward(unsigned int first_row, unsigned int last_row, SparseRowBatch& batch);
     // Pivots [slot, to) for row j; a row that is, or turns into, a window joins `waiting` for
@@ -90,6 +90,16 @@ private:
     // take theirs alone first, then all go together; stops[r] receives where row r stopped. The
     // batch's first_most is updated for the next one; its rows stay listed.
     void ApplyToBatch(SparseRowBatch& batch, std::size_t to, std::size_t* stops);
+    // kSparseWideRows rows, or half or a quarter as many, through pivots [from, to): together
+    // where their runs end at the same column, else in halves; stops and first_most as for
+    // ApplyGroupsToRows.
+    void ApplyToRowSet(const unsigned int* rows, std::size_t count, std::size_t from,
+                       std::size_t to, std::size_t& first_most, std::size_t* stops);
+    // `count` rows (kSparseBlockRows or more) that go on together from `from`: whole
+    // groups in block kernel calls while they go through, the rest four rows at a time;
+    // first_most as for ApplyToBatch.
+    void ApplyGroupsToRows(const unsigned int* rows, std::size_t count, std::size_t from,
+                           std::size_t to, std::size_t& first_most, std::size_t* stops);
 
     // Rows kept as maps (SparseMapRowUpdate.cpp).
     void ApplyPivots(unsigned int j, std::size_t from, std::size_t to);
@@ -129,9 +139,9 @@ private:
     // group's columns; false, with nothing changed, where a factor is not finite.
     bool ApplyGroupToTile(const unsigned int* row_of, SparseWindow* const* window,
                           std::size_t slot);
-    // Up to `most` whole groups of pivots from `slot` on, as many as `rows` rows (kSparseTileRows
-    // or kSparseBlockRows) take in one kernel call; returns the pivots done (none where the first
-    // group does not fit or stops).
+    // Up to `most` whole groups of pivots from `slot` on, as many as `rows` rows (kSparseTileRows,
+    // kSparseBlockRows or more) take in one kernel call; returns the pivots done (none where the
+    // first group does not fit or stops).
     std::size_t ApplyGroupsToTile(const unsigned int* row_of, SparseWindow* const* window,
                                   std::size_t rows, std::size_t slot, std::size_t to,
                                   std::size_t most);

@@ -31,15 +31,15 @@ using SparseHeadKernel = bool (*)(double* const* h, const double* const* p, cons
 using SparseTileKernel = void (*)(double* const* w, const double* const* p, const double* f,
                                   std::size_t length);
 
-/// \brief `rows` rows (kSparseTileRows or kSparseBlockRows) under `groups` groups of
-///        kSparseKernelPivots pivots whose columns follow each other. Columns are counted from the
-///        first pivot's: pivot q's column is q.
+/// \brief `rows` rows (kSparseTileRows, kSparseBlockRows, 2 * kSparseBlockRows or
+///        kSparseWideRows) under `groups` groups of kSparseKernelPivots pivots whose columns follow
+///        each other. Columns are counted from the first pivot's: pivot q's column is q.
 struct SparseBlockTask {
-    double* w[kSparseBlockRows]; ///< row r from the first pivot's column on
-    double* c;                   ///< the rows' constant terms
-    const double* const* p;      ///< p[q]: pivot q's row from the first pivot's column on
-    const double* d;             ///< d[q]: pivot q's value
-    const double* pc;            ///< pc[q]: pivot q's constant term
+    double* w[kSparseWideRows]; ///< row r from the first pivot's column on
+    double* c;                  ///< the rows' constant terms
+    const double* const* p;     ///< p[q]: pivot q's row from the first pivot's column on
+    const double* d;            ///< d[q]: pivot q's value
+    const double* pc;           ///< pc[q]: pivot q's constant term
     /// end[g * rows + r]: row r's run ends there during group g, at least at
     /// kSparseKernelPivots * (g + 1); the rows hold every column up to their largest end.
     const unsigned* end;
@@ -66,8 +66,8 @@ bool SparseRowsShareRuns(const SparseBlockTask& task);
 /// \warning Only where SparseAvx2Available().
 std::size_t SubtractScaledColumnsAvx2(const SparseBlockTask& task);
 
-/// \brief The column form with the eight rows of a task of kSparseBlockRows rows in the lanes of
-///        one 512-bit vector: the same results as SubtractScaledColumnsAvx2().
+/// \brief The column form with each eight rows of a task of kSparseBlockRows rows or more in the
+///        lanes of one 512-bit vector: the same results as SubtractScaledColumnsAvx2().
 /// \warning Only where SparseAvx512Available().
 std::size_t SubtractScaledColumnsAvx512(const SparseBlockTask& task);
 

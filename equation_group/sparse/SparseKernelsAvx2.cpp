@@ -363,19 +363,20 @@ std::size_t SubtractScaledBlockAvx2(const SparseBlockTask& task) {
 
 std::size_t SubtractScaledBlockRowsAvx2(const SparseBlockTask& task, SparsePairKernel pair) {
     static_assert(kSparseKernelPivots == 4 && kSparseTileRows == 4, "one row to a lane");
-    const unsigned quads = task.rows == kSparseBlockRows ? 2 : 1;
+    constexpr unsigned kQuads = kSparseWideRows / kSparseTileRows;
+    const unsigned quads = static_cast<unsigned>(task.rows / kSparseTileRows);
     if (task.groups == 0) {
         return 0;
     }
-    std::size_t room[kSparseBlockRows] = {};
+    std::size_t room[kSparseWideRows] = {};
     for (std::size_t group = 0; group < task.groups; ++group) {
         for (std::size_t r = 0; r < task.rows; ++r) {
             room[r] = std::max<std::size_t>(room[r], task.end[group * task.rows + r]);
         }
     }
-    __m256d constant[2];
-    BlockHeadResult head[2];
-    alignas(32) double factors[2][2][16];
+    __m256d constant[kQuads];
+    BlockHeadResult head[kQuads];
+    alignas(32) double factors[2][kQuads][16];
     bool next = true;
     for (unsigned h = 0; h < quads; ++h) {
         constant[h] = _mm256_loadu_pd(task.c + 4 * h);
@@ -388,7 +389,8 @@ std::size_t SubtractScaledBlockRowsAvx2(const SparseBlockTask& task, SparsePairK
         CommitBlockHead(task, 4 * h, 0, head[h], constant[h], factors[0][h]);
     }
     // The next group's chains of divisions start as soon as their columns are ready, so that they
-    // run while the rest of this group's run is computed; with eight rows, two chains at once.
+    // run while the rest of this group's run is computed; with eight rows or more, two chains or
+    // more at once.
     std::size_t g = 0;
     for (;;) {
         for (unsigned h = 0; h < quads; ++h) {

@@ -168,11 +168,12 @@ void SubtractScaledPairRuns(double* w0, double* w1, const double* const* p, cons
     }
 }
 
-// Eight rows that share their runs take the column form in 512-bit lanes, four the AVX2 one; the
+// Eight or sixteen rows that share their runs take the column form in 512-bit lanes, four the AVX2
+// one; the
 // row form is the AVX2 kernel's, its runs' rests two rows at a time in 512-bit vectors.
 std::size_t SubtractScaledBlockAvx512(const SparseBlockTask& task) {
     if (task.groups > 0 && SparseRowsShareRuns(task)) {
-        return task.rows == kSparseBlockRows ? SubtractScaledColumnsAvx512(task)
+        return task.rows >= kSparseBlockRows ? SubtractScaledColumnsAvx512(task)
                                              : SubtractScaledColumnsAvx2(task);
     }
     return SubtractScaledBlockRowsAvx2(task, &SubtractScaledPairRuns);

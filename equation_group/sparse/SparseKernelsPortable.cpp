@@ -69,9 +69,9 @@ std::size_t SubtractScaledBlockPortable(const SparseBlockTask& task) {
     for (std::size_t g = 0; g < task.groups; ++g) {
         const std::size_t head = g * kPivots;
         // The group's own columns first, on copies, so that a stop leaves the group undone.
-        double heads[kSparseBlockRows][kPivots];
-        double constants[kSparseBlockRows];
-        double factors[kSparseBlockRows][kPivots];
+        double heads[kSparseWideRows][kPivots];
+        double constants[kSparseWideRows];
+        double factors[kSparseWideRows][kPivots];
         for (std::size_t r = 0; r < rows; ++r) {
             constants[r] = task.c[r];
             for (unsigned k = 0; k < kPivots; ++k) {

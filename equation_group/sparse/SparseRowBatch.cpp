@@ -59,6 +59,21 @@ void SparseElimination::ApplyToBatch(SparseRowBatch& waiting, std::size_t to, st
     const std::size_t size = waiting.size;
     const std::size_t from = waiting.from;
     std::size_t& first_most = waiting.first_most;
+    if (size > kSparseBlockRows &&
+        std::any_of(starts, starts + size, [&](std::size_t slot) { return slot != from; })) {
+        // Rows apart, as in random systems: batches of eight, each going on from its own rows'
+        // farthest slot, so that no row takes more pivots alone than among eight.
+        for (std::size_t at = 0; at < size; at += kSparseBlockRows) {
+            SparseRowBatch part;
+            part.first_most = first_most;
+            for (std::size_t r = at; r < std::min(size, at + kSparseBlockRows); ++r) {
+                part.Add(rows[r], starts[r]);
+            }
+            ApplyToBatch(part, to, stops + at);
+            first_most = part.first_most;
+        }
+        return;
+    }
     unsigned int batch[kRowsTogether];
     std::size_t place[kRowsTogether];
     std::size_t batch_size = 0;
@@ -73,39 +88,81 @@ void SparseElimination::ApplyToBatch(SparseRowBatch& waiting, std::size_t to, st
         batch[batch_size++] = rows[r];
     }
     constexpr std::size_t kTile = kSparseTileRows;
+    constexpr std::size_t kBlock = kSparseBlockRows;
     std::size_t batch_stops[kRowsTogether];
     if (batch_size == 1) {
         batch_stops[0] = ApplyToWindow(batch[0], from, to);
-    } else if (batch_size == kSparseBlockRows) {
-        SparseWindow* window[kSparseBlockRows];
-        for (std::size_t r = 0; r < batch_size; ++r) {
-            window[r] = &windows_[batch[r]];
-        }
-        // Few groups first and more after each call that went through, as for four rows;
-        // after a batch that went through the whole block, the next one starts with all of it.
-        std::size_t slot = from;
-        bool through = false;
-        for (std::size_t most = first_most;; most *= 2) {
-            const std::size_t planned = std::min(most, (to - slot) / kSparseKernelPivots);
-            const std::size_t done =
-                planned > 0 ? ApplyGroupsToTile(batch, window, batch_size, slot, to, most) : 0;
-            slot += done;
-            through = done > 0 && done == planned * kSparseKernelPivots;
-            if (!through || to - slot < kSparseKernelPivots) {
-                break;
+    } else if (batch_size == kSparseWideRows) {
+        ApplyToRowSet(batch, batch_size, from, to, first_most, batch_stops);
+    } else {
+        // Eight at a time, as a stop in any row of a kernel call stops all of them.
+        for (std::size_t at = 0; at < batch_size; at += kBlock) {
+            const std::size_t part = std::min(kBlock, batch_size - at);
+            if (part == kBlock) {
+                ApplyGroupsToRows(batch + at, part, from, to, first_most, batch_stops + at);
+            } else if (part > kTile) {
+                ApplyToWindowRows(batch + at, kTile, from, to, batch_stops + at);
+                ApplyToWindowRows(batch + at + kTile, part - kTile, from, to,
+                                  batch_stops + at + kTile);
+            } else if (part > 1) {
+                ApplyToWindowRows(batch + at, part, from, to, batch_stops + at);
+            } else {
+                batch_stops[at] = ApplyToWindow(batch[at], from, to);
             }
         }
-        first_most = through ? kMaxBlockPivots / kSparseKernelPivots : 2;
-        ApplyToWindowRows(batch, kTile, slot, to, batch_stops);
-        ApplyToWindowRows(batch + kTile, kTile, slot, to, batch_stops + kTile);
-    } else if (batch_size > kTile) {
-        ApplyToWindowRows(batch, kTile, from, to, batch_stops);
-        ApplyToWindowRows(batch + kTile, batch_size - kTile, from, to, batch_stops + kTile);
-    } else if (batch_size > 1) {
-        ApplyToWindowRows(batch, batch_size, from, to, batch_stops);
     }
     for (std::size_t r = 0; r < batch_size; ++r) {
         stops[place[r]] = batch_stops[r];
+    }
+}
+
+void SparseElimination::ApplyToRowSet(const unsigned int* rows, std::size_t count, std::size_t from,
+                                      std::size_t to, std::size_t& first_most, std::size_t* stops) {
+    // More than eight rows go together only where their runs end at the same column (the rows
+    // above a band's pivots) and reach no farther than the column form's runs: then they share
+    // their runs in every kernel call, and a stop in one of them is rare (rows that fill out, as
+    // in random systems, often meet a 0.0 entry); the most of them only where the runs are short.
+    // Else they go in halves.
+    const unsigned int hi = windows_[rows[0]].Hi();
+    const unsigned int reach = hi - pivots_[from].i;
+    bool together = count <= kSparseBlockRows ||
+                    reach <= (count < kSparseWideRows ? kSparseColumnReach : kWidestRowsReach);
+    for (std::size_t r = 1; r < count && together && count > kSparseBlockRows; ++r) {
+        together = windows_[rows[r]].Hi() == hi;
+    }
+    if (!together) {
+        const std::size_t half = count / 2;
+        ApplyToRowSet(rows, half, from, to, first_most, stops);
+        ApplyToRowSet(rows + half, half, from, to, first_most, stops + half);
+        return;
+    }
+    ApplyGroupsToRows(rows, count, from, to, first_most, stops);
+}
+
+void SparseElimination::ApplyGroupsToRows(const unsigned int* rows, std::size_t count,
+                                          std::size_t from, std::size_t to, std::size_t& first_most,
+                                          std::size_t* stops) {
+    SparseWindow* window[kRowsTogether];
+    for (std::size_t r = 0; r < count; ++r) {
+        window[r] = &windows_[rows[r]];
+    }
+    // Few groups first and more after each call that went through, as for four rows; after rows
+    // that went through the whole block, the next ones start with all of it.
+    std::size_t slot = from;
+    bool through = false;
+    for (std::size_t most = first_most;; most *= 2) {
+        const std::size_t planned = std::min(most, (to - slot) / kSparseKernelPivots);
+        const std::size_t done =
+            planned > 0 ? ApplyGroupsToTile(rows, window, count, slot, to, most) : 0;
+        slot += done;
+        through = done > 0 && done == planned * kSparseKernelPivots;
+        if (!through || to - slot < kSparseKernelPivots) {
+            break;
+        }
+    }
+    first_most = through ? kMaxBlockPivots / kSparseKernelPivots : 2;
+    for (std::size_t at = 0; at < count; at += kSparseTileRows) {
+        ApplyToWindowRows(rows + at, kSparseTileRows, slot, to, stops + at);
     }
 }
 

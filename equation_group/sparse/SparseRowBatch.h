@@ -19,8 +19,11 @@ struct SparseRowBatch {
     std::size_t from = 0;  ///< the slot they go on from together
     /// The groups the first block kernel call plans; carried from one batch to the next.
     std::size_t first_most = 2;
+    bool apart = false; ///< whether a row's slot differs from the first's
 
-    bool Full() const { return size == kRowsTogether; }
+    /// Rows that start apart go eight at a time, as a stop in one row of a kernel call stops all;
+    /// rows at the same slot up to kRowsTogether.
+    bool Full() const { return size == kRowsTogether || (apart && size == kSparseBlockRows); }
 
     bool Holds(unsigned int j) const { return std::find(rows, rows + size, j) != rows + size; }
 
@@ -34,7 +37,9 @@ struct SparseRowBatch {
         if (size == 0) {
             first = slot;
             from = slot;
+            apart = false;
         }
+        apart = apart || slot != first;
         from = std::max(from, slot);
         starts[size] = slot;
         rows[size++] = j;

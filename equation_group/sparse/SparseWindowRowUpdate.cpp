@@ -1,5 +1,5 @@
-// Updates of rows kept as windows: one row, four rows side by side, or eight under whole groups of
-// pivots in one block kernel call.
+// Updates of rows kept as windows: one row, four rows side by side, or eight or sixteen under whole
+// groups of pivots in one block kernel call.
 #include "equation_group/sparse/SparseConfig.h"
 #include "equation_group/sparse/SparseElimination.h"
 
@@ -306,8 +306,8 @@ std::size_t SparseElimination::ApplyGroupsToTile(const unsigned int* row_of,
     constexpr std::size_t kMaxGroups = kMaxBlockPivots / kPivots;
     const std::size_t planned = std::min(most, kMaxGroups);
     const unsigned int first = pivots_[slot].i;
-    unsigned int hi[kSparseBlockRows];
-    unsigned int limit[kSparseBlockRows];
+    unsigned int hi[kSparseWideRows];
+    unsigned int limit[kSparseWideRows];
     for (std::size_t r = 0; r < rows; ++r) {
         const SparseWindow& w = *window[r];
         hi[r] = w.Hi();
@@ -326,7 +326,7 @@ std::size_t SparseElimination::ApplyGroupsToTile(const unsigned int* row_of,
     }
     const std::size_t planned_rows = same_end ? 1 : rows;
     // Each group's run for each row, as the group's pivots extend it.
-    unsigned ends[kMaxGroups * kSparseBlockRows];
+    unsigned ends[kMaxGroups * kSparseWideRows];
     std::size_t groups = 0;
     for (; groups < planned && slot + (groups + 1) * kPivots <= to; ++groups) {
         const std::size_t at = slot + groups * kPivots;
@@ -382,7 +382,7 @@ std::size_t SparseElimination::ApplyGroupsToTile(const unsigned int* row_of,
         }
         pivot_rows = moved_rows;
     }
-    double constants[kSparseBlockRows];
+    double constants[kSparseWideRows];
     SparseBlockTask task;
     for (std::size_t r = 0; r < rows; ++r) {
         window[r]->ExtendTo(hi[r]);

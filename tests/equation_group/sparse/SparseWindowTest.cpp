@@ -31,6 +31,7 @@ using quenmar::equation_group::kSparseBlockRows;
 using quenmar::equation_group::kSparseColumnReach;
 using quenmar::equation_group::kSparseKernelPivots;
 using quenmar::equation_group::kSparseTileRows;
+using quenmar::equation_group::kSparseWideRows;
 using quenmar::equation_group::ScopedSparseKernelChoice;
 using quenmar::equation_group::SparseAvx2Available;
 using quenmar::equation_group::SparseAvx512Available;
@@ -284,25 +285,28 @@ TEST_P(SparseWindows, TileKernelGivesThePlainLoopsBits) {
     }
 }
 
-// Four or eight rows under runs of pivot groups, each row's run growing from group to group by its
-// own steps, or all rows' runs growing together (as above a band's pivots, where the kernel takes
-// the rows in the vector lanes), against the pivot-by-pivot loop: every column the rows hold but a
-// group's runs do not reach keeps its bits, and a group in which a row meets a 0.0 entry or a
-// factor that is not finite is left undone, with everything after it. The last rounds' shared runs
-// reach up to kSparseColumnReach columns beyond the pivots, as on a wide band, where most columns
-// lie past every group's own, and stop in any group, in four rows and in eight.
+// Four to 32 rows under runs of pivot groups, each row's run growing from group to
+// group by its own steps, or all rows' runs growing together (as above a band's pivots, where the
+// kernel takes the rows in the vector lanes), against the pivot-by-pivot loop: every column the
+// rows hold but a group's runs do not reach keeps its bits, and a group in which a row meets a 0.0
+// entry or a factor that is not finite is left undone, with everything after it. The last rounds'
+// shared runs reach up to kSparseColumnReach columns beyond the pivots, as on a wide band, where
+// most columns lie past every group's own, and stop in any group, in four rows, in eight and in
+// sixteen.
 TEST_P(SparseWindows, BlockKernelGivesThePlainLoopsBits) {
     constexpr unsigned kPivots = kSparseKernelPivots;
-    constexpr int kNearRounds = 4500;
-    constexpr int kFarRounds = 1500;
+    constexpr int kNearRounds = 9000;
+    constexpr int kFarRounds = 3000;
+    constexpr std::size_t kRowCounts[] = {kSparseTileRows, kSparseBlockRows, 2 * kSparseBlockRows,
+                                          kSparseWideRows};
     std::mt19937_64 rng(29);
-    for (int round = 0; round < kNearRounds + kFarRounds + 600; ++round) {
+    for (int round = 0; round < kNearRounds + kFarRounds + 1200; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         const bool far = round >= kNearRounds && round < kNearRounds + kFarRounds;
         // Rows apart whose runs reach hundreds of columns, as rows that fill out do: the row
         // form's rests over many whole vectors, each row's length apart from its neighbour's.
         const bool long_apart = round >= kNearRounds + kFarRounds;
-        const std::size_t rows = round % 2 == 0 ? kSparseTileRows : kSparseBlockRows;
+        const std::size_t rows = kRowCounts[round / 3 % 4];
         const bool shared_runs = far || (!long_apart && round % 3 == 2);
         const std::size_t groups = 1 + rng() % (far ? 32 : long_apart ? 12 : shared_runs ? 20 : 6);
         // Zeros of both signs, NaN and subnormals in the runs and beyond them; in the pivots' own
