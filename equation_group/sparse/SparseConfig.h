@@ -11,8 +11,14 @@ namespace quenmar::equation_group {
 
 // The kernels' shapes.
 
-/// The most pivot rows one call of a window kernel subtracts.
+/// The pivots of one group of the head, tile and block kernels.
 constexpr unsigned kSparseKernelPivots = 4;
+
+/// \brief The most pivot rows one call of the window kernel subtracts: a row that goes through a
+///        block alone takes up to this many pivots a pass over its run, only those that reach it,
+///        so that the run is loaded and stored once for them.
+constexpr unsigned kSparseWindowPivots = 16;
+static_assert(kSparseWindowPivots >= kSparseKernelPivots, "a group fits one window kernel call");
 
 /// Rows that the head and tile kernels take side by side.
 constexpr unsigned kSparseTileRows = 4;
@@ -88,6 +94,13 @@ constexpr std::size_t kPrefetchRowsAhead = 2 * kRowsTogether;
 
 // A run this much longer than twice its entries still pays as a window.
 constexpr std::size_t kWindowSlack = 64;
+
+// A row kept as a map opens a window at a pivot once the run from the pivot's column to the
+// farther of its last entry and the pivot row's is at most this many times their entries, plus
+// kWindowSlack. Rows of random systems fill out pivot after pivot: while they spread thin, every
+// update goes through the hash map (its lookups and growth), where the vector kernels compute a
+// run of zeros faster than the map finds the entries.
+constexpr std::size_t kWindowOpenSpread = 8;
 
 // The windows' storage.
 

@@ -16,7 +16,8 @@ namespace quenmar::equation_group {
 SparseElimination::SparseElimination(SparseRow* rows, unsigned int n)
     : rows_(rows), n_(n), kernel_(ActiveSparseKernels().window),
       head_kernel_(ActiveSparseKernels().head), tile_kernel_(ActiveSparseKernels().tile),
-      block_kernel_(ActiveSparseKernels().block) {}
+      block_kernel_(ActiveSparseKernels().block),
+      wide_tile_kernel_(ActiveSparseKernels().wide_tile) {}
 
 unsigned int SparseElimination::Run() {
     unsigned int failed = 0;

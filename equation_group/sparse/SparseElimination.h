@@ -125,20 +125,41 @@ private:
     static bool WorthExtending(unsigned int hi, const Pivot& pivot);
     bool Reaches(const SparseWindow& window, std::size_t slot, std::size_t group) const;
     std::size_t ApplyToWindow(unsigned int j, std::size_t from, std::size_t to);
-    // The `group` pivots from `slot` for window row j, whose run holds them (it ends at or after
-    // head_end, the group's last column + 1, or at the run's end); up to the first whose factor
-    // is not finite. Returns the pivots done.
+    // The pivots of a group that reach a window row: their rows from the group's head_end on,
+    // their factors and slots, in order.
+    struct ReachingPivots {
+        const double* rows[kSparseWindowPivots];
+        double factors[kSparseWindowPivots];
+        std::size_t slots[kSparseWindowPivots];
+        unsigned count = 0;
+    };
+    // The `group` pivots from `slot` (at most kSparseWindowPivots) for window row j, whose run
+    // holds them (it ends at or after head_end, the group's last column + 1, or at the run's end);
+    // up to the first whose factor is not finite. Returns the pivots done.
     std::size_t ApplyGroupToWindow(unsigned int j, SparseWindow& window, std::size_t slot,
                                    std::size_t group, unsigned int head_end);
+    // ApplyGroupToWindow() up to the group's own columns for `rows` rows (at most
+    // kSparseBlockRows), head_end[r] row r's: the pivots that reach a row applied to those columns
+    // and its constant term, listed in reaching[r] for the rest; stop[r] the pivots row r did.
+    void ApplyGroupHeads(const unsigned int* row_of, SparseWindow* const* window, std::size_t rows,
+                         std::size_t slot, std::size_t group, const unsigned int* head_end,
+                         ReachingPivots* reaching, std::size_t* stop);
+    // ApplyGroupToWindow() for `rows` rows (at most kSparseBlockRows) whose windows hold the
+    // group's columns; stop[r] receives the pivots row r did. Rows that take the same pivots share
+    // their loads.
+    void ApplyGroupToRows(const unsigned int* row_of, SparseWindow* const* window, std::size_t rows,
+                          std::size_t slot, std::size_t group, std::size_t* stop);
     Outcome WindowStep(unsigned int j, const Pivot& pivot);
-    // ApplyToWindow() for `count_rows` rows at once (at most kSparseTileRows); stops[r] receives
+    // ApplyToWindow() for `count_rows` rows at once (at most kSparseTileRows, or kSparseBlockRows
+    // that go on in the wide groups at once); stops[r] receives
     // where row r stopped.
     void ApplyToWindowRows(const unsigned int* row_of, std::size_t count_rows, std::size_t from,
                            std::size_t to, std::size_t* stops);
     // One group of kSparseKernelPivots pivots for kSparseTileRows rows whose windows hold the
-    // group's columns; false, with nothing changed, where a factor is not finite.
-    bool ApplyGroupToTile(const unsigned int* row_of, SparseWindow* const* window,
-                          std::size_t slot);
+    // group's columns; false, with nothing changed, where a factor is not finite. `whole` tells
+    // whether every pivot reached every row.
+    bool ApplyGroupToTile(const unsigned int* row_of, SparseWindow* const* window, std::size_t slot,
+                          bool& whole);
     // Up to `most` whole groups of pivots from `slot` on, as many as `rows` rows (kSparseTileRows,
     // kSparseBlockRows or more) take in one kernel call; returns the pivots done (none where the
     // first group does not fit or stops).
@@ -167,6 +188,7 @@ private:
     SparseHeadKernel head_kernel_;
     SparseTileKernel tile_kernel_;
     SparseBlockKernel block_kernel_;
+    SparseWideTileKernel wide_tile_kernel_;
     // Rows that may hold an entry in each column; a row may appear more than once.
     std::vector<std::vector<unsigned int>> column_rows_;
     // Keys of each sparse row, beyond the current pivot, whose value may be 0.0, NaN or subnormal.

@@ -8,7 +8,7 @@
 
 namespace quenmar::equation_group {
 
-/// \brief Subtracts up to kSparseKernelPivots scaled pivot rows from one window, in order:
+/// \brief Subtracts up to kSparseWindowPivots scaled pivot rows from one window, in order:
 ///        w[k] = (...((w[k] - p[0][k] * f[0]) - p[1][k] * f[1]) ...) - p[count - 1][k] * f[count -
 ///        1] for k in [0, length), each product and difference rounded on its own.
 using SparseWindowKernel = void (*)(double* w, const double* const* p, const double* f,
@@ -30,6 +30,13 @@ using SparseHeadKernel = bool (*)(double* const* h, const double* const* p, cons
 ///        ...) for k in [0, length).
 using SparseTileKernel = void (*)(double* const* w, const double* const* p, const double* f,
                                   std::size_t length);
+
+/// \brief SparseWindowKernel for `rows` rows (kSparseTileRows or kSparseBlockRows) under the same
+///        `count` (at most kSparseWindowPivots) pivot rows, each row with its own factors; with
+///        S = kSparseWindowPivots: w[r][k] = (...((w[r][k] - p[0][k] * f[r * S]) - p[1][k] *
+///        f[r * S + 1]) ...) - p[count - 1][k] * f[r * S + count - 1] for k in [0, length).
+using SparseWideTileKernel = void (*)(double* const* w, std::size_t rows, const double* const* p,
+                                      const double* f, unsigned count, std::size_t length);
 
 /// \brief `rows` rows (kSparseTileRows, kSparseBlockRows, 2 * kSparseBlockRows or
 ///        kSparseWideRows) under `groups` groups of kSparseKernelPivots pivots whose columns follow
@@ -98,6 +105,7 @@ struct SparseKernels {
     SparseHeadKernel head;
     SparseTileKernel tile;
     SparseBlockKernel block;
+    SparseWideTileKernel wide_tile;
 };
 
 /// The kernels in standard C++: the reference of every other set.

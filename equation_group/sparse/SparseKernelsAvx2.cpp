@@ -421,6 +421,100 @@ std::size_t SubtractScaledBlockRowsAvx2(const SparseBlockTask& task, SparsePairK
 
 namespace {
 
+// More pivots than the written-out forms take: the run in stretches of 32 columns, held in eight
+// registers while every pivot is applied in order, so that each column is loaded and stored once
+// for all of them.
+void SubtractScaledWide(double* w, const double* const* p, const double* f, unsigned count,
+                        std::size_t length) {
+    std::size_t k = 0;
+    for (; k + 32 <= length; k += 32) {
+        __m256d x[8];
+        for (unsigned v = 0; v < 8; ++v) {
+            x[v] = _mm256_loadu_pd(w + k + 4 * v);
+        }
+        for (unsigned q = 0; q < count; ++q) {
+            const __m256d factor = _mm256_set1_pd(f[q]);
+            const double* row = p[q] + k;
+            for (unsigned v = 0; v < 8; ++v) {
+                x[v] = _mm256_sub_pd(x[v], _mm256_mul_pd(_mm256_loadu_pd(row + 4 * v), factor));
+            }
+        }
+        for (unsigned v = 0; v < 8; ++v) {
+            _mm256_storeu_pd(w + k + 4 * v, x[v]);
+        }
+    }
+    for (; k + 4 <= length; k += 4) {
+        __m256d x = _mm256_loadu_pd(w + k);
+        for (unsigned q = 0; q < count; ++q) {
+            x = _mm256_sub_pd(x, _mm256_mul_pd(_mm256_loadu_pd(p[q] + k), _mm256_set1_pd(f[q])));
+        }
+        _mm256_storeu_pd(w + k, x);
+    }
+    if (k < length) {
+        const __m256i mask = TailMask(length - k);
+        __m256d x = _mm256_maskload_pd(w + k, mask);
+        for (unsigned q = 0; q < count; ++q) {
+            x = _mm256_sub_pd(
+                x, _mm256_mul_pd(_mm256_maskload_pd(p[q] + k, mask), _mm256_set1_pd(f[q])));
+        }
+        _mm256_maskstore_pd(w + k, mask, x);
+    }
+}
+
+// Four rows under the same pivots, each with its own factors: eight columns of every row held in
+// eight registers while every pivot is applied in order, each pivot's two vectors loaded once for
+// the four rows.
+void SubtractScaledWideTileRowsAvx2(double* const* w, const double* const* p, const double* f,
+                                    unsigned count, std::size_t length) {
+    constexpr unsigned kRows = kSparseTileRows;
+    constexpr unsigned kStride = kSparseWindowPivots;
+    std::size_t k = 0;
+    for (; k + 8 <= length; k += 8) {
+        __m256d x[kRows][2];
+        for (unsigned r = 0; r < kRows; ++r) {
+            x[r][0] = _mm256_loadu_pd(w[r] + k);
+            x[r][1] = _mm256_loadu_pd(w[r] + k + 4);
+        }
+        for (unsigned q = 0; q < count; ++q) {
+            const __m256d u0 = _mm256_loadu_pd(p[q] + k);
+            const __m256d u1 = _mm256_loadu_pd(p[q] + k + 4);
+            for (unsigned r = 0; r < kRows; ++r) {
+                const __m256d factor = _mm256_set1_pd(f[r * kStride + q]);
+                x[r][0] = _mm256_sub_pd(x[r][0], _mm256_mul_pd(u0, factor));
+                x[r][1] = _mm256_sub_pd(x[r][1], _mm256_mul_pd(u1, factor));
+            }
+        }
+        for (unsigned r = 0; r < kRows; ++r) {
+            _mm256_storeu_pd(w[r] + k, x[r][0]);
+            _mm256_storeu_pd(w[r] + k + 4, x[r][1]);
+        }
+    }
+    for (; k < length; k += 4) {
+        const __m256i mask = TailMask(length - k < 4 ? length - k : 4);
+        __m256d x[kRows];
+        for (unsigned r = 0; r < kRows; ++r) {
+            x[r] = _mm256_maskload_pd(w[r] + k, mask);
+        }
+        for (unsigned q = 0; q < count; ++q) {
+            const __m256d u = _mm256_maskload_pd(p[q] + k, mask);
+            for (unsigned r = 0; r < kRows; ++r) {
+                x[r] = _mm256_sub_pd(x[r], _mm256_mul_pd(u, _mm256_set1_pd(f[r * kStride + q])));
+            }
+        }
+        for (unsigned r = 0; r < kRows; ++r) {
+            _mm256_maskstore_pd(w[r] + k, mask, x[r]);
+        }
+    }
+}
+
+// Eight rows as two sets of four: sixteen 256-bit registers hold no more than four rows' sums.
+void SubtractScaledWideTileAvx2(double* const* w, std::size_t rows, const double* const* p,
+                                const double* f, unsigned count, std::size_t length) {
+    for (std::size_t r = 0; r < rows; r += kSparseTileRows) {
+        SubtractScaledWideTileRowsAvx2(w + r, p, f + r * kSparseWindowPivots, count, length);
+    }
+}
+
 void SubtractScaledAvx2(double* w, const double* const* p, const double* f, unsigned count,
                         std::size_t length) {
     switch (count) {
@@ -437,7 +531,7 @@ void SubtractScaledAvx2(double* w, const double* const* p, const double* f, unsi
         SubtractScaledFixed(w, p, f, length, std::make_index_sequence<4>());
         break;
     default:
-        SparsePortableKernels().window(w, p, f, count, length);
+        SubtractScaledWide(w, p, f, count, length);
         break;
     }
 }
@@ -446,7 +540,8 @@ void SubtractScaledAvx2(double* w, const double* const* p, const double* f, unsi
 
 const SparseKernels* SparseAvx2Kernels() {
     static constexpr SparseKernels kKernels = {&SubtractScaledAvx2, &HeadFactorsAvx2,
-                                               &SubtractScaledTileAvx2, &SubtractScaledBlockAvx2};
+                                               &SubtractScaledTileAvx2, &SubtractScaledBlockAvx2,
+                                               &SubtractScaledWideTileAvx2};
     return &kKernels;
 }
 

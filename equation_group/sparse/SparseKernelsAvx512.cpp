@@ -60,6 +60,69 @@ void SubtractScaledFixed(double* w, const double* const* p, const double* f, std
     }
 }
 
+// One vector under every pivot in order, for the columns the wide stretches leave.
+inline __m512d SubtractAllScaled(__m512d x, const double* const* p, const double* f, unsigned count,
+                                 std::size_t k) {
+    for (unsigned q = 0; q < count; ++q) {
+        x = _mm512_sub_pd(x, _mm512_mul_pd(_mm512_loadu_pd(p[q] + k), _mm512_set1_pd(f[q])));
+    }
+    return x;
+}
+
+// More pivots than the written-out forms take: the run in stretches of 64 columns, held in eight
+// registers while every pivot is applied in order, so that each column is loaded and stored once
+// for all of them and eight chains of differences keep the adders busy.
+void SubtractScaledWide(double* w, const double* const* p, const double* f, unsigned count,
+                        std::size_t length) {
+    std::size_t k = 0;
+    for (; k + 64 <= length; k += 64) {
+        __m512d x[8];
+        for (unsigned v = 0; v < 8; ++v) {
+            x[v] = _mm512_loadu_pd(w + k + 8 * v);
+        }
+        for (unsigned q = 0; q < count; ++q) {
+            const __m512d factor = _mm512_set1_pd(f[q]);
+            const double* row = p[q] + k;
+            for (unsigned v = 0; v < 8; ++v) {
+                x[v] = _mm512_sub_pd(x[v], _mm512_mul_pd(_mm512_loadu_pd(row + 8 * v), factor));
+            }
+        }
+        for (unsigned v = 0; v < 8; ++v) {
+            _mm512_storeu_pd(w + k + 8 * v, x[v]);
+        }
+    }
+    if (k + 32 <= length) {
+        __m512d x[4];
+        for (unsigned v = 0; v < 4; ++v) {
+            x[v] = _mm512_loadu_pd(w + k + 8 * v);
+        }
+        for (unsigned q = 0; q < count; ++q) {
+            const __m512d factor = _mm512_set1_pd(f[q]);
+            const double* row = p[q] + k;
+            for (unsigned v = 0; v < 4; ++v) {
+                x[v] = _mm512_sub_pd(x[v], _mm512_mul_pd(_mm512_loadu_pd(row + 8 * v), factor));
+            }
+        }
+        for (unsigned v = 0; v < 4; ++v) {
+            _mm512_storeu_pd(w + k + 8 * v, x[v]);
+        }
+        k += 32;
+    }
+    for (; k + 8 <= length; k += 8) {
+        _mm512_storeu_pd(w + k, SubtractAllScaled(_mm512_loadu_pd(w + k), p, f, count, k));
+    }
+    if (k < length) {
+        // Mask registers: the lanes beyond the run are neither read nor written.
+        const __mmask8 mask = TailMask8(length - k);
+        __m512d x = _mm512_maskz_loadu_pd(mask, w + k);
+        for (unsigned q = 0; q < count; ++q) {
+            x = _mm512_sub_pd(
+                x, _mm512_mul_pd(_mm512_maskz_loadu_pd(mask, p[q] + k), _mm512_set1_pd(f[q])));
+        }
+        _mm512_mask_storeu_pd(w + k, mask, x);
+    }
+}
+
 void SubtractScaledAvx512(double* w, const double* const* p, const double* f, unsigned count,
                           std::size_t length) {
     switch (count) {
@@ -76,7 +139,7 @@ void SubtractScaledAvx512(double* w, const double* const* p, const double* f, un
         SubtractScaledFixed(w, p, f, length, std::make_index_sequence<4>());
         break;
     default:
-        SparsePortableKernels().window(w, p, f, count, length);
+        SubtractScaledWide(w, p, f, count, length);
         break;
     }
 }
@@ -168,7 +231,104 @@ void SubtractScaledPairRuns(double* w0, double* w1, const double* const* p, cons
     }
 }
 
-// Eight or sixteen rows that share their runs take the column form in 512-bit lanes, four the AVX2
+// Four rows under the same pivots, each with its own factors, columns [from, length): 32 columns of
+// every row held in sixteen registers while every pivot is applied in order, each pivot's four
+// vectors loaded once for the four rows.
+void SubtractScaledWideTileFour(double* const* w, const double* const* p, const double* f,
+                                unsigned count, std::size_t from, std::size_t length) {
+    constexpr unsigned kRows = kSparseTileRows;
+    constexpr unsigned kStride = kSparseWindowPivots;
+    std::size_t k = from;
+    for (; k + 32 <= length; k += 32) {
+        __m512d x[kRows][4];
+        for (unsigned r = 0; r < kRows; ++r) {
+            for (unsigned v = 0; v < 4; ++v) {
+                x[r][v] = _mm512_loadu_pd(w[r] + k + 8 * v);
+            }
+        }
+        for (unsigned q = 0; q < count; ++q) {
+            const double* row = p[q] + k;
+            const __m512d u[4] = {_mm512_loadu_pd(row), _mm512_loadu_pd(row + 8),
+                                  _mm512_loadu_pd(row + 16), _mm512_loadu_pd(row + 24)};
+            for (unsigned r = 0; r < kRows; ++r) {
+                const __m512d factor = _mm512_set1_pd(f[r * kStride + q]);
+                for (unsigned v = 0; v < 4; ++v) {
+                    x[r][v] = _mm512_sub_pd(x[r][v], _mm512_mul_pd(u[v], factor));
+                }
+            }
+        }
+        for (unsigned r = 0; r < kRows; ++r) {
+            for (unsigned v = 0; v < 4; ++v) {
+                _mm512_storeu_pd(w[r] + k + 8 * v, x[r][v]);
+            }
+        }
+    }
+    for (; k < length; k += 8) {
+        // Mask registers at the runs' last columns: the lanes beyond them are neither read nor
+        // written.
+        const __mmask8 mask = TailMask8(length - k < 8 ? length - k : 8);
+        __m512d x[kRows];
+        for (unsigned r = 0; r < kRows; ++r) {
+            x[r] = _mm512_maskz_loadu_pd(mask, w[r] + k);
+        }
+        for (unsigned q = 0; q < count; ++q) {
+            const __m512d u = _mm512_maskz_loadu_pd(mask, p[q] + k);
+            for (unsigned r = 0; r < kRows; ++r) {
+                x[r] = _mm512_sub_pd(x[r], _mm512_mul_pd(u, _mm512_set1_pd(f[r * kStride + q])));
+            }
+        }
+        for (unsigned r = 0; r < kRows; ++r) {
+            _mm512_mask_storeu_pd(w[r] + k, mask, x[r]);
+        }
+    }
+}
+
+// Eight rows under the same pivots: 16 columns of every row in sixteen registers, each pivot's two
+// vectors loaded once for the eight rows, so that the pivot rows are read half as often as by four.
+void SubtractScaledWideTileEight(double* const* w, const double* const* p, const double* f,
+                                 unsigned count, std::size_t length) {
+    constexpr unsigned kRows = kSparseBlockRows;
+    constexpr unsigned kStride = kSparseWindowPivots;
+    std::size_t k = 0;
+    for (; k + 16 <= length; k += 16) {
+        __m512d x[kRows][2];
+        for (unsigned r = 0; r < kRows; ++r) {
+            x[r][0] = _mm512_loadu_pd(w[r] + k);
+            x[r][1] = _mm512_loadu_pd(w[r] + k + 8);
+        }
+        for (unsigned q = 0; q < count; ++q) {
+            const double* row = p[q] + k;
+            const __m512d u0 = _mm512_loadu_pd(row);
+            const __m512d u1 = _mm512_loadu_pd(row + 8);
+            for (unsigned r = 0; r < kRows; ++r) {
+                const __m512d factor = _mm512_set1_pd(f[r * kStride + q]);
+                x[r][0] = _mm512_sub_pd(x[r][0], _mm512_mul_pd(u0, factor));
+                x[r][1] = _mm512_sub_pd(x[r][1], _mm512_mul_pd(u1, factor));
+            }
+        }
+        for (unsigned r = 0; r < kRows; ++r) {
+            _mm512_storeu_pd(w[r] + k, x[r][0]);
+            _mm512_storeu_pd(w[r] + k + 8, x[r][1]);
+        }
+    }
+    if (k < length) {
+        // The last columns four rows at a time, as SubtractScaledWideTileFour() takes them.
+        SubtractScaledWideTileFour(w, p, f, count, k, length);
+        SubtractScaledWideTileFour(w + kSparseTileRows, p, f + kSparseTileRows * kStride, count, k,
+                                   length);
+    }
+}
+
+void SubtractScaledWideTileAvx512(double* const* w, std::size_t rows, const double* const* p,
+                                  const double* f, unsigned count, std::size_t length) {
+    if (rows == kSparseBlockRows) {
+        SubtractScaledWideTileEight(w, p, f, count, length);
+        return;
+    }
+    SubtractScaledWideTileFour(w, p, f, count, 0, length);
+}
+
+// Eight rows or more that share their runs take the column form in 512-bit lanes, four the AVX2
 // one; the
 // row form is the AVX2 kernel's, its runs' rests two rows at a time in 512-bit vectors.
 std::size_t SubtractScaledBlockAvx512(const SparseBlockTask& task) {
@@ -189,9 +349,9 @@ void SubtractScaledTileAvx512(double* const* w, const double* const* p, const do
 } // namespace
 
 const SparseKernels* SparseAvx512Kernels() {
-    static constexpr SparseKernels kKernels = {&SubtractScaledAvx512, &HeadFactorsAvx2,
-                                               &SubtractScaledTileAvx512,
-                                               &SubtractScaledBlockAvx512};
+    static constexpr SparseKernels kKernels = {
+        &SubtractScaledAvx512, &HeadFactorsAvx2, &SubtractScaledTileAvx512,
+        &SubtractScaledBlockAvx512, &SubtractScaledWideTileAvx512};
     return &kKernels;
 }
 

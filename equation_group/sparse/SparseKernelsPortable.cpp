@@ -63,6 +63,13 @@ void SubtractScaledTilePortable(double* const* w, const double* const* p, const 
     }
 }
 
+void SubtractScaledWideTilePortable(double* const* w, std::size_t rows, const double* const* p,
+                                    const double* f, unsigned count, std::size_t length) {
+    for (std::size_t r = 0; r < rows; ++r) {
+        SubtractScaledPortable(w[r], p, f + r * kSparseWindowPivots, count, length);
+    }
+}
+
 std::size_t SubtractScaledBlockPortable(const SparseBlockTask& task) {
     constexpr unsigned kPivots = kSparseKernelPivots;
     const std::size_t rows = task.rows;
@@ -136,9 +143,9 @@ bool SparseRowsShareRuns(const SparseBlockTask& task) {
 }
 
 const SparseKernels& SparsePortableKernels() {
-    static constexpr SparseKernels kKernels = {&SubtractScaledPortable, &HeadFactorsPortable,
-                                               &SubtractScaledTilePortable,
-                                               &SubtractScaledBlockPortable};
+    static constexpr SparseKernels kKernels = {
+        &SubtractScaledPortable, &HeadFactorsPortable, &SubtractScaledTilePortable,
+        &SubtractScaledBlockPortable, &SubtractScaledWideTilePortable};
     return kKernels;
 }
 

@@ -65,7 +65,7 @@ void SparseElimination::ApplyMapStep(unsigned int j, Pivot& pivot) {
 
 bool SparseElimination::ShouldOpenWindow(unsigned int j, const Pivot& pivot) const {
     const std::size_t span = std::max(key_end_[j], pivot.end) - pivot.i;
-    return span <= 2 * (rows_[j].Size() + pivot.entries.size()) + kWindowSlack;
+    return span <= kWindowOpenSpread * (rows_[j].Size() + pivot.entries.size()) + kWindowSlack;
 }
 
 void SparseElimination::OpenWindow(unsigned int j, unsigned int i, unsigned int end) {

@@ -147,10 +147,18 @@ void SparseElimination::ApplyGroupsToRows(const unsigned int* rows, std::size_t 
         window[r] = &windows_[rows[r]];
     }
     // Few groups first and more after each call that went through, as for four rows; after rows
-    // that went through the whole block, the next ones start with all of it.
+    // that went through the whole block, the next ones start with all of it. Eight rows that fill
+    // out (their runs reach far beyond the pivots, as in random systems) take the wide groups
+    // below at once: pivots that pass them by stop the block kernel within a group or two, and the
+    // wide groups share each pivot row's loads among eight rows, the block kernel's row form
+    // between two.
+    const auto fill_out = [&](std::size_t at) {
+        return count == kSparseBlockRows &&
+               windows_[rows[0]].Hi() > pivots_[at].i + kSparseColumnReach;
+    };
     std::size_t slot = from;
     bool through = false;
-    for (std::size_t most = first_most;; most *= 2) {
+    for (std::size_t most = first_most; !fill_out(from); most *= 2) {
         const std::size_t planned = std::min(most, (to - slot) / kSparseKernelPivots);
         const std::size_t done =
             planned > 0 ? ApplyGroupsToTile(rows, window, count, slot, to, most) : 0;
@@ -161,6 +169,11 @@ void SparseElimination::ApplyGroupsToRows(const unsigned int* rows, std::size_t 
         }
     }
     first_most = through ? kMaxBlockPivots / kSparseKernelPivots : 2;
+    if (slot < to && fill_out(slot)) {
+        // Rows that fill out go on all eight together, sharing the pivot rows' loads.
+        ApplyToWindowRows(rows, count, slot, to, stops);
+        return;
+    }
     for (std::size_t at = 0; at < count; at += kSparseTileRows) {
         ApplyToWindowRows(rows + at, kSparseTileRows, slot, to, stops + at);
     }

@@ -33,41 +33,121 @@ bool SparseElimination::Reaches(const SparseWindow& window, std::size_t slot,
     return false;
 }
 
+void SparseElimination::ApplyGroupHeads(const unsigned int* row_of, SparseWindow* const* window,
+                                        std::size_t rows, std::size_t slot, std::size_t group,
+                                        const unsigned int* head_end, ReachingPivots* reaching,
+                                        std::size_t* stop) {
+    // The group's own columns one pivot after the other, so that each factor is taken from its
+    // column as the earlier pivots left it; the rows side by side, so that their chains of
+    // divisions overlap.
+    const unsigned int head = pivots_[slot].i;
+    double* h[kSparseBlockRows];
+    unsigned int hi[kSparseBlockRows];
+    unsigned int width[kSparseBlockRows];
+    double constant[kSparseBlockRows];
+    bool updated[kSparseBlockRows];
+    for (std::size_t r = 0; r < rows; ++r) {
+        h[r] = window[r]->From(head);
+        hi[r] = window[r]->Hi();
+        width[r] = head_end[r] - head;
+        const unsigned int j = row_of[r];
+        constant[r] = has_constant_[j] != 0 ? constants_[j] : 0.0;
+        updated[r] = false;
+        reaching[r].count = 0;
+        stop[r] = group;
+    }
+    for (std::size_t q = 0; q < group; ++q) {
+        const Pivot& pivot = pivots_[slot + q];
+        const double* values = pivot.values + head;
+        for (std::size_t r = 0; r < rows; ++r) {
+            if (stop[r] < group || pivot.i >= hi[r] || h[r][q] == 0.0) {
+                continue;
+            }
+            const double f = h[r][q] / pivot.value;
+            if (!std::isfinite(f)) {
+                stop[r] = q;
+                continue;
+            }
+            double* w = h[r];
+            for (unsigned int k = static_cast<unsigned int>(q); k < width[r]; ++k) {
+                w[k] = w[k] - values[k] * f;
+            }
+            ReachingPivots& own = reaching[r];
+            own.rows[own.count] = values + width[r];
+            own.factors[own.count] = f;
+            own.slots[own.count] = slot + q;
+            ++own.count;
+            constant[r] = constant[r] - pivot.constant * f;
+            updated[r] = true;
+        }
+    }
+    for (std::size_t r = 0; r < rows; ++r) {
+        if (updated[r]) {
+            constants_[row_of[r]] = constant[r];
+            has_constant_[row_of[r]] = 1;
+        }
+    }
+}
+
 std::size_t SparseElimination::ApplyGroupToWindow(unsigned int j, SparseWindow& window,
                                                   std::size_t slot, std::size_t group,
                                                   unsigned int head_end) {
-    // The group's own columns one pivot after the other, so that each factor is taken from its
-    // column as the earlier pivots left it; the rest of the run in one vector pass.
-    const double* rows[kSparseKernelPivots];
-    double factors[kSparseKernelPivots];
-    unsigned int active = 0;
+    // The rest of the run under the pivots that reach the row in one vector pass.
+    SparseWindow* const rows[] = {&window};
+    ReachingPivots reaching;
     std::size_t q = 0;
-    for (; q < group; ++q) {
-        const Pivot& pivot = pivots_[slot + q];
-        const unsigned int i = pivot.i;
-        if (i >= window.Hi()) {
-            continue;
-        }
-        const double entry = window.At(i);
-        if (entry == 0.0) {
-            continue;
-        }
-        const double f = entry / pivot.value;
-        if (!std::isfinite(f)) {
-            break;
-        }
-        for (unsigned int k = i; k < head_end; ++k) {
-            window.At(k) = window.At(k) - pivot.values[k] * f;
-        }
-        rows[active] = pivot.values + head_end;
-        factors[active] = f;
-        ++active;
-        UpdateConstant(j, pivot, f);
-    }
-    if (active > 0 && window.Hi() > head_end) {
-        kernel_(window.From(head_end), rows, factors, active, window.Hi() - head_end);
+    ApplyGroupHeads(&j, rows, 1, slot, group, &head_end, &reaching, &q);
+    if (reaching.count > 0 && window.Hi() > head_end) {
+        kernel_(window.From(head_end), reaching.rows, reaching.factors, reaching.count,
+                window.Hi() - head_end);
     }
     return q;
+}
+
+void SparseElimination::ApplyGroupToRows(const unsigned int* row_of, SparseWindow* const* window,
+                                         std::size_t rows, std::size_t slot, std::size_t group,
+                                         std::size_t* stop) {
+    const unsigned int head = pivots_[slot].i;
+    ReachingPivots reaching[kSparseBlockRows];
+    unsigned int head_end[kSparseBlockRows] = {};
+    for (std::size_t r = 0; r < rows; ++r) {
+        head_end[r] = std::min<unsigned int>(head + unsigned(group), window[r]->Hi());
+    }
+    ApplyGroupHeads(row_of, window, rows, slot, group, head_end, reaching, stop);
+    // A pivot whose column is empty passes all rows by alike (in random systems a quarter of the
+    // pivots do), so the rows mostly take the same pivots: then they share the pivot rows' loads
+    // as far as their runs go together.
+    bool same = (rows == kSparseTileRows || rows == kSparseBlockRows) && reaching[0].count > 0;
+    unsigned int shortest = window[0]->Hi();
+    for (std::size_t r = 1; r < rows && same; ++r) {
+        same =
+            head_end[r] == head_end[0] && reaching[r].count == reaching[0].count &&
+            std::equal(reaching[r].slots, reaching[r].slots + reaching[r].count, reaching[0].slots);
+        shortest = std::min(shortest, window[r]->Hi());
+    }
+    std::size_t common = 0;
+    if (same && shortest > head_end[0]) {
+        common = shortest - head_end[0];
+        double* tile[kSparseBlockRows];
+        double factors[kSparseBlockRows * kSparseWindowPivots];
+        for (std::size_t r = 0; r < rows; ++r) {
+            tile[r] = window[r]->From(head_end[0]);
+            std::copy(reaching[r].factors, reaching[r].factors + reaching[r].count,
+                      factors + r * kSparseWindowPivots);
+        }
+        wide_tile_kernel_(tile, rows, reaching[0].rows, factors, reaching[0].count, common);
+    }
+    for (std::size_t r = 0; r < rows; ++r) {
+        SparseWindow& w = *window[r];
+        ReachingPivots& own = reaching[r];
+        const unsigned int start = head_end[r] + static_cast<unsigned int>(common);
+        if (own.count > 0 && w.Hi() > start) {
+            for (unsigned q = 0; q < own.count; ++q) {
+                own.rows[q] += common;
+            }
+            kernel_(w.From(start), own.rows, own.factors, own.count, w.Hi() - start);
+        }
+    }
 }
 
 std::size_t SparseElimination::ApplyToWindow(unsigned int j, std::size_t from, std::size_t to) {
@@ -80,23 +160,27 @@ std::size_t SparseElimination::ApplyToWindow(unsigned int j, std::size_t from, s
             done_through_[j] = pivots_[to - 1].i;
             return to;
         }
-        const std::size_t group = std::min<std::size_t>(kSparseKernelPivots, to - slot);
+        std::size_t group = std::min<std::size_t>(kSparseWindowPivots, to - slot);
         if (!Reaches(window, slot, group)) {
             // Nothing to do, and no reason to grow the window.
             done_through_[j] = pivots_[slot + group - 1].i;
             slot += group;
             continue;
         }
+        // The group ends before the first pivot whose run is not worth growing the window for.
         unsigned int end = window.Hi();
-        bool fits = group > 1;
-        for (std::size_t q = 0; q < group && fits; ++q) {
-            const Pivot& pivot = pivots_[slot + q];
+        std::size_t fit = 0;
+        for (; fit < group; ++fit) {
+            const Pivot& pivot = pivots_[slot + fit];
             if (pivot.end > window.Hi()) {
-                fits = WorthExtending(window.Hi(), pivot);
+                if (!WorthExtending(window.Hi(), pivot)) {
+                    break;
+                }
                 end = std::max(end, pivot.end);
             }
         }
-        if (!fits) {
+        group = fit;
+        if (group < 2) {
             if (WindowStep(j, pivots_[slot]) == Outcome::kToMap) {
                 return slot;
             }
@@ -157,8 +241,12 @@ void SparseElimination::ApplyToWindowRows(const unsigned int* row_of, std::size_
     // Groups a kernel call takes at most: few after a stop, more after each call that went
     // through, so that rows that keep stopping are not planned far ahead.
     std::size_t most = 2;
+    // Once a pivot has passed a row by, or the block kernel could not take the next group, the
+    // rows go on in groups of up to kSparseWindowPivots pivots, each row taking only those that
+    // reach it.
+    bool wide = count_rows > kSparseTileRows;
     while (slot < to) {
-        if (count_rows == kSparseTileRows) {
+        if (count_rows == kSparseTileRows && !wide) {
             const std::size_t planned = std::min(most, (to - slot) / kSparseKernelPivots);
             const std::size_t done = ApplyGroupsToTile(row_of, window, count_rows, slot, to, most);
             most = done == planned * kSparseKernelPivots ? 2 * most : 2;
@@ -166,9 +254,11 @@ void SparseElimination::ApplyToWindowRows(const unsigned int* row_of, std::size_
                 slot += done;
                 continue;
             }
+            wide = true;
         }
         const unsigned int head = pivots_[slot].i;
-        const std::size_t group = std::min<std::size_t>(kSparseKernelPivots, to - slot);
+        const std::size_t group =
+            std::min<std::size_t>(wide ? kSparseWindowPivots : kSparseKernelPivots, to - slot);
         bool together = group > 1;
         unsigned int end[kRowsTogether];
         for (std::size_t r = 0; r < count_rows && together; ++r) {
@@ -186,22 +276,22 @@ void SparseElimination::ApplyToWindowRows(const unsigned int* row_of, std::size_
         if (!together) {
             break;
         }
-        bool heads_fit = count_rows == kSparseTileRows && group == kSparseKernelPivots;
+        bool heads_fit = !wide && count_rows == kSparseTileRows && group == kSparseKernelPivots;
         for (std::size_t r = 0; r < count_rows; ++r) {
             window[r]->ExtendTo(end[r]);
             heads_fit = heads_fit && head + group <= window[r]->Hi();
         }
-        if (heads_fit && ApplyGroupToTile(row_of, window, slot)) {
+        bool whole = true;
+        if (heads_fit && ApplyGroupToTile(row_of, window, slot, whole)) {
             slot += group;
+            wide = !whole;
             continue;
         }
-        // The rows are apart: each takes the group on its own.
+        // Each row takes the pivots that reach it.
         std::size_t stop[kRowsTogether];
         bool parted = false;
+        ApplyGroupToRows(row_of, window, count_rows, slot, group, stop);
         for (std::size_t r = 0; r < count_rows; ++r) {
-            SparseWindow& w = *window[r];
-            const unsigned int head_end = std::min<unsigned int>(head + unsigned(group), w.Hi());
-            stop[r] = ApplyGroupToWindow(row_of[r], w, slot, group, head_end);
             if (stop[r] > 0) {
                 done_through_[row_of[r]] = pivots_[slot + stop[r] - 1].i;
             }
@@ -222,7 +312,7 @@ void SparseElimination::ApplyToWindowRows(const unsigned int* row_of, std::size_
 }
 
 bool SparseElimination::ApplyGroupToTile(const unsigned int* row_of, SparseWindow* const* window,
-                                         std::size_t slot) {
+                                         std::size_t slot, bool& whole) {
     constexpr unsigned kPivots = kSparseKernelPivots;
     const unsigned int head = pivots_[slot].i;
     double* heads[kSparseTileRows];
@@ -269,6 +359,7 @@ bool SparseElimination::ApplyGroupToTile(const unsigned int* row_of, SparseWindo
         full = full && present[r] == kAll;
         shortest = std::min(shortest, window[r]->Hi());
     }
+    whole = full;
     const std::size_t common = full ? shortest - from : 0;
     if (common > 0) {
         double* tile[kSparseTileRows];

@@ -32,6 +32,7 @@ using quenmar::equation_group::kSparseColumnReach;
 using quenmar::equation_group::kSparseKernelPivots;
 using quenmar::equation_group::kSparseTileRows;
 using quenmar::equation_group::kSparseWideRows;
+using quenmar::equation_group::kSparseWindowPivots;
 using quenmar::equation_group::ScopedSparseKernelChoice;
 using quenmar::equation_group::SparseAvx2Available;
 using quenmar::equation_group::SparseAvx512Available;
@@ -86,18 +87,26 @@ INSTANTIATE_TEST_SUITE_P(InstructionSets, SparseWindows, ::testing::ValuesIn(kIn
                          });
 
 // Every element gets its products and differences one after the other, each rounded: the same
-// bits as this loop whatever the count, the length and the alignment.
+// bits as this loop whatever the count, the length and the alignment. The lengths past the short
+// ones reach the wide kernels' stretches of 32 and 64 columns and every remainder after them.
 TEST_P(SparseWindows, KernelGivesThePlainLoopsBits) {
     std::mt19937_64 rng(7);
     Values values(rng, 0.2, false);
-    for (unsigned int count = 1; count <= quenmar::equation_group::kSparseKernelPivots; ++count) {
-        for (std::size_t length = 0; length <= 41; ++length) {
+    std::vector<std::size_t> lengths;
+    for (std::size_t length = 0; length <= 41; ++length) {
+        lengths.push_back(length);
+    }
+    for (std::size_t length = 56; length <= 200; length += 7) {
+        lengths.push_back(length);
+    }
+    for (unsigned int count = 1; count <= quenmar::equation_group::kSparseWindowPivots; ++count) {
+        for (const std::size_t length : lengths) {
             for (std::size_t offset = 0; offset < 3; ++offset) {
                 SCOPED_TRACE("count " + std::to_string(count) + ", length " +
                              std::to_string(length) + ", offset " + std::to_string(offset));
                 std::vector<double> window(length + offset);
                 std::vector<std::vector<double>> rows(count, std::vector<double>(length + offset));
-                double factors[quenmar::equation_group::kSparseKernelPivots];
+                double factors[quenmar::equation_group::kSparseWindowPivots];
                 for (double& w : window) {
                     w = values.Next();
                 }
@@ -113,7 +122,7 @@ TEST_P(SparseWindows, KernelGivesThePlainLoopsBits) {
                         want[k] = want[k] - rows[q][k] * factors[q];
                     }
                 }
-                const double* pointers[quenmar::equation_group::kSparseKernelPivots];
+                const double* pointers[quenmar::equation_group::kSparseWindowPivots];
                 for (unsigned int q = 0; q < count; ++q) {
                     pointers[q] = rows[q].data() + offset;
                 }
@@ -121,6 +130,74 @@ TEST_P(SparseWindows, KernelGivesThePlainLoopsBits) {
                 for (std::size_t k = 0; k < window.size(); ++k) {
                     ASSERT_TRUE(nanrule::SameResult(window[k], want[k]))
                         << "element " << k << ": " << window[k] << ", expected " << want[k];
+                }
+            }
+        }
+    }
+}
+
+// Four and eight rows under the same pivots, each with its own factors, against the loop of one
+// row at a time: every count, lengths past the wide stretches and their remainders, zeros and NaNs,
+// and the columns past the run (guards) left as they were.
+TEST_P(SparseWindows, WideTileKernelGivesThePlainLoopsBits) {
+    constexpr unsigned kStride = kSparseWindowPivots;
+    constexpr std::size_t kGuard = 9;
+    std::mt19937_64 rng(29);
+    Values values(rng, 0.2, false);
+    std::vector<std::size_t> lengths;
+    for (std::size_t length = 0; length <= 41; ++length) {
+        lengths.push_back(length);
+    }
+    for (std::size_t length = 56; length <= 200; length += 7) {
+        lengths.push_back(length);
+    }
+    for (const unsigned tile_rows : {kSparseTileRows, kSparseBlockRows}) {
+        for (unsigned count = 1; count <= kStride; ++count) {
+            for (const std::size_t length : lengths) {
+                const std::size_t offset = length % 3;
+                SCOPED_TRACE(std::to_string(tile_rows) + " rows, count " + std::to_string(count) +
+                             ", length " + std::to_string(length) + ", offset " +
+                             std::to_string(offset));
+                const std::size_t size = offset + length + kGuard;
+                std::vector<std::vector<double>> rows(tile_rows, std::vector<double>(size));
+                std::vector<std::vector<double>> pivots(count, std::vector<double>(size));
+                double factors[kSparseBlockRows * kStride];
+                for (auto& row : rows) {
+                    for (double& w : row) {
+                        w = values.Next();
+                    }
+                }
+                for (auto& pivot : pivots) {
+                    for (double& p : pivot) {
+                        p = values.Next();
+                    }
+                }
+                for (double& f : factors) {
+                    f = values.Next();
+                }
+                std::vector<std::vector<double>> want(rows);
+                for (unsigned r = 0; r < tile_rows; ++r) {
+                    for (std::size_t k = offset; k < offset + length; ++k) {
+                        for (unsigned q = 0; q < count; ++q) {
+                            want[r][k] = want[r][k] - pivots[q][k] * factors[r * kStride + q];
+                        }
+                    }
+                }
+                double* w[kSparseBlockRows];
+                for (unsigned r = 0; r < tile_rows; ++r) {
+                    w[r] = rows[r].data() + offset;
+                }
+                const double* p[kStride];
+                for (unsigned q = 0; q < count; ++q) {
+                    p[q] = pivots[q].data() + offset;
+                }
+                Kernels().wide_tile(w, tile_rows, p, factors, count, length);
+                for (unsigned r = 0; r < tile_rows; ++r) {
+                    for (std::size_t k = 0; k < size; ++k) {
+                        ASSERT_TRUE(nanrule::SameResult(rows[r][k], want[r][k]))
+                            << "row " << r << ", element " << k << ": " << rows[r][k]
+                            << ", expected " << want[r][k];
+                    }
                 }
             }
         }
