@@ -317,10 +317,12 @@ void PackedEntries::Grow(std::size_t needed) {
     if (needed > std::numeric_limits<std::uint32_t>::max()) {
         throw std::length_error("PackedEntries: more than 4 GiB in one list");
     }
-    // An eighth more each time: the lists are many and long, so slack costs more than copies.
-    // Short lists grow by a few hundred bytes, so that they are not copied every few entries.
+    // A quarter more each time: the lists are many and long, so slack costs memory, but each
+    // growth copies the list (by an eighth, every row's list was copied about seventeen times
+    // on the 244 x 244 grid). Short lists grow by a few hundred bytes, so that they are not
+    // copied every few entries.
     const std::size_t capacity = std::min<std::size_t>(
-        std::max(needed, capacity_ + std::max(capacity_ / 8, kPackedLeastGrowth)),
+        std::max(needed, capacity_ + std::max(capacity_ / 4, kPackedLeastGrowth)),
         std::numeric_limits<std::uint32_t>::max());
     std::unique_ptr<std::uint8_t[]> bytes(new std::uint8_t[capacity]);
     if (size_ > 0) {

@@ -133,18 +133,16 @@ inline void HeadStepInPlace(__m256d& c0, __m256d& c1, __m256d& c2, __m256d& c3, 
     constant = _mm256_sub_pd(constant, _mm256_mul_pd(pc, fq));
 }
 
-// The tile's own group: the chain of divisions, a row to a lane, in place, with the tile as it was
-// kept aside; put back, with the constants, where an entry is 0.0 or a factor not finite.
+// The tile's own group: the chain of divisions, a row to a lane, in place. Where an entry is 0.0
+// or a factor not finite, the constants are put back and the tile is left changed, to be made
+// again from the rows without its head, rather than keep a copy of every tile.
 template <unsigned Quads>
 bool TileHead(ColumnTile<Quads>& tile, const SparseBlockTask& task, std::size_t g,
               __m256d* constant, double (*factors)[Quads][4]) {
     const std::size_t head = 4 * g;
-    alignas(32) double kept[Quads][5][4];
+    __m256d kept_constant[Quads];
     for (unsigned h = 0; h < Quads; ++h) {
-        for (unsigned c = 0; c < 4; ++c) {
-            _mm256_store_pd(kept[h][c], tile.col[h][c]);
-        }
-        _mm256_store_pd(kept[h][4], constant[h]);
+        kept_constant[h] = constant[h];
     }
     __m256d good = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
     const auto step = [&](auto q) {
@@ -165,10 +163,7 @@ bool TileHead(ColumnTile<Quads>& tile, const SparseBlockTask& task, std::size_t 
         return true;
     }
     for (unsigned h = 0; h < Quads; ++h) {
-        for (unsigned c = 0; c < 4; ++c) {
-            tile.col[h][c] = _mm256_load_pd(kept[h][c]);
-        }
-        constant[h] = _mm256_load_pd(kept[h][4]);
+        constant[h] = kept_constant[h];
     }
     return false;
 }
@@ -223,6 +218,8 @@ template <unsigned Quads> std::size_t BlockColumnsAvx2(const SparseBlockTask& ta
             if (t == 0) {
                 return 0;
             }
+            --t; // the same columns again, under the groups before the stop only
+            continue;
         }
         for (unsigned h = 0; h < Quads; ++h) {
             Transpose(tile.col[h][0], tile.col[h][1], tile.col[h][2], tile.col[h][3]);

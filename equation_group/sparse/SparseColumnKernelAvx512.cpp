@@ -316,13 +316,13 @@ void RestOfRuns(const SparseBlockTask& task, Factors<Sets> factors, std::size_t 
 }
 
 // The tile's own group: the chains of divisions, a row to a lane, in place (with two sets of rows
-// the two chains overlap), with the tile as it was kept aside; put back, with the constants, where
-// an entry is 0.0 or a factor not finite.
+// the two chains overlap). Where an entry is 0.0 or a factor not finite, the constants are put
+// back and the tile is left changed, to be dropped: the rest of the runs then start at its
+// columns, which the rows still hold as they were, rather than keep a copy of every tile.
 template <unsigned Sets>
 bool TileHead(ColumnTile<Sets>& tile, const SparseBlockTask& task, std::size_t g, __m512d* constant,
               Factors<Sets> factors) {
     const std::size_t head = 4 * g;
-    const ColumnTile<Sets> kept = tile;
     __m512d kept_constant[Sets];
     for (unsigned s = 0; s < Sets; ++s) {
         kept_constant[s] = constant[s];
@@ -350,7 +350,6 @@ bool TileHead(ColumnTile<Sets>& tile, const SparseBlockTask& task, std::size_t g
     if (good == 0xFF) {
         return true;
     }
-    tile = kept;
     for (unsigned s = 0; s < Sets; ++s) {
         constant[s] = kept_constant[s];
     }
@@ -399,6 +398,7 @@ template <unsigned Sets> std::size_t BlockColumnsAvx512(const SparseBlockTask& t
             if (t == 0) {
                 return 0;
             }
+            break;
         }
         StoreTile(tile, task, from, width);
     }

@@ -111,6 +111,11 @@ constexpr std::size_t kWindowGrowthRoom = 16;
 // kept when the run shrinks.
 constexpr std::size_t kWindowPassedRoom = 128;
 
+// The least room a window's storage makes beyond its run when it is reallocated: a run slides
+// back to the front of its storage once its blocks' growth has used the room, a copy of the whole
+// run (on the large grids the windows outgrow the caches, and the copy is a pass over memory).
+constexpr std::size_t kWindowBlocksRoom = 2 * kMaxBlockPivots;
+
 // The rows' storage.
 
 // The fewest slots a row's hash table has once it holds an entry.

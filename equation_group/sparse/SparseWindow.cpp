@@ -28,10 +28,12 @@ void SparseWindow::ExtendTo(unsigned hi) {
     }
     if (hi - base_ > capacity_) {
         const std::size_t length = hi - lo_;
-        if (length + kWindowGrowthRoom <= capacity_) {
+        // A slide copies the whole run: it is worth it only where at least a block's growth
+        // then fits behind the run.
+        if (length + kMaxBlockPivots + kWindowGrowthRoom <= capacity_) {
             Slide();
         } else {
-            Reallocate(length + length / 2 + kWindowGrowthRoom);
+            Reallocate(RoomFor(length));
         }
     }
     // The storage beyond Hi() is zero already.
@@ -54,9 +56,10 @@ void SparseWindow::DropBelow(unsigned lo) {
     }
     lo_ = lo;
     const std::size_t length = hi_ - lo_;
-    if (capacity_ > 2 * (length + kWindowPassedRoom) + kWindowGrowthRoom) {
+    if (capacity_ > std::max(2 * (length + kWindowPassedRoom) + kWindowGrowthRoom,
+                             RoomFor(length) + kWindowPassedRoom)) {
         try {
-            Reallocate(length + length / 2 + kWindowGrowthRoom);
+            Reallocate(RoomFor(length));
         } catch (const std::bad_alloc&) {
             // The larger storage stays valid; only its memory is not returned.
         }
@@ -67,6 +70,11 @@ void SparseWindow::DropBelow(unsigned lo) {
         // block.
         Slide();
     }
+}
+
+std::size_t SparseWindow::RoomFor(std::size_t length) noexcept {
+    // Half the run again, and at least a few blocks' growth.
+    return length + std::max(length / 2, kWindowBlocksRoom) + kWindowGrowthRoom;
 }
 
 void SparseWindow::Slide() noexcept {

@@ -68,6 +68,8 @@ public:
 private:
     void DropBelow(unsigned lo);
     void Slide() noexcept;
+    // The storage a run of `length` columns is given when it is reallocated.
+    static std::size_t RoomFor(std::size_t length) noexcept;
     void Reallocate(std::size_t capacity);
 
     std::unique_ptr<double[]> storage_;

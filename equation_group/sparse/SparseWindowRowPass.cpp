@@ -84,6 +84,10 @@ void SparseElimination::UpdateWindowRows(
         // their live run.
         SparseWindow& window = windows_[j];
         if (window.Hi() <= next_block) {
+            // Nothing of the row lies beyond the block, so no later pivot reaches it: what the
+            // window holds are its last remainders, which join the others in the packed list
+            // (the window then closes empty) rather than the row's hash map.
+            window.SpillBelow(window.Hi(), passed_[j]);
             window.Close(rows_[j]);
         } else if (next_block - window.Lo() >= kPassedColumns) {
             window.SpillBelow(next_block, passed_[j]);

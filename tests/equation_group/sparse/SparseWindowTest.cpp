@@ -136,6 +136,57 @@ TEST_P(SparseWindows, KernelGivesThePlainLoopsBits) {
     }
 }
 
+// Rows and pivot rows of random values with `offset` columns before the run and `guard` after
+// it, each row's factors `stride` apart, and what the plain loop makes of the rows: the run's
+// columns under the pivots one after the other, every other column as it was.
+struct TileCase {
+    TileCase(Values& values, unsigned row_count, unsigned count, unsigned stride,
+             std::size_t offset, std::size_t length, std::size_t guard)
+        : rows(row_count, std::vector<double>(offset + length + guard)),
+          pivots(count, std::vector<double>(offset + length + guard)),
+          factors(std::size_t(row_count) * stride) {
+        for (auto* values_of : {&rows, &pivots}) {
+            for (auto& row : *values_of) {
+                for (double& v : row) {
+                    v = values.Next();
+                }
+            }
+        }
+        for (double& f : factors) {
+            f = values.Next();
+        }
+        want = rows;
+        for (unsigned r = 0; r < row_count; ++r) {
+            for (std::size_t k = offset; k < offset + length; ++k) {
+                for (unsigned q = 0; q < count; ++q) {
+                    want[r][k] = want[r][k] - pivots[q][k] * factors[r * stride + q];
+                }
+            }
+            w[r] = rows[r].data() + offset;
+        }
+        for (unsigned q = 0; q < count; ++q) {
+            p[q] = pivots[q].data() + offset;
+        }
+    }
+
+    void ExpectThePlainLoopsBits() const {
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            for (std::size_t k = 0; k < rows[r].size(); ++k) {
+                ASSERT_TRUE(nanrule::SameResult(rows[r][k], want[r][k]))
+                    << "row " << r << ", element " << k << ": " << rows[r][k] << ", expected "
+                    << want[r][k];
+            }
+        }
+    }
+
+    std::vector<std::vector<double>> rows;
+    std::vector<std::vector<double>> pivots;
+    std::vector<double> factors;
+    std::vector<std::vector<double>> want;
+    double* w[kSparseBlockRows] = {};
+    const double* p[kSparseWindowPivots] = {};
+};
+
 // Four and eight rows under the same pivots, each with its own factors, against the loop of one
 // row at a time: every count, lengths past the wide stretches and their remainders, zeros and NaNs,
 // and the columns past the run (guards) left as they were.
@@ -158,47 +209,9 @@ TEST_P(SparseWindows, WideTileKernelGivesThePlainLoopsBits) {
                 SCOPED_TRACE(std::to_string(tile_rows) + " rows, count " + std::to_string(count) +
                              ", length " + std::to_string(length) + ", offset " +
                              std::to_string(offset));
-                const std::size_t size = offset + length + kGuard;
-                std::vector<std::vector<double>> rows(tile_rows, std::vector<double>(size));
-                std::vector<std::vector<double>> pivots(count, std::vector<double>(size));
-                double factors[kSparseBlockRows * kStride];
-                for (auto& row : rows) {
-                    for (double& w : row) {
-                        w = values.Next();
-                    }
-                }
-                for (auto& pivot : pivots) {
-                    for (double& p : pivot) {
-                        p = values.Next();
-                    }
-                }
-                for (double& f : factors) {
-                    f = values.Next();
-                }
-                std::vector<std::vector<double>> want(rows);
-                for (unsigned r = 0; r < tile_rows; ++r) {
-                    for (std::size_t k = offset; k < offset + length; ++k) {
-                        for (unsigned q = 0; q < count; ++q) {
-                            want[r][k] = want[r][k] - pivots[q][k] * factors[r * kStride + q];
-                        }
-                    }
-                }
-                double* w[kSparseBlockRows];
-                for (unsigned r = 0; r < tile_rows; ++r) {
-                    w[r] = rows[r].data() + offset;
-                }
-                const double* p[kStride];
-                for (unsigned q = 0; q < count; ++q) {
-                    p[q] = pivots[q].data() + offset;
-                }
-                Kernels().wide_tile(w, tile_rows, p, factors, count, length);
-                for (unsigned r = 0; r < tile_rows; ++r) {
-                    for (std::size_t k = 0; k < size; ++k) {
-                        ASSERT_TRUE(nanrule::SameResult(rows[r][k], want[r][k]))
-                            << "row " << r << ", element " << k << ": " << rows[r][k]
-                            << ", expected " << want[r][k];
-                    }
-                }
+                TileCase tile(values, tile_rows, count, kStride, offset, length, kGuard);
+                Kernels().wide_tile(tile.w, tile_rows, tile.p, tile.factors.data(), count, length);
+                ASSERT_NO_FATAL_FAILURE(tile.ExpectThePlainLoopsBits());
             }
         }
     }
@@ -318,46 +331,9 @@ TEST_P(SparseWindows, TileKernelGivesThePlainLoopsBits) {
     for (std::size_t length = 0; length <= 41; ++length) {
         for (std::size_t offset = 0; offset < 3; ++offset) {
             SCOPED_TRACE("length " + std::to_string(length) + ", offset " + std::to_string(offset));
-            std::vector<std::vector<double>> rows(kRows, std::vector<double>(length + offset));
-            std::vector<std::vector<double>> pivots(kPivots, std::vector<double>(length + offset));
-            double factors[kRows * kPivots];
-            for (auto& row : rows) {
-                for (double& w : row) {
-                    w = values.Next();
-                }
-            }
-            for (auto& pivot : pivots) {
-                for (double& p : pivot) {
-                    p = values.Next();
-                }
-            }
-            for (double& f : factors) {
-                f = values.Next();
-            }
-            std::vector<std::vector<double>> want(rows);
-            for (unsigned r = 0; r < kRows; ++r) {
-                for (std::size_t k = offset; k < length + offset; ++k) {
-                    for (unsigned q = 0; q < kPivots; ++q) {
-                        want[r][k] = want[r][k] - pivots[q][k] * factors[r * kPivots + q];
-                    }
-                }
-            }
-            double* w[kRows];
-            for (unsigned r = 0; r < kRows; ++r) {
-                w[r] = rows[r].data() + offset;
-            }
-            const double* p[kPivots];
-            for (unsigned q = 0; q < kPivots; ++q) {
-                p[q] = pivots[q].data() + offset;
-            }
-            Kernels().tile(w, p, factors, length);
-            for (unsigned r = 0; r < kRows; ++r) {
-                for (std::size_t k = 0; k < length + offset; ++k) {
-                    ASSERT_TRUE(nanrule::SameResult(rows[r][k], want[r][k]))
-                        << "row " << r << ", element " << k << ": " << rows[r][k] << ", expected "
-                        << want[r][k];
-                }
-            }
+            TileCase tile(values, kRows, kPivots, kPivots, offset, length, 0);
+            Kernels().tile(tile.w, tile.p, tile.factors.data(), length);
+            ASSERT_NO_FATAL_FAILURE(tile.ExpectThePlainLoopsBits());
         }
     }
 }
