@@ -69,37 +69,43 @@ inline __m512d SubtractAllScaled(__m512d x, const double* const* p, const double
     return x;
 }
 
-// Columns [k, k + 8 * kVectors) of a run under every pivot in order, held in registers, so that
-// each is loaded and stored once for all of them.
-template <unsigned kVectors>
-void SubtractScaledStretch(double* w, const double* const* p, const double* f, unsigned count,
-                           std::size_t k) {
-    __m512d x[kVectors];
-    for (unsigned v = 0; v < kVectors; ++v) {
-        x[v] = _mm512_loadu_pd(w + k + 8 * v);
-    }
-    for (unsigned q = 0; q < count; ++q) {
-        const __m512d factor = _mm512_set1_pd(f[q]);
-        const double* row = p[q] + k;
-        for (unsigned v = 0; v < kVectors; ++v) {
-            x[v] = _mm512_sub_pd(x[v], _mm512_mul_pd(_mm512_loadu_pd(row + 8 * v), factor));
-        }
-    }
-    for (unsigned v = 0; v < kVectors; ++v) {
-        _mm512_storeu_pd(w + k + 8 * v, x[v]);
-    }
-}
-
-// More pivots than the written-out forms take: the run in stretches of 64 columns, eight chains of
-// differences that keep the adders busy, then one of 32.
+// More pivots than the written-out forms take: the run in stretches of 64 columns, held in eight
+// registers while every pivot is applied in order, so that each column is loaded and stored once
+// for all of them and eight chains of differences keep the adders busy.
 void SubtractScaledWide(double* w, const double* const* p, const double* f, unsigned count,
                         std::size_t length) {
     std::size_t k = 0;
     for (; k + 64 <= length; k += 64) {
-        SubtractScaledStretch<8>(w, p, f, count, k);
+        __m512d x[8];
+        for (unsigned v = 0; v < 8; ++v) {
+            x[v] = _mm512_loadu_pd(w + k + 8 * v);
+        }
+        for (unsigned q = 0; q < count; ++q) {
+            const __m512d factor = _mm512_set1_pd(f[q]);
+            const double* row = p[q] + k;
+            for (unsigned v = 0; v < 8; ++v) {
+                x[v] = _mm512_sub_pd(x[v], _mm512_mul_pd(_mm512_loadu_pd(row + 8 * v), factor));
+            }
+        }
+        for (unsigned v = 0; v < 8; ++v) {
+            _mm512_storeu_pd(w + k + 8 * v, x[v]);
+        }
     }
     if (k + 32 <= length) {
-        SubtractScaledStretch<4>(w, p, f, count, k);
+        __m512d x[4];
+        for (unsigned v = 0; v < 4; ++v) {
+            x[v] = _mm512_loadu_pd(w + k + 8 * v);
+        }
+        for (unsigned q = 0; q < count; ++q) {
+            const __m512d factor = _mm512_set1_pd(f[q]);
+            const double* row = p[q] + k;
+            for (unsigned v = 0; v < 4; ++v) {
+                x[v] = _mm512_sub_pd(x[v], _mm512_mul_pd(_mm512_loadu_pd(row + 8 * v), factor));
+            }
+        }
+        for (unsigned v = 0; v < 4; ++v) {
+            _mm512_storeu_pd(w + k + 8 * v, x[v]);
+        }
         k += 32;
     }
     for (; k + 8 <= length; k += 8) {
