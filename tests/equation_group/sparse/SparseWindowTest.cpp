@@ -86,12 +86,9 @@ INSTANTIATE_TEST_SUITE_P(InstructionSets, SparseWindows, ::testing::ValuesIn(kIn
                              return std::string(info.param.name);
                          });
 
-// Every element gets its products and differences one after the other, each rounded: the same
-// bits as this loop whatever the count, the length and the alignment. The lengths past the short
-// ones reach the wide kernels' stretches of 32 and 64 columns and every remainder after them.
-TEST_P(SparseWindows, KernelGivesThePlainLoopsBits) {
-    std::mt19937_64 rng(7);
-    Values values(rng, 0.2, false);
+// Every short length, then lengths that reach the wide kernels' stretches of 32 and 64 columns
+// and every remainder after them.
+std::vector<std::size_t> KernelLengths() {
     std::vector<std::size_t> lengths;
     for (std::size_t length = 0; length <= 41; ++length) {
         lengths.push_back(length);
@@ -99,6 +96,16 @@ TEST_P(SparseWindows, KernelGivesThePlainLoopsBits) {
     for (std::size_t length = 56; length <= 200; length += 7) {
         lengths.push_back(length);
     }
+    return lengths;
+}
+
+// Every element gets its products and differences one after the other, each rounded: the same
+// bits as this loop whatever the count, the length and the alignment. The lengths past the short
+// ones reach the wide kernels' stretches of 32 and 64 columns and every remainder after them.
+TEST_P(SparseWindows, KernelGivesThePlainLoopsBits) {
+    std::mt19937_64 rng(7);
+    Values values(rng, 0.2, false);
+    const std::vector<std::size_t> lengths = KernelLengths();
     for (unsigned int count = 1; count <= quenmar::equation_group::kSparseWindowPivots; ++count) {
         for (const std::size_t length : lengths) {
             for (std::size_t offset = 0; offset < 3; ++offset) {
@@ -195,13 +202,7 @@ TEST_P(SparseWindows, WideTileKernelGivesThePlainLoopsBits) {
     constexpr std::size_t kGuard = 9;
     std::mt19937_64 rng(29);
     Values values(rng, 0.2, false);
-    std::vector<std::size_t> lengths;
-    for (std::size_t length = 0; length <= 41; ++length) {
-        lengths.push_back(length);
-    }
-    for (std::size_t length = 56; length <= 200; length += 7) {
-        lengths.push_back(length);
-    }
+    const std::vector<std::size_t> lengths = KernelLengths();
     for (const unsigned tile_rows : {kSparseTileRows, kSparseBlockRows}) {
         for (unsigned count = 1; count <= kStride; ++count) {
             for (const std::size_t length : lengths) {
